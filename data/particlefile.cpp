@@ -1,0 +1,134 @@
+#include "particlefile.h"
+
+#include "lines.h"
+#include "numberforms.h"
+#include "texts.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace morvella {
+
+namespace {
+
+bool isSeparator(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Reads one entry line into rowBuffer and the table; false when it is malformed.
+bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const char *end)
+{
+    while (p != end && isSeparator(*p))
+        ++p;
+    const char *const nameBegin = p;
+    while (p != end && !isSeparator(*p))
+        ++p;
+    // The name must be followed by a separator on its own line.
+    if (p == nameBegin || p == end)
+        return false;
+    const QByteArrayView name(nameBegin, p - nameBegin);
+
+    for (size_t column = 0; column < rowBuffer.size(); ++column) {
+        while (p != end && isSeparator(*p))
+            ++p;
+        const char *const tokenBegin = p;
+        while (p != end && !isSeparator(*p))
+            ++p;
+        if (p == tokenBegin)
+            break;
+        const auto value = parseFileToken(std::string_view(tokenBegin, size_t(p - tokenBegin)));
+        if (!value)
+            return false;
+        rowBuffer[column] = *value;
+    }
+    table.Neuer_Eintrag(name, rowBuffer);
+    return true;
+}
+
+} // namespace
+
+ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text)
+{
+    Lines lines(text);
+    int lineNumber = 0;
+    for (QByteArrayView line; lines.next(line);) {
+        ++lineNumber;
+        const bool isComment = line.startsWith(';');
+        if (!isComment && !readEntryLine(table, rowBuffer, line.data(), line.data() + line.size()))
+            return {true, lineNumber};
+    }
+    return {};
+}
+
+ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status)
+{
+    ReadResult result{true, 0};
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const QByteArray text = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            result = readParticleText(table, rowBuffer, text);
+    }
+    if (result.failed)
+        status.setStatus(texts::readFailureCaption());
+    return result;
+}
+
+QByteArray particleText(const ParticleTable &table)
+{
+    static constexpr char kTwoTabs[] = "\t\t";
+    // Names plus at most kMaxNumberText + 2 characters per value; the
+    // buffer is trimmed to what was written.
+    qsizetype capacity = 256;
+    for (int slot = 1; slot <= table.entryCount(); ++slot)
+        capacity += table.name(slot).size() + 8 + kColumnCount * (kMaxNumberText + 2);
+
+    QByteArray out;
+    out.resize(capacity);
+    char *w = out.data();
+    const auto put = [&w](std::string_view s) {
+        std::memcpy(w, s.data(), s.size());
+        w += s.size();
+    };
+    put(texts::kHeaderLine);
+    put("\r\n\r\n;        visit me : ");
+    put(texts::kWebAddress);
+    put("\r\n");
+    for (int slot = 1; slot <= table.entryCount(); ++slot) {
+        const QByteArrayView name = table.name(slot);
+        put(std::string_view(name.data(), size_t(name.size())));
+        // Tab stops every 8 characters put the first number at position 40.
+        // A longer name still gets one tab, or it would run into its first number.
+        const qsizetype tabs = std::max<qsizetype>(5 - name.size() / 8, 1);
+        std::memset(w, '\t', size_t(tabs));
+        w += tabs;
+        const Row &row = table.row(slot);
+        for (int column = 0; column < kColumnCount; ++column) {
+            w = setdataTo(w, row[size_t(column)]);
+            put(column + 1 < kColumnCount ? std::string_view(kTwoTabs) : std::string_view("\r\n"));
+        }
+    }
+    put(";\r\n;the end\r\n");
+    out.truncate(w - out.data());
+    return out;
+}
+
+bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status)
+{
+    // QSaveFile writes a temporary beside the file and renames it over the
+    // file only when everything was written.
+    QSaveFile file(path);
+    const QByteArray text = particleText(table);
+    const bool saved = !path.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
+                       && file.commit();
+    if (!saved)
+        status.setStatus(texts::saveFailureCaption());
+    return saved;
+}
+
+} // namespace morvella

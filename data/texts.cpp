@@ -1,0 +1,55 @@
+#include "texts.h"
+
+namespace morvella::texts {
+
+namespace {
+const QString kReadFailure = QStringLiteral("  Fehler beim Öffnen der Datei");
+}
+
+QString title()
+{
+    return QStringLiteral("Morvella V1.1");
+}
+
+QString countCaption(int entryCount)
+{
+    return title() + QStringLiteral("   ") + QString::number(entryCount) + QStringLiteral(" Einträge gefunden");
+}
+
+QString readFailureCaption()
+{
+    return title() + kReadFailure;
+}
+
+QString readFailureSuffix(int line)
+{
+    return line > 0 ? kReadFailure + QStringLiteral(" (Zeile %1)").arg(line) : kReadFailure;
+}
+
+QString saveFailureCaption()
+{
+    return title() + QStringLiteral(" - Fehler beim Speichern der Datei");
+}
+
+QString backupQuestion()
+{
+    return QStringLiteral("Die Datei wird überschrieben und alle Kommentare in ihr werden gelöscht ! "
+                          "Möchten Sie eine Sicherheiskopie erstellen ?");
+}
+
+QString backupQuestionTitle()
+{
+    return QStringLiteral("Achtung");
+}
+
+QString saveQuestion()
+{
+    return QStringLiteral("Möchten Sie alle Änderungen speichern ?");
+}
+
+QString saveQuestionTitle()
+{
+    return QStringLiteral(" Speichern");
+}
+
+} // namespace morvella::texts

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace morvella::texts {
+
+QString title();
+// "Morvella V1.1   12 Einträge gefunden"
+QString countCaption(int entryCount);
+QString readFailureCaption();
+// Appended to the count caption when a load stopped early: "  Fehler beim
+// Öffnen der Datei", with " (Zeile N)" when line N of the file was at fault.
+QString readFailureSuffix(int line);
+QString saveFailureCaption();
+
+QString backupQuestion();
+QString backupQuestionTitle();
+QString saveQuestion();
+QString saveQuestionTitle();
+
+// The editor's first header line in every file it writes, and the maker's address on the third.
+inline constexpr char kHeaderLine[] = ";  Erstellt mit Morvella V1.1";
+inline constexpr char kWebAddress[] = "https://morvella.example.org/";
+
+} // namespace morvella::texts

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing for the given purposes:
+#   build   compiler, CMake and Qt (always included)
+#   bench   Google Benchmark
+#   fuzz    clang with libFuzzer and the sanitizer runtimes
+#   desktop Xvfb, xdotool and the tools for the real-window and install checks
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n)
+for purpose in "$@"; do
+  case "$purpose" in
+    build) ;;
+    bench) packages+=(libbenchmark-dev) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    desktop) packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils) ;;
+    *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

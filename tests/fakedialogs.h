@@ -1,0 +1,42 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// Answers the editor's questions from a queue and records what it was asked.
+// A question with no queued answer is recorded and answered with Cancel, so a
+// test that did not expect it fails on what was asked.
+class FakeDialogs final : public morvella::Dialogs
+{
+public:
+    struct FileRequest
+    {
+        bool save;
+        QString filter;
+    };
+
+    QQueue<Answer> answers;
+    QQueue<std::optional<QString>> fileNames;
+
+    QList<Question> asked;
+    QList<FileRequest> fileRequests;
+
+    Answer ask(const Question &question) override
+    {
+        asked.append(question);
+        return answers.isEmpty() ? Answer::Cancel : answers.dequeue();
+    }
+
+    std::optional<QString> openFileName(const QString &filter) override { return fileName(false, filter); }
+    std::optional<QString> saveFileName(const QString &filter) override { return fileName(true, filter); }
+
+private:
+    std::optional<QString> fileName(bool save, const QString &filter)
+    {
+        fileRequests.append({save, filter});
+        return fileNames.isEmpty() ? std::nullopt : fileNames.dequeue();
+    }
+};

@@ -1,0 +1,232 @@
+#include "particlefile.h"
+#include "texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace morvella;
+
+class TestReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lines_data();
+    void lines();
+    void valuesOfOneLine_data();
+    void valuesOfOneLine();
+    void missingColumnsCarryOverBetweenLines();
+    void missingColumnsCarryOverBetweenReads();
+    void badTokenKeepsEarlierEntries();
+    void readFromFile_data();
+    void readFromFile();
+    void appendsWithoutReset();
+    void nameBytesAreKept();
+};
+
+static QByteArrayList names(const ParticleTable &table)
+{
+    QByteArrayList list;
+    for (int slot = 1; slot <= table.entryCount(); ++slot)
+        list.append(table.name(slot).toByteArray());
+    return list;
+}
+
+void TestReader::lines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<int>("failedLine"); // 0: no failure
+
+    using L = QByteArrayList;
+    QTest::newRow("empty file") << QByteArray() << L{} << 0;
+    QTest::newRow("comments only") << QByteArray(";a\r\n;\r\n;the end\r\n") << L{} << 0;
+    QTest::newRow("CR LF") << QByteArray("A 1\r\nB 2\r\n") << L{"A", "B"} << 0;
+    QTest::newRow("LF") << QByteArray("A 1\nB 2\n") << L{"A", "B"} << 0;
+    QTest::newRow("lone CR") << QByteArray("A 1\rB 2\r") << L{"A", "B"} << 0;
+    QTest::newRow("mixed line ends") << QByteArray("A 1\rB 2\nC 3\r\nD 4") << L{"A", "B", "C", "D"} << 0;
+    QTest::newRow("no line end at the end") << QByteArray("A 1\r\nB 2") << L{"A", "B"} << 0;
+    QTest::newRow("leading separators") << QByteArray("  ABC 7\r\n\t\tDEF\t8") << L{"ABC", "DEF"} << 0;
+    QTest::newRow("name and one separator") << QByteArray("ABC \r\n") << L{"ABC"} << 0;
+    QTest::newRow("semicolon after a space is a name") << QByteArray(" ;X 1\r\n") << L{";X"} << 0;
+    QTest::newRow("comment between entries") << QByteArray("A 1\r\n; note\r\nB 2\r\n") << L{"A", "B"} << 0;
+    QTest::newRow("empty line") << QByteArray("A 1\r\n\r\nB 2\r\n") << L{"A"} << 2;
+    QTest::newRow("empty last line") << QByteArray("A 1\r\n\r\n") << L{"A"} << 2;
+    QTest::newRow("separators only") << QByteArray("A 1\r\n \t \r\nB 2\r\n") << L{"A"} << 2;
+    QTest::newRow("name alone") << QByteArray("A 1\r\nABC\r\nB 2\r\n") << L{"A"} << 2;
+    QTest::newRow("name alone after separators") << QByteArray("  ABC") << L{} << 1;
+    QTest::newRow("bad token") << QByteArray("A 1\r\nB 2\r\nC 3 x1 4\r\nD 5\r\n") << L{"A", "B"} << 3;
+    QTest::newRow("token nan") << QByteArray("A nan\r\n") << L{} << 1;
+    QTest::newRow("token 1e400") << QByteArray("A 1e400\r\n") << L{} << 1;
+    QTest::newRow("token --1") << QByteArray("A --1\r\n") << L{} << 1;
+    QTest::newRow("token 1,2,3") << QByteArray("A 1,2,3\r\n") << L{} << 1;
+    QTest::newRow("NUL in a token") << QByteArray("A 1\r\nB 2\0003\r\n", 13) << L{"A"} << 2;
+    QTest::newRow("bad token after 40 numbers is ignored")
+        << (QByteArray("A") + QByteArray(" 1").repeated(40) + " x1\r\n") << L{"A"} << 0;
+}
+
+void TestReader::lines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArrayList, names);
+    QFETCH(int, failedLine);
+
+    ParticleTable table;
+    Row rowBuffer{};
+    const ReadResult result = readParticleText(table, rowBuffer, text);
+    QCOMPARE(::names(table), names);
+    QCOMPARE(result.failed, failedLine != 0);
+    QCOMPARE(result.failedLine, failedLine);
+}
+
+void TestReader::valuesOfOneLine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QList<double>>("leading"); // the first columns; the rest stay 0
+
+    QTest::newRow("tab then spaces") << QByteArray("ABC\t1 2.5 3") << QList<double>{1, 2.5, 3};
+    QTest::newRow("separator runs") << QByteArray("ABC \t \t1\t\t \t-2,5  \t3\t ") << QList<double>{1, -2.5, 3};
+    QTest::newRow("comma and point") << QByteArray("ABC 0,5 0.5 1.000") << QList<double>{0.5, 0.5, 1};
+    QTest::newRow("exponent") << QByteArray("ABC 1E-05 2e3") << QList<double>{0.00001, 2000};
+
+    QList<double> forty;
+    QByteArray fortyFive = "ABC";
+    for (int k = 1; k <= 45; ++k) {
+        fortyFive += ' ' + QByteArray::number(k);
+        if (k <= 40)
+            forty.append(k);
+    }
+    QTest::newRow("45 numbers") << fortyFive << forty;
+}
+
+void TestReader::valuesOfOneLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QList<double>, leading);
+
+    ParticleTable table;
+    Row rowBuffer{};
+    QVERIFY(!readParticleText(table, rowBuffer, line).failed);
+    QCOMPARE(table.entryCount(), 1);
+    QCOMPARE(table.name(1), "ABC");
+    for (int column = 0; column < kColumnCount; ++column)
+        QCOMPARE(table.value(1, column), column < leading.size() ? leading[column] : 0.0);
+}
+
+void TestReader::missingColumnsCarryOverBetweenLines()
+{
+    ParticleTable table;
+    Row rowBuffer{};
+    QVERIFY(!readParticleText(table, rowBuffer, "A 1 2 3 4\r\nB 9\r\nC\t\r\n").failed);
+
+    QCOMPARE(table.entryCount(), 3);
+    const QList<double> expected[] = {{1, 2, 3, 4}, {9, 2, 3, 4}, {9, 2, 3, 4}};
+    for (int slot = 1; slot <= 3; ++slot)
+        for (int column = 0; column < 4; ++column)
+            QCOMPARE(table.value(slot, column), expected[slot - 1][column]);
+}
+
+void TestReader::missingColumnsCarryOverBetweenReads()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("particle.cfg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("FIRST 5 6\r\nLAST 1 2 3 4 5 6 7 8\r\n");
+    file.close();
+
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, path, status).failed);
+    table.reset();
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, path, status).failed);
+
+    // The second read's first entry takes its missing columns from the last line of the first read.
+    QCOMPARE(table.entryCount(), 2);
+    const QList<double> first = {5, 6, 3, 4, 5, 6, 7, 8, 0};
+    for (int column = 0; column < first.size(); ++column)
+        QCOMPARE(table.value(1, column), first[column]);
+    QVERIFY(status.text().isEmpty());
+}
+
+void TestReader::badTokenKeepsEarlierEntries()
+{
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    const ReadResult result = Datei_oeffnen(table, rowBuffer, MORVELLA_FIXTURES "/bad_token.cfg", status);
+
+    QVERIFY(result.failed);
+    QCOMPARE(result.failedLine, 3);
+    QCOMPARE(names(table), (QByteArrayList{"GOOD_ONE", "GOOD_TWO"}));
+    QCOMPARE(table.value(2, 0), 4.0);
+    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1  Fehler beim Öffnen der Datei"));
+}
+
+void TestReader::readFromFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("failed");
+
+    QTest::newRow("comments and short lines") << MORVELLA_FIXTURES "/short_lines.cfg" << 2 << false;
+    QTest::newRow("comments only") << MORVELLA_FIXTURES "/comments_only.cfg" << 0 << false;
+    QTest::newRow("missing file") << MORVELLA_FIXTURES "/no_such_file.cfg" << 0 << true;
+    QTest::newRow("folder") << MORVELLA_FIXTURES << 0 << true;
+    QTest::newRow("empty path") << QString() << 0 << true;
+}
+
+void TestReader::readFromFile()
+{
+    QFETCH(QString, path);
+    QFETCH(int, entries);
+    QFETCH(bool, failed);
+
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    const ReadResult result = Datei_oeffnen(table, rowBuffer, path, status);
+
+    QCOMPARE(table.entryCount(), entries);
+    QCOMPARE(result.failed, failed);
+    QCOMPARE(status.text(), failed ? texts::readFailureCaption() : QString());
+    if (failed)
+        QCOMPARE(result.failedLine, 0);
+}
+
+void TestReader::appendsWithoutReset()
+{
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    const QString path = MORVELLA_FIXTURES "/short_lines.cfg";
+    Datei_oeffnen(table, rowBuffer, path, status);
+    Datei_oeffnen(table, rowBuffer, path, status);
+
+    QCOMPARE(names(table), (QByteArrayList{"SPARK_TEST", "DUST_TEST", "SPARK_TEST", "DUST_TEST"}));
+    // DUST_TEST has three numbers; the rest of its line comes from SPARK_TEST.
+    QCOMPARE(table.value(2, 0), 128.0);
+    QCOMPARE(table.value(2, 3), 0.0);
+    QCOMPARE(table.value(2, 9), 0.01);
+    QCOMPARE(table.value(2, 39), 4.0);
+}
+
+void TestReader::nameBytesAreKept()
+{
+    QByteArray name;
+    for (int byte = 0x21; byte <= 0xff; ++byte)
+        name.append(char(byte));
+    const QByteArray bom = "\xef\xbb\xbf";
+
+    ParticleTable table;
+    Row rowBuffer{};
+    QVERIFY(!readParticleText(table, rowBuffer, bom + "FIRST 1\r\n" + name + " 2\r\n").failed);
+    QCOMPARE(table.name(1), bom + "FIRST");
+    QCOMPARE(table.name(2), name);
+}
+
+QTEST_GUILESS_MAIN(TestReader)
+#include "tst_reader.moc"

@@ -1,0 +1,207 @@
+#include "bench_data.h"
+
+#include "floors.h"
+#include "inputs.h"
+#include "numberforms.h"
+#include "particlefile.h"
+#include "summary.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+namespace morvella::bench {
+
+namespace {
+
+constexpr int kValueCount = 4096;
+
+std::string sizeName(int entries)
+{
+    return std::to_string(entries);
+}
+
+void setFileBytes(benchmark::State &state, const QString &path)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(path).size());
+}
+
+void registerNumberForms()
+{
+    const std::vector<double> values = sampleValues(kValueCount);
+    std::vector<std::string> displayTexts;
+    std::vector<std::string> fileTexts;
+    for (const double value : values) {
+        char text[kMaxNumberText];
+        displayTexts.emplace_back(text, formatDisplayTo(text, value));
+        fileTexts.emplace_back(text, setdataTo(text, value));
+    }
+
+    benchmark::RegisterBenchmark("format/display", [values](benchmark::State &state) {
+        char text[kMaxNumberText];
+        for (auto _ : state)
+            for (const double value : values) {
+                benchmark::DoNotOptimize(formatDisplayTo(text, value));
+                benchmark::ClobberMemory();
+            }
+        state.SetItemsProcessed(int64_t(state.iterations()) * kValueCount);
+    });
+    benchmark::RegisterBenchmark("floor/format", [values](benchmark::State &state) {
+        char text[kMaxNumberText];
+        for (auto _ : state)
+            for (const double value : values) {
+                benchmark::DoNotOptimize(
+                    std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr);
+                benchmark::ClobberMemory();
+            }
+        state.SetItemsProcessed(int64_t(state.iterations()) * kValueCount);
+    });
+    compareWithFloor("format/display", "floor/format");
+
+    benchmark::RegisterBenchmark("parse/display", [displayTexts](benchmark::State &state) {
+        for (auto _ : state)
+            for (const std::string &text : displayTexts)
+                benchmark::DoNotOptimize(parseDisplay(std::string_view(text)));
+        state.SetItemsProcessed(int64_t(state.iterations()) * kValueCount);
+    });
+    benchmark::RegisterBenchmark("floor/parse", [fileTexts](benchmark::State &state) {
+        for (auto _ : state)
+            for (const std::string &text : fileTexts) {
+                double value = 0;
+                benchmark::DoNotOptimize(std::from_chars(text.data(), text.data() + text.size(), value).ptr);
+                benchmark::DoNotOptimize(value);
+            }
+        state.SetItemsProcessed(int64_t(state.iterations()) * kValueCount);
+    });
+    compareWithFloor("parse/display", "floor/parse");
+}
+
+// Each iteration reads into a new table, as the first "Öffnen" of a run does.
+void registerReading(const QString &path, const std::string &suffix)
+{
+    const std::string name = "Datei_oeffnen/" + suffix;
+    const std::string floorName = "floor/read/" + suffix;
+    benchmark::RegisterBenchmark(name.c_str(), [path](benchmark::State &state) {
+        StatusText status;
+        for (auto _ : state) {
+            ParticleTable table;
+            Row rowBuffer{};
+            if (Datei_oeffnen(table, rowBuffer, path, status).failed) {
+                state.SkipWithError("the file did not read");
+                break;
+            }
+            benchmark::DoNotOptimize(table.entryCount());
+        }
+        setFileBytes(state, path);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(floorName.c_str(), [path](benchmark::State &state) {
+        const std::string localPath = path.toStdString();
+        for (auto _ : state)
+            benchmark::DoNotOptimize(floorRead(localPath));
+        setFileBytes(state, path);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    compareWithFloor(name, floorName);
+}
+
+void registerWriting(const ParticleTable &table, const QString &path, int entries)
+{
+    const std::string name = "speichern_/" + sizeName(entries);
+    const std::string floorName = "floor/write/" + sizeName(entries);
+    benchmark::RegisterBenchmark(name.c_str(), [&table, path](benchmark::State &state) {
+        StatusText status;
+        for (auto _ : state)
+            if (!speichern_(table, path, status)) {
+                state.SkipWithError("the file was not written");
+                break;
+            }
+        setFileBytes(state, path);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(floorName.c_str(), [&table, path](benchmark::State &state) {
+        const std::string localPath = path.toStdString() + ".floor";
+        for (auto _ : state)
+            if (!floorWrite(table, localPath)) {
+                state.SkipWithError("the file was not written");
+                break;
+            }
+        setFileBytes(state, QString::fromStdString(localPath));
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    compareWithFloor(name, floorName);
+}
+
+void registerRoundTrip(const QString &input, const QString &output, int entries)
+{
+    const std::string name = "roundtrip/" + sizeName(entries);
+    const std::string floorName = "floor/roundtrip/" + sizeName(entries);
+    benchmark::RegisterBenchmark(name.c_str(), [input, output](benchmark::State &state) {
+        StatusText status;
+        for (auto _ : state) {
+            ParticleTable table;
+            Row rowBuffer{};
+            if (Datei_oeffnen(table, rowBuffer, input, status).failed || !speichern_(table, output, status)) {
+                state.SkipWithError("the round trip failed");
+                break;
+            }
+        }
+        setFileBytes(state, input);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(floorName.c_str(), [input, output](benchmark::State &state) {
+        // The floor's write needs values in memory; it takes them from a read
+        // done once, which only makes the floor faster.
+        ParticleTable table;
+        Row rowBuffer{};
+        readParticleText(table, rowBuffer, [&] {
+            QFile file(input);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }());
+        const std::string localInput = input.toStdString();
+        const std::string localOutput = output.toStdString() + ".floor";
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(floorRead(localInput));
+            if (!floorWrite(table, localOutput)) {
+                state.SkipWithError("the file was not written");
+                break;
+            }
+        }
+        setFileBytes(state, input);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    compareWithFloor(name, floorName);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+bool registerDataBenchmarks(DataInputs &inputs, const QString &folder)
+{
+    registerNumberForms();
+    for (const int entries : kSizes) {
+        const ParticleTable &table = inputs.tables.emplace_back(sampleTable(entries));
+        const QString size = QString::number(entries);
+        const QString writerPath = folder + "/writer_" + size + ".cfg";
+        const QString handPath = folder + "/hand_" + size + ".cfg";
+        if (!writeFile(writerPath, writerLayout(table)) || !writeFile(handPath, handLayout(table)))
+            return false;
+        inputs.writerFiles.push_back(writerPath);
+        inputs.handFiles.push_back(handPath);
+    }
+    for (size_t k = 0; k < std::size(kSizes); ++k) {
+        registerReading(inputs.writerFiles[k], "writer/" + sizeName(kSizes[k]));
+        registerReading(inputs.handFiles[k], "hand/" + sizeName(kSizes[k]));
+    }
+    for (size_t k = 0; k < std::size(kSizes); ++k)
+        registerWriting(inputs.tables[k], folder + "/written_" + QString::number(kSizes[k]) + ".cfg", kSizes[k]);
+    for (size_t k = 0; k < std::size(kSizes); ++k)
+        registerRoundTrip(inputs.writerFiles[k], folder + "/roundtrip_" + QString::number(kSizes[k]) + ".cfg",
+                          kSizes[k]);
+    return true;
+}
+
+} // namespace morvella::bench

@@ -1,0 +1,146 @@
+#include "summary.h"
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace morvella::bench {
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> &floorPairs()
+{
+    static std::vector<std::pair<std::string, std::string>> pairs;
+    return pairs;
+}
+
+std::string timeText(double seconds)
+{
+    char text[32];
+    if (seconds >= 1)
+        std::snprintf(text, sizeof text, "%.3g s", seconds);
+    else if (seconds >= 1e-3)
+        std::snprintf(text, sizeof text, "%.3g ms", seconds * 1e3);
+    else if (seconds >= 1e-6)
+        std::snprintf(text, sizeof text, "%.3g us", seconds * 1e6);
+    else
+        std::snprintf(text, sizeof text, "%.3g ns", seconds * 1e9);
+    return text;
+}
+
+std::optional<double> find(const std::map<std::string, double> &seconds, const std::string &name)
+{
+    const auto it = seconds.find(name);
+    return it == seconds.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
+// Throughput of `name` as a share of its floor's.
+std::optional<double> floorRatio(const std::map<std::string, double> &seconds, const std::string &name)
+{
+    for (const auto &[benchmarkName, floorName] : floorPairs()) {
+        if (benchmarkName != name)
+            continue;
+        const auto time = find(seconds, name);
+        const auto floor = find(seconds, floorName);
+        if (time && floor)
+            return *floor / *time;
+    }
+    return std::nullopt;
+}
+
+// Time at 100 000 entries over time at 10 000, for "<base>/100000".
+std::optional<double> growth(const std::map<std::string, double> &seconds, const std::string &base)
+{
+    const auto large = find(seconds, base + "/100000");
+    const auto small = find(seconds, base + "/10000");
+    if (large && small)
+        return *large / *small;
+    return std::nullopt;
+}
+
+} // namespace
+
+void compareWithFloor(const std::string &name, const std::string &floorName)
+{
+    floorPairs().emplace_back(name, floorName);
+}
+
+void CollectingReporter::ReportRuns(const std::vector<Run> &runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+        if (run.error_occurred)
+            continue;
+        // With repetitions the median stands for the benchmark.
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type == Run::RT_Iteration || median)
+            m_seconds[run.run_name.function_name] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+}
+
+void printSummary(const std::map<std::string, double> &seconds, const std::vector<PeakMemory> &memory)
+{
+    std::printf("\nThroughput as a share of the floor (floor time / time)\n");
+    std::printf("  %-34s %12s %12s %8s\n", "benchmark", "time", "floor", "ratio");
+    for (const auto &[name, floorName] : floorPairs()) {
+        const auto time = find(seconds, name);
+        const auto floor = find(seconds, floorName);
+        if (time && floor)
+            std::printf("  %-34s %12s %12s %8.2f\n", name.c_str(), timeText(*time).c_str(),
+                        timeText(*floor).c_str(), *floor / *time);
+    }
+
+    std::printf("\nGrowth from 10 000 to 100 000 entries (time at 100 000 / time at 10 000)\n");
+    for (const auto &[name, time] : seconds) {
+        const std::string suffix = "/100000";
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string base = name.substr(0, name.size() - suffix.size());
+        if (const auto factor = growth(seconds, base))
+            std::printf("  %-34s %8.2f\n", base.c_str(), *factor);
+    }
+
+    std::printf("\nPeak memory while a 100 000-entry file is read (growth of the resident set)\n");
+    for (const PeakMemory &m : memory)
+        std::printf("  %-8s peak %6.1f MiB, kept %6.1f MiB, table %6.1f MiB: peak %.2f x the table\n",
+                    m.layout.c_str(), m.peakBytes / 1048576, m.retainedBytes / 1048576, m.tableBytes / 1048576,
+                    m.peakBytes / m.tableBytes);
+
+    struct Target
+    {
+        std::string what;
+        std::function<std::optional<double>()> measure;
+        double limit;
+        bool atLeast;
+    };
+    const auto ratio = [&seconds](std::string name) { return [&seconds, name] { return floorRatio(seconds, name); }; };
+    const auto grows = [&seconds](std::string base) { return [&seconds, base] { return growth(seconds, base); }; };
+    std::vector<Target> targets = {
+        {"reading (writer layout) at 100 000, share of floor", ratio("Datei_oeffnen/writer/100000"), 0.5, true},
+        {"reading (hand layout) at 100 000, share of floor", ratio("Datei_oeffnen/hand/100000"), 0.5, true},
+        {"writing at 100, share of floor", ratio("speichern_/100"), 1, true},
+        {"writing at 10 000, share of floor", ratio("speichern_/10000"), 1, true},
+        {"writing at 100 000, share of floor", ratio("speichern_/100000"), 1, true},
+        {"reading (writer layout), 100 000 / 10 000", grows("Datei_oeffnen/writer"), 12, false},
+        {"reading (hand layout), 100 000 / 10 000", grows("Datei_oeffnen/hand"), 12, false},
+        {"writing, 100 000 / 10 000", grows("speichern_"), 12, false},
+    };
+    for (const PeakMemory &m : memory)
+        targets.push_back({"peak memory (" + m.layout + " layout), times the table",
+                           [m] { return std::optional<double>(m.peakBytes / m.tableBytes); }, 2.5, false});
+
+    std::printf("\nTargets\n");
+    for (const Target &target : targets) {
+        const auto value = target.measure();
+        const char *verdict = !value ? "not run"
+                              : (target.atLeast ? *value >= target.limit : *value <= target.limit) ? "met"
+                                                                                                     : "MISSED";
+        std::printf("  %-52s %8s  %s %-6g %s\n", target.what.c_str(),
+                    value ? std::to_string(*value).substr(0, 6).c_str() : "-", target.atLeast ? ">=" : "<=",
+                    target.limit, verdict);
+    }
+}
+
+} // namespace morvella::bench

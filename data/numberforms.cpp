@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -20,12 +21,38 @@ bool isSign(char c)
     return c == '-' || c == '+';
 }
 
+// Most numbers are plain, such as "12", "-0,5" or "1E-05": std::from_chars
+// reads them once the separator is a point. Whatever it does not take whole (a
+// "+", a second separator, a value beyond a double's range, text that is no
+// number) is left to the full parse below, which gives the verdict on it.
+std::optional<double> parsePlain(std::string_view s, bool pointToo)
+{
+    char text[32];
+    if (s.empty() || s.size() > sizeof text)
+        return std::nullopt;
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (s[k] == '.' && !pointToo)
+            return std::nullopt;
+        text[k] = s[k] == ',' ? '.' : s[k];
+    }
+    const size_t first = text[0] == '-' ? 1 : 0;
+    if (first == s.size() || !(isDigit(text[first]) || text[first] == '.'))
+        return std::nullopt;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(text, text + s.size(), value);
+    if (error != std::errc{} || stop != text + s.size())
+        return std::nullopt;
+    return value;
+}
+
 std::optional<double> parseNumber(std::string_view s, bool pointToo)
 {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ')
         s.remove_suffix(1);
+    if (const auto value = parsePlain(s, pointToo))
+        return value;
 
     size_t i = 0;
     const bool negative = !s.empty() && s[0] == '-';
@@ -97,9 +124,107 @@ std::optional<double> parseNumber(std::string_view s, bool pointToo)
     return negative ? -value : value;
 }
 
-} // namespace
+// The shortest digits that read back as `value`, as std::to_chars gives them
+// in scientific form ("-1.25e-05"), laid out the way to_chars lays out 15
+// significant digits in general form. False when they are more than 15 digits
+// or `value` is subnormal: only then can rounding to 15 digits give other digits.
+//
+// A normal double lies within 2^-53 of its own magnitude of those shortest
+// digits, far closer than the half unit of the 15th digit, so rounding it to
+// 15 digits ends on the same digits.
+bool formatShortTo(char *&out, double value, char separator)
+{
+    if (std::abs(value) < std::numeric_limits<double>::min())
+        return false;
+    char text[kMaxNumberText];
+    const char *const end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    const char *p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[17];
+    int count = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits[count++] = *p;
+    if (count > 15)
+        return false;
+    const char *const exponentText = p + 1; // "+05", "-308"
+    int exponent = 0;
+    std::from_chars(exponentText + 1, end, exponent);
+    if (*exponentText == '-')
+        exponent = -exponent;
 
-char *formatDisplayTo(char *out, double value)
+    char *w = out;
+    if (negative)
+        *w++ = '-';
+    if (exponent < -4 || exponent >= 15) {
+        *w++ = digits[0];
+        if (count > 1) {
+            *w++ = separator;
+            w = std::copy(digits + 1, digits + count, w);
+        }
+        *w++ = 'E';
+        w = std::copy(exponentText, end, w);
+    } else if (exponent < 0) {
+        *w++ = '0';
+        *w++ = separator;
+        w = std::fill_n(w, -exponent - 1, '0');
+        w = std::copy(digits, digits + count, w);
+    } else {
+        const int integerDigits = exponent + 1;
+        w = std::copy(digits, digits + std::min(count, integerDigits), w);
+        if (count > integerDigits) {
+            *w++ = separator;
+            w = std::copy(digits + integerDigits, digits + count, w);
+        } else {
+            w = std::fill_n(w, integerDigits - count, '0');
+        }
+    }
+    out = w;
+    return true;
+}
+
+// Most values are decimals of a few places, such as 0,05 or -9,81. When the
+// quotient of at most 15 digits by 10^places reads back as `value`, those digits
+// are its 15-digit form: integer and power of ten are exact, so the division
+// rounds the decimal itself.
+bool formatDecimalTo(char *&out, double value, char separator)
+{
+    constexpr int kMostPlaces = 6; // beyond that the shortest digits are quicker
+    const double magnitude = std::abs(value);
+    if (magnitude < 1e-4 || magnitude >= 1e15) // the exponent form
+        return false;
+    double scale = 1;
+    for (int places = 1; places <= kMostPlaces; ++places) {
+        scale *= 10;
+        const double scaled = std::round(magnitude * scale);
+        if (scaled >= 1e15)
+            return false;
+        if (scaled / scale != magnitude)
+            continue;
+        char digits[16];
+        const int count = int(std::to_chars(digits, digits + sizeof digits, static_cast<long long>(scaled)).ptr - digits);
+        char *w = out;
+        if (value < 0)
+            *w++ = '-';
+        if (count > places) {
+            w = std::copy(digits, digits + count - places, w);
+            *w++ = separator;
+            w = std::copy(digits + count - places, digits + count, w);
+        } else {
+            *w++ = '0';
+            *w++ = separator;
+            w = std::fill_n(w, places - count, '0');
+            w = std::copy(digits, digits + count, w);
+        }
+        out = w;
+        return true;
+    }
+    return false;
+}
+
+char *formatTo(char *out, double value, char separator)
 {
     if (value == 0) { // -0 too: it is not shown as negative
         *out = '0';
@@ -110,14 +235,26 @@ char *formatDisplayTo(char *out, double value)
     constexpr double kLargest15Digits = 1.79769313486231e308;
     if (std::abs(value) > kLargest15Digits)
         value = std::copysign(kLargest15Digits, value);
+    // Colours, frames and flags: an integer of up to 15 digits is its own 15-digit form.
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return std::to_chars(out, out + kMaxNumberText, static_cast<long long>(value)).ptr;
+    if (formatDecimalTo(out, value, separator) || formatShortTo(out, value, separator))
+        return out;
     char *const end = std::to_chars(out, out + kMaxNumberText, value, std::chars_format::general, 15).ptr;
     for (char *c = out; c != end; ++c) {
         if (*c == '.')
-            *c = ',';
+            *c = separator;
         else if (*c == 'e')
             *c = 'E';
     }
     return end;
+}
+
+} // namespace
+
+char *formatDisplayTo(char *out, double value)
+{
+    return formatTo(out, value, ',');
 }
 
 QString formatDisplay(double value)
@@ -128,9 +265,7 @@ QString formatDisplay(double value)
 
 char *setdataTo(char *out, double value)
 {
-    char *const end = formatDisplayTo(out, value);
-    std::replace(out, end, ',', '.');
-    return end;
+    return formatTo(out, value, '.');
 }
 
 QByteArray setdata(double value)
@@ -165,6 +300,24 @@ std::optional<double> parseDisplay(QStringView text)
 std::optional<double> parseFileToken(std::string_view token)
 {
     return parseNumber(token, true);
+}
+
+std::optional<double> takeFileToken(const char *&p, const char *end)
+{
+    // A plain token ("12", "-0.5", "1E-05") is read where it stands, in one pass.
+    const char *const first = p != end && *p == '-' ? p + 1 : p;
+    if (first != end && (isDigit(*first) || *first == '.')) {
+        double value = 0;
+        const auto [stop, error] = std::from_chars(p, end, value);
+        if (error == std::errc{} && (stop == end || *stop == ' ' || *stop == '\t')) {
+            p = stop;
+            return value;
+        }
+    }
+    const char *const begin = p;
+    while (p != end && *p != ' ' && *p != '\t')
+        ++p;
+    return parseFileToken(std::string_view(begin, size_t(p - begin)));
 }
 
 } // namespace morvella

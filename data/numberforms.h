@@ -39,4 +39,8 @@ std::optional<double> parseDisplay(QStringView text);
 // A number token of the particle file: as display text, where "." stands for ",".
 std::optional<double> parseFileToken(std::string_view token);
 
+// Reads the token that starts at `p` and ends at the next space or tab or at
+// `end`, as parseFileToken does, and moves `p` to the token's end.
+std::optional<double> takeFileToken(const char *&p, const char *end);
+
 } // namespace morvella

@@ -2,8 +2,12 @@
 
 #include <QTest>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 using namespace morvella;
 
@@ -14,6 +18,8 @@ class TestNumberForms : public QObject
 private slots:
     void format_data();
     void format();
+    void formsOverManyValues_data();
+    void formsOverManyValues();
     void parse_data();
     void parse();
     void parseRejects_data();
@@ -65,6 +71,104 @@ void TestNumberForms::format()
     const auto parsed = parseDisplay(QStringView(display));
     QVERIFY(parsed);
     QCOMPARE(formatDisplay(*parsed), display);
+}
+
+// The display form as its definition gives it: 15 significant digits in the
+// general form, without the shortcut through the shortest digits.
+static QByteArray fifteenDigits(double value, char separator)
+{
+    if (value == 0)
+        return "0";
+    constexpr double kLargest15Digits = 1.79769313486231e308;
+    if (std::abs(value) > kLargest15Digits)
+        value = std::copysign(kLargest15Digits, value);
+    char text[kMaxNumberText];
+    const char *const end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
+    QByteArray result(text, end - text);
+    result.replace('.', separator).replace('e', 'E');
+    return result;
+}
+
+void TestNumberForms::formsOverManyValues_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    std::mt19937_64 random(7);
+    const auto around = [](QList<double> &values, double value) {
+        values << value << std::nextafter(value, 0.0) << std::nextafter(value, HUGE_VAL)
+               << std::nextafter(value, -HUGE_VAL);
+    };
+
+    QList<double> bits;
+    while (bits.size() < 300'000) {
+        const uint64_t pattern = random();
+        double value;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (std::isfinite(value))
+            bits << value;
+    }
+    QTest::newRow("random bit patterns") << bits;
+
+    // Decimals of 1 to 17 digits at every magnitude: those of up to 15 digits
+    // take the shortcut, the rest show how it hands over.
+    QList<double> decimals;
+    for (int k = 0; k < 300'000; ++k) {
+        const int digits = 1 + int(random() % 17);
+        std::string text;
+        for (int d = 0; d < digits; ++d)
+            text += char('0' + random() % 10);
+        text += 'e' + std::to_string(int(random() % 640) - 330);
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        decimals << (random() % 2 ? -value : value);
+    }
+    QTest::newRow("decimals") << decimals;
+
+    QList<double> typed; // as people type them: few digits, small exponents
+    for (int k = 0; k < 100'000; ++k)
+        typed << double(int64_t(random() % 2'000'001) - 1'000'000) / std::pow(10.0, double(random() % 8));
+    QTest::newRow("typed") << typed;
+
+    QList<double> edges;
+    for (int exponent = -325; exponent <= 308; ++exponent)
+        around(edges, std::pow(10.0, exponent));
+    // Where the layout switches between fixed and exponent form.
+    for (const double value : {0.0001, 0.00009999999999999999, 0.000099999999999999995, 999999999999999.0,
+                               999999999999999.4, 999999999999999.5, 1e15, 123456789012345.0, 0.5, 1.0 / 3})
+        around(edges, value);
+    around(edges, std::numeric_limits<double>::min());
+    around(edges, std::numeric_limits<double>::denorm_min());
+    around(edges, std::numeric_limits<double>::max());
+    around(edges, 1.79769313486231e308);
+    for (int k = 1; k < 64; ++k)
+        around(edges, std::ldexp(1.0, k * 16 - 512));
+    for (int k = 0; k < 2000; ++k)
+        edges << double(k) << -double(k) << double(k) / 1000;
+    QTest::newRow("edges") << edges;
+}
+
+// The display form takes a shortcut through the shortest digits; it must give
+// the 15-digit form byte for byte. Both forms read back as std::from_chars
+// reads the file form, whichever way the parse takes.
+void TestNumberForms::formsOverManyValues()
+{
+    QFETCH(QList<double>, values);
+    for (const double value : values) {
+        char text[kMaxNumberText];
+        const QByteArray display(text, formatDisplayTo(text, value) - text);
+        const QByteArray file(text, setdataTo(text, value) - text);
+        double expected = 0;
+        std::from_chars(file.data(), file.data() + file.size(), expected);
+        const auto fromDisplay = parseDisplay(display.toStdString());
+        const auto fromFile = parseFileToken(file.toStdString());
+        if (display != fifteenDigits(value, ',') || file != fifteenDigits(value, '.') || fromDisplay != expected
+            || fromFile != expected) {
+            qWarning("value %.17g", value);
+            QCOMPARE(display, fifteenDigits(value, ','));
+            QCOMPARE(file, fifteenDigits(value, '.'));
+            QCOMPARE(fromDisplay, std::optional<double>(expected));
+            QCOMPARE(fromFile, std::optional<double>(expected));
+        }
+    }
 }
 
 void TestNumberForms::parse_data()
@@ -132,6 +236,15 @@ void TestNumberForms::fileToken_data()
     QTest::newRow("point and comma") << QByteArray("1.2,3") << false << 0.0;
     QTest::newRow("two points") << QByteArray("1.2.3") << false << 0.0;
     QTest::newRow("nan") << QByteArray("nan") << false << 0.0;
+    QTest::newRow("leading point") << QByteArray("-.5") << true << -0.5;
+    QTest::newRow("trailing point") << QByteArray("5.") << true << 5.0;
+    QTest::newRow("plus sign") << QByteArray("+1.5") << true << 1.5;
+    QTest::newRow("plus and minus") << QByteArray("+-1") << false << 0.0;
+    QTest::newRow("minus inf") << QByteArray("-inf") << false << 0.0;
+    QTest::newRow("hexadecimal") << QByteArray("0x1p3") << false << 0.0;
+    QTest::newRow("exponent without digits") << QByteArray("1.5e") << false << 0.0;
+    QTest::newRow("overflow") << QByteArray("1e400") << false << 0.0;
+    QTest::newRow("underflow") << QByteArray("-1e-400") << true << 0.0;
 }
 
 void TestNumberForms::fileToken()

@@ -36,12 +36,9 @@ bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const ch
     for (size_t column = 0; column < rowBuffer.size(); ++column) {
         while (p != end && isSeparator(*p))
             ++p;
-        const char *const tokenBegin = p;
-        while (p != end && !isSeparator(*p))
-            ++p;
-        if (p == tokenBegin)
+        if (p == end)
             break;
-        const auto value = parseFileToken(std::string_view(tokenBegin, size_t(p - tokenBegin)));
+        const auto value = takeFileToken(p, end);
         if (!value)
             return false;
         rowBuffer[column] = *value;
@@ -54,6 +51,9 @@ bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const ch
 
 ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text)
 {
+    // At most one entry per line: making room for all of them at once spares
+    // copying the table each time it outgrows its storage.
+    table.reserve(int(std::count(text.begin(), text.end(), '\n')) + 1);
     Lines lines(text);
     int lineNumber = 0;
     for (QByteArrayView line; lines.next(line);) {

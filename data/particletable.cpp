@@ -1,5 +1,7 @@
 #include "particletable.h"
 
+#include <algorithm>
+
 namespace morvella {
 
 ParticleTable::ParticleTable()
@@ -32,6 +34,13 @@ void ParticleTable::Neuer_Eintrag(QByteArrayView name, const Row &values)
     m_names.append(name.data(), name.size());
     m_nameEnds.push_back(m_names.size());
     ++m_entryCount;
+}
+
+void ParticleTable::reserve(int entries)
+{
+    const size_t room = size_t(m_entryCount) + 1 + size_t(std::max(entries, 0));
+    m_values.reserve(room);
+    m_nameEnds.reserve(room);
 }
 
 QByteArrayView ParticleTable::name(int slot) const

@@ -29,6 +29,8 @@ public:
     // No entries; slot 0 keeps its content.
     void reset();
     void Neuer_Eintrag(QByteArrayView name, const Row &values);
+    // Makes room for that many more entries, so that appending them copies nothing.
+    void reserve(int entries);
 
     int entryCount() const { return m_entryCount; }
     QByteArrayView name(int slot) const;

@@ -22,10 +22,8 @@ double sampleValue(std::mt19937 &random)
         const double magnitude = double(random() % 2000) / scale;
         return random() % 4 == 0 ? -magnitude : magnitude;
     }
-    if (kind < 19) { // tiny rates in exponent form, such as 2.5E-05
-        const double mantissa = double(1 + random() % 99) / 10;
-        return mantissa * 1e-5;
-    }
+    if (kind < 19) // tiny rates in exponent form, such as 2.5E-05
+        return double(1 + random() % 99) / 1e6;
     // Computed by an edit: the shortest exact form has 16 or 17 digits.
     return double(1 + random() % 1000) / double(3 + random() % 97);
 }

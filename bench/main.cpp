@@ -1,8 +1,9 @@
 #include "bench_data.h"
+#include "bench_ui.h"
 #include "memory.h"
 #include "summary.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -11,15 +12,34 @@
 
 using namespace morvella::bench;
 
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// The offscreen platform says so for every window of fixed size; it is not a fault.
+void dropSizeHintNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(QLatin1String("propagateSizeHints")))
+        qtHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (isMemoryChild(argc, argv))
         return measureReadInThisProcess(QString::fromLocal8Bit(argv[2]));
+    // The windows are measured without a display; children inherit it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (isStartupChild(argc, argv))
+        return startInThisProcess(argc, argv);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    QCoreApplication app(argc, argv);
+    qtHandler = qInstallMessageHandler(dropSizeHintNotes);
+    QApplication app(argc, argv);
 
     QTemporaryDir folder;
     DataInputs inputs;
@@ -27,6 +47,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "could not write the input files\n");
         return 1;
     }
+    registerUiBenchmarks(inputs);
 
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -16,7 +16,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -57,7 +56,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/morvella/icon.png")));
     buildControls();
     buildMenu();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setFixedSize(sizeHint());
 
     m_table.initialise();
     m_currentPath.clear();
@@ -289,10 +288,12 @@ void MainWindow::quit()
 
 void MainWindow::showInfo()
 {
-    if (!m_info)
-        m_info = new InfoWindow;
+    if (m_info) {
+        m_info->raise();
+        return;
+    }
+    m_info = new InfoWindow;
     m_info->show();
-    m_info->raise();
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -86,7 +86,7 @@ QByteArray particleText(const ParticleTable &table)
     // buffer is trimmed to what was written.
     qsizetype capacity = 256;
     for (int slot = 1; slot <= table.entryCount(); ++slot)
-        capacity += table.name(slot).size() + 8 + kColumnCount * (kMaxNumberText + 2);
+        capacity += table.name(slot).size() + 9 + kColumnCount * (kMaxNumberText + 2);
 
     QByteArray out;
     out.resize(capacity);
@@ -96,15 +96,21 @@ QByteArray particleText(const ParticleTable &table)
         w += s.size();
     };
     put(texts::kHeaderLine);
-    put("\r\n\r\n;        visit me : ");
+    // Every header line is a comment, so the file reads back from its first entry.
+    put("\r\n;\r\n;        visit me : ");
     put(texts::kWebAddress);
     put("\r\n");
     for (int slot = 1; slot <= table.entryCount(); ++slot) {
         const QByteArrayView name = table.name(slot);
+        // A name can begin with ";" when its line began with a space; at the
+        // start of a line it would read back as a comment and the entry be lost.
+        if (name.startsWith(';'))
+            put(" ");
         put(std::string_view(name.data(), size_t(name.size())));
         // Tab stops every 8 characters put the first number at position 40.
         // A longer name still gets one tab, or it would run into its first number.
-        const qsizetype tabs = std::max<qsizetype>(5 - name.size() / 8, 1);
+        const qsizetype lineStart = name.startsWith(';') ? 1 : 0;
+        const qsizetype tabs = std::max<qsizetype>(5 - (lineStart + name.size()) / 8, 1);
         std::memset(w, '\t', size_t(tabs));
         w += tabs;
         const Row &row = table.row(slot);

@@ -3,7 +3,6 @@
 #include "dialogs.h"
 
 #include <QList>
-#include <QQueue>
 #include <QStringList>
 
 // Answers the editor's questions from a queue and records what it was asked.
@@ -18,8 +17,8 @@ public:
         QString filter;
     };
 
-    QQueue<Answer> answers;
-    QQueue<std::optional<QString>> fileNames;
+    QList<Answer> answers; // taken from the front
+    QList<std::optional<QString>> fileNames;
 
     QList<Question> asked;
     QList<FileRequest> fileRequests;
@@ -27,7 +26,7 @@ public:
     Answer ask(const Question &question) override
     {
         asked.append(question);
-        return answers.isEmpty() ? Answer::Cancel : answers.dequeue();
+        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
     }
 
     std::optional<QString> openFileName(const QString &filter) override { return fileName(false, filter); }
@@ -37,6 +36,6 @@ private:
     std::optional<QString> fileName(bool save, const QString &filter)
     {
         fileRequests.append({save, filter});
-        return fileNames.isEmpty() ? std::nullopt : fileNames.dequeue();
+        return fileNames.isEmpty() ? std::nullopt : fileNames.takeFirst();
     }
 };

@@ -1,14 +1,325 @@
 #include "mainwindow.h"
 
+#include "codepage.h"
+#include "infowindow.h"
+#include "layout.h"
+#include "numberforms.h"
+#include "saveprotocol.h"
 #include "texts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
 
 namespace morvella {
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+namespace {
+
+const QString kFileFilter = QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)");
+const QString kPathHint = QStringLiteral("GTA Vice City CFG-File (/data/particle.cfg)");
+
+// The largest font, up to the desktop's own, in which every caption fits its label.
+QFont fittingFont(const QList<QLabel *> &labels)
 {
+    QFont font = QApplication::font();
+    for (int pixels = QFontInfo(font).pixelSize(); pixels > 6; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const bool fits = std::all_of(labels.begin(), labels.end(), [&metrics](const QLabel *label) {
+            const int flags = label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+            const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 10000), flags, label->text());
+            return needed.width() <= label->width() && needed.height() <= label->height();
+        });
+        if (fits)
+            break;
+    }
+    return font;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("dat"));
+    setWindowIcon(QIcon(QStringLiteral(":/morvella/icon.png")));
+    buildControls();
+    buildMenu();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
     m_table.initialise();
-    setWindowTitle(texts::title());
+    m_currentPath.clear();
+    setStatus(texts::title());
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_info;
+}
+
+void MainWindow::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setFixedSize(layout::toPixels(layout::kMainClient).size());
+    setCentralWidget(client);
+    QList<QLabel *> labels;
+
+    m_names = new QComboBox(client);
+    m_names->setObjectName(layout::kNameList.name);
+    m_names->setGeometry(layout::toPixels(layout::kNameList.rect));
+    m_names->setModel(&m_nameModel);
+    connect(m_names, &QComboBox::activated, this, &MainWindow::showSelectedEntry);
+
+    m_path = new QLineEdit(kPathHint, client);
+    m_path->setObjectName(layout::kPathBox.name);
+    m_path->setGeometry(layout::toPixels(layout::kPathBox.rect));
+    connect(m_path, &QLineEdit::textChanged, this, [this](const QString &text) { m_currentPath = text; });
+
+    auto *go = new QPushButton(QStringLiteral("Go"), client);
+    go->setObjectName(layout::kGoButton.name);
+    go->setGeometry(layout::toPixels(layout::kGoButton.rect));
+    connect(go, &QPushButton::clicked, this, &MainWindow::reload);
+
+    std::array<QGroupBox *, layout::kFrameCount> frames{};
+    for (int k = 0; k < layout::kFrameCount; ++k) {
+        // A frame's caption is the group of the columns it holds.
+        const auto held = std::find_if(layout::kFields.begin(), layout::kFields.end(),
+                                       [k](const layout::Field &field) { return field.frame == k + 1; });
+        const char *group = kColumns[size_t(held - layout::kFields.begin())].group;
+        auto *frame = new QGroupBox(QString::fromUtf8(group), client);
+        frame->setObjectName(QStringLiteral("Frame%1").arg(k + 1));
+        frame->setGeometry(layout::toPixels(layout::kFrames[size_t(k)]));
+        frames[size_t(k)] = frame;
+    }
+
+    QWidget *previous = go;
+    setTabOrder(m_names, m_path);
+    setTabOrder(m_path, go);
+    for (int column = 0; column < kColumnCount; ++column) {
+        const layout::Field &place = layout::kFields[size_t(column)];
+        QGroupBox *frame = frames[size_t(place.frame - 1)];
+
+        auto *field = new QLineEdit(frame);
+        field->setObjectName(QStringLiteral("dat(%1)").arg(column));
+        field->setGeometry(layout::toPixels({place.left, place.top, layout::kFieldWidth, layout::kFieldHeight}));
+        connect(field, &QLineEdit::textChanged, this, [this, column] { fieldChanged(column); });
+        m_fields[size_t(column)] = field;
+        setTabOrder(previous, field);
+        previous = field;
+
+        auto *label = new QLabel(QString::fromUtf8(kColumns[size_t(column)].caption), frame);
+        label->setObjectName(place.label.name);
+        label->setGeometry(layout::toPixels(place.label.rect));
+        label->setAlignment((place.leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
+        label->setWordWrap(true);
+        labels.append(label);
+    }
+
+    QGroupBox *flags = frames[layout::kFlagsFrame - 1];
+    for (size_t k = 0; k < layout::kLegendLabels.size(); ++k) {
+        auto *legend = new QLabel(QString::fromLatin1(kFlagLegend[k]), flags);
+        legend->setObjectName(layout::kLegendLabels[k].name);
+        legend->setGeometry(layout::toPixels(layout::kLegendLabels[k].rect));
+        legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        legend->setWordWrap(true);
+        labels.append(legend);
+    }
+    for (const layout::VerticalLine &line : layout::kLegendLines) {
+        auto *separator = new QFrame(flags);
+        separator->setObjectName(line.name);
+        separator->setFrameShape(QFrame::VLine);
+        separator->setFrameShadow(QFrame::Plain);
+        const QRect rect = layout::toPixels({line.x, line.top, 0, line.bottom - line.top});
+        separator->setGeometry(rect.left(), rect.top(), 1, rect.height());
+    }
+
+    client->setFont(fittingFont(labels));
+    // The frame's line runs through the middle of its caption, so the fields
+    // placed just below the caption stand inside the line.
+    client->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; background: palette(window); }"));
+}
+
+void MainWindow::buildMenu()
+{
+    // No access keys and no shortcuts; the blank items only make room in the bar.
+    const auto action = [this](const char *name, const QString &text, void (MainWindow::*command)()) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        if (command)
+            connect(a, &QAction::triggered, this, command);
+        return a;
+    };
+    const auto blank = [this](const char *name, bool enabled) {
+        auto *a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(enabled);
+        return a;
+    };
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("Datei"));
+    file->setObjectName(QStringLiteral("Datei"));
+    file->addAction(action("open", QStringLiteral("Öffnen"), &MainWindow::open));
+    file->addAction(action("speichern", QStringLiteral("Speichern"), &MainWindow::save));
+    file->addAction(action("saveas", QStringLiteral("Speichern unter"), &MainWindow::saveAs));
+    file->addAction(blank("nix", false));
+    file->addAction(action("end", QStringLiteral("Beenden"), &MainWindow::quit));
+    menuBar()->addAction(action("change", QStringLiteral("Pfad ändern"), &MainWindow::changePath));
+    menuBar()->addAction(blank("nix2", false));
+    menuBar()->addAction(blank("nn", true));
+    menuBar()->addAction(action("info", QStringLiteral("Info"), &MainWindow::showInfo));
+}
+
+void MainWindow::setStatus(const QString &text)
+{
+    setWindowTitle(text);
+}
+
+void MainWindow::Anzeige_aktual()
+{
+    QStringList names;
+    names.reserve(m_table.entryCount());
+    for (int slot = 1; slot <= m_table.entryCount(); ++slot)
+        names.append(fromWindows1252(m_table.name(slot)));
+    m_nameModel.setStringList(names);
+    // With no entries nothing is selected and the fields keep what they show.
+    if (!names.isEmpty()) {
+        m_names->setCurrentIndex(0);
+        showSelectedEntry();
+    }
+}
+
+void MainWindow::showSelectedEntry()
+{
+    // Setting a field's text runs its check, so an out-of-range value in the
+    // file becomes 0 as soon as its entry is looked at.
+    const int slot = m_names->currentIndex() + 1;
+    for (int column = 0; column < kColumnCount; ++column)
+        m_fields[size_t(column)]->setText(formatDisplay(m_table.value(slot, column)));
+}
+
+void MainWindow::fieldChanged(int column)
+{
+    QLineEdit *field = m_fields[size_t(column)];
+    const auto value = parseDisplay(QStringView(field->text()));
+    // Resetting the text to "0" runs this check again, which stores the 0.
+    if (!value || std::abs(*value) > kGeneralBound) {
+        field->setText(QStringLiteral("0"));
+        return;
+    }
+    const int slot = m_names->currentIndex() + 1;
+    m_table.setValue(slot, column, *value);
+    const Column &range = kColumns[size_t(column)];
+    if (*value < range.min || *value > range.max)
+        field->setText(QStringLiteral("0"));
+}
+
+void MainWindow::readFile()
+{
+    m_table.reset();
+    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_currentPath, *this);
+    // A load that stopped early stays visible, or the next save would cut the file short unnoticed.
+    setStatus(texts::countCaption(m_table.entryCount())
+              + (result.failed ? texts::readFailureSuffix(result.failedLine) : QString()));
+    Anzeige_aktual();
+}
+
+bool MainWindow::chooseFile()
+{
+    m_filter = kFileFilter;
+    const std::optional<QString> name = m_dialogs.openFileName(m_filter);
+    if (!name)
+        return false;
+    m_path->setText(*name);
+    return true;
+}
+
+void MainWindow::reload()
+{
+    readFile();
+}
+
+void MainWindow::open()
+{
+    if (chooseFile())
+        readFile();
+}
+
+void MainWindow::changePath()
+{
+    // The loaded entries stay, so the next save writes them to the new path.
+    if (!chooseFile())
+        return;
+    setStatus(texts::countCaption(m_table.entryCount()));
+    Anzeige_aktual();
+}
+
+void MainWindow::save()
+{
+    Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this);
+}
+
+void MainWindow::saveAs()
+{
+    const std::optional<QString> name = m_dialogs.saveFileName(m_filter);
+    if (!name)
+        return;
+    m_path->setText(*name);
+    speichern_(m_table, m_currentPath, *this);
+}
+
+void MainWindow::quit()
+{
+    m_quitting = true;
+    close();
+}
+
+void MainWindow::showInfo()
+{
+    if (!m_info)
+        m_info = new InfoWindow;
+    m_info->show();
+    m_info->raise();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_quitting) {
+        const auto answer = m_dialogs.ask({texts::saveQuestion(), texts::saveQuestionTitle(),
+                                           Dialogs::Buttons::YesNo, Dialogs::Icon::Question});
+        // A save the user asked for that did not happen keeps the window open,
+        // with the reason in its title, instead of losing the edits.
+        if (answer == Dialogs::Answer::Yes && !Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this)) {
+            event->ignore();
+            return;
+        }
+    }
+    if (m_info)
+        m_info->close();
+    event->accept();
 }
 
 } // namespace morvella

@@ -1,22 +1,78 @@
 #pragma once
 
+#include "dialogs.h"
+#include "particlefile.h"
 #include "particletable.h"
+#include "status.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringListModel>
+
+#include <array>
+
+class QComboBox;
+class QLineEdit;
 
 namespace morvella {
 
-class MainWindow : public QMainWindow
+class InfoWindow;
+
+// The editor: the name list, the path box and the 40 value fields over one
+// particle table. Every field change is checked and written straight into the
+// table. The window's title is the status line.
+class MainWindow : public QMainWindow, public StatusSink
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(Dialogs &dialogs, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void setStatus(const QString &text) override;
+
+    // Refills the name list from the table and selects the first entry.
+    void Anzeige_aktual();
+
+    const ParticleTable &table() const { return m_table; }
+    QString currentPath() const { return m_currentPath; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void buildControls();
+    void buildMenu();
+
+    void showSelectedEntry();
+    void fieldChanged(int column);
+
+    void reload();
+    void open();
+    void changePath();
+    void save();
+    void saveAs();
+    void quit();
+    void showInfo();
+
+    bool chooseFile();
+    void readFile();
+
+    Dialogs &m_dialogs;
     ParticleTable m_table;
     Row m_rowBuffer{};
     QString m_currentPath;
+    // The file dialog keeps the filter it was last given; none before the first "Öffnen".
+    QString m_filter;
+    bool m_quitting = false;
+    bool m_shown = false;
+
+    QComboBox *m_names = nullptr;
+    QStringListModel m_nameModel;
+    QLineEdit *m_path = nullptr;
+    std::array<QLineEdit *, kColumnCount> m_fields{};
+    QPointer<InfoWindow> m_info;
 };
 
 } // namespace morvella

@@ -1,0 +1,214 @@
+#include "fakedialogs.h"
+#include "particlefile.h"
+#include "saveprotocol.h"
+#include "texts.h"
+#include "unprivileged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace morvella;
+using Answer = Dialogs::Answer;
+
+Q_DECLARE_METATYPE(Dialogs::Answer)
+
+class TestSaveProtocol : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void answers_data();
+    void answers();
+    void existingBackupIsNotAskedFor_data();
+    void existingBackupIsNotAskedFor();
+    void copyMakesEveryLineEndCrLf();
+    void newPathGetsAnEmptyBackup();
+    void emptyPath();
+    void failedCopyStopsTheSave();
+    void unreadableFileStopsTheSave();
+
+private:
+    QByteArray readAll(const QString &name) const;
+    void write(const QString &name, const QByteArray &bytes) const;
+    QStringList files() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    ParticleTable m_table;
+};
+
+static const QByteArray kOld = "; my comments\r\nOLD_SMOKE 1 2 3\r\n";
+
+QByteArray TestSaveProtocol::readAll(const QString &name) const
+{
+    QFile file(m_dir->filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void TestSaveProtocol::write(const QString &name, const QByteArray &bytes) const
+{
+    QFile file(m_dir->filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList TestSaveProtocol::files() const
+{
+    return QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
+}
+
+void TestSaveProtocol::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath("particle.cfg");
+    write("particle.cfg", kOld);
+    m_table.initialise();
+    m_table.Neuer_Eintrag("NEW_SMOKE", Row{});
+}
+
+void TestSaveProtocol::answers_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("yes") << Answer::Yes << true << QStringList{"particle.cfg", "particle.cfg.orig"};
+    QTest::newRow("no") << Answer::No << true << QStringList{"particle.cfg"};
+    QTest::newRow("cancel") << Answer::Cancel << false << QStringList{"particle.cfg"};
+}
+
+void TestSaveProtocol::answers()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, written);
+    QFETCH(QStringList, files);
+
+    FakeDialogs dialogs;
+    dialogs.answers = {answer};
+    StatusText status;
+    QCOMPARE(Speichern_Befehl(m_table, m_path, dialogs, status), written);
+
+    QCOMPARE(dialogs.asked.size(), 1);
+    const Dialogs::Question &q = dialogs.asked.first();
+    QCOMPARE(q.text, QStringLiteral("Die Datei wird überschrieben und alle Kommentare in ihr werden gelöscht ! "
+                                    "Möchten Sie eine Sicherheiskopie erstellen ?"));
+    QCOMPARE(q.title, QStringLiteral("Achtung"));
+    QCOMPARE(q.buttons, Dialogs::Buttons::YesNoCancel);
+    QCOMPARE(q.icon, Dialogs::Icon::Information);
+
+    QCOMPARE(this->files(), files);
+    QCOMPARE(readAll("particle.cfg"), written ? particleText(m_table) : kOld);
+    if (answer == Answer::Yes)
+        QCOMPARE(readAll("particle.cfg.orig"), kOld);
+    QVERIFY(status.text().isEmpty());
+
+    // Without a backup the next save asks again; with one it does not.
+    dialogs.answers = {Answer::No};
+    QVERIFY(Speichern_Befehl(m_table, m_path, dialogs, status));
+    QCOMPARE(dialogs.asked.size(), answer == Answer::Yes ? 1 : 2);
+    if (answer == Answer::Yes)
+        QCOMPARE(readAll("particle.cfg.orig"), kOld);
+}
+
+void TestSaveProtocol::existingBackupIsNotAskedFor_data()
+{
+    QTest::addColumn<QByteArray>("backup");
+
+    QTest::newRow("with content") << QByteArray("; the first backup\r\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestSaveProtocol::existingBackupIsNotAskedFor()
+{
+    QFETCH(QByteArray, backup);
+    write("particle.cfg.orig", backup);
+
+    FakeDialogs dialogs;
+    StatusText status;
+    QVERIFY(Speichern_Befehl(m_table, m_path, dialogs, status));
+    QVERIFY(dialogs.asked.isEmpty());
+    QCOMPARE(readAll("particle.cfg.orig"), backup);
+    QCOMPARE(readAll("particle.cfg"), particleText(m_table));
+}
+
+void TestSaveProtocol::copyMakesEveryLineEndCrLf()
+{
+    const QByteArray source("A 1\nB 2\rC 3\r\n\r\n\xe4\xf6\xfc 4");
+    write("particle.cfg", source);
+    QVERIFY(kopieren(m_path));
+    QCOMPARE(readAll("particle.cfg.orig"), QByteArray("A 1\r\nB 2\r\nC 3\r\n\r\n\xe4\xf6\xfc 4\r\n"));
+}
+
+void TestSaveProtocol::newPathGetsAnEmptyBackup()
+{
+    const QString newPath = m_dir->filePath("new.cfg");
+    FakeDialogs dialogs;
+    dialogs.answers = {Answer::Yes};
+    StatusText status;
+    QVERIFY(Speichern_Befehl(m_table, newPath, dialogs, status));
+
+    QCOMPARE(readAll("new.cfg.orig"), QByteArray());
+    QCOMPARE(readAll("new.cfg"), particleText(m_table));
+    QVERIFY(status.text().isEmpty());
+}
+
+void TestSaveProtocol::emptyPath()
+{
+    // The backup of an empty path is ".orig" in the working folder.
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    FakeDialogs dialogs;
+    dialogs.answers = {Answer::Yes};
+    StatusText status;
+    const bool written = Speichern_Befehl(m_table, QString(), dialogs, status);
+    QDir::setCurrent(workingFolder);
+
+    QVERIFY(!written);
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(status.text(), texts::saveFailureCaption());
+    QCOMPARE(files(), QStringList{"particle.cfg"});
+}
+
+void TestSaveProtocol::failedCopyStopsTheSave()
+{
+    // A folder where the backup belongs: the copy cannot be made, while the
+    // particle file itself could be written.
+    QVERIFY(QDir(m_dir->path()).mkdir("particle.cfg.orig"));
+    FakeDialogs dialogs;
+    dialogs.answers = {Answer::Yes};
+    StatusText status;
+    QVERIFY(!Speichern_Befehl(m_table, m_path, dialogs, status));
+
+    QCOMPARE(status.text(), texts::saveFailureCaption());
+    QCOMPARE(readAll("particle.cfg"), kOld);
+    QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig"}));
+    QVERIFY(QFileInfo(m_dir->filePath("particle.cfg.orig")).isDir());
+}
+
+void TestSaveProtocol::unreadableFileStopsTheSave()
+{
+    // Writable but not readable: the old file could be replaced, yet not copied first.
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::Permissions(0x7777)));
+    QVERIFY(QFile::setPermissions(m_path, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+
+    const ParticleTable &table = m_table;
+    const QString path = m_path;
+    const int result = runUnprivileged([&table, &path] {
+        FakeDialogs dialogs;
+        dialogs.answers = {Answer::Yes};
+        StatusText status;
+        const bool written = Speichern_Befehl(table, path, dialogs, status);
+        return written ? 1 : status.text() == texts::saveFailureCaption() ? 0 : 2;
+    });
+    QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    QCOMPARE(result, 0);
+    QCOMPARE(readAll("particle.cfg"), kOld);
+    QCOMPARE(files(), QStringList{"particle.cfg"});
+}
+
+QTEST_GUILESS_MAIN(TestSaveProtocol)
+#include "tst_saveprotocol.moc"

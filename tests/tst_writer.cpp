@@ -1,0 +1,200 @@
+#include "numberforms.h"
+#include "particlefile.h"
+#include "texts.h"
+#include "unprivileged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace morvella;
+
+class TestWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyTable();
+    void entryLine_data();
+    void entryLine();
+    void roundTripKeepsNamesAndValues();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
+    void readOnlyFileIsNotReplaced();
+};
+
+static const QByteArray kHeader = ";  Erstellt mit Morvella V1.1\r\n;\r\n;        visit me : "
+                                  + QByteArray(texts::kWebAddress) + "\r\n";
+static const QByteArray kTrailer = ";\r\n;the end\r\n";
+
+static QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+static bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void TestWriter::emptyTable()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("particle.cfg");
+    ParticleTable table;
+    table.setValue(0, 0, 99); // slot 0 is never written
+    StatusText status;
+
+    QVERIFY(speichern_(table, path, status));
+    QCOMPARE(readAll(path), kHeader + kTrailer);
+    QVERIFY(status.text().isEmpty());
+}
+
+void TestWriter::entryLine_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<Row>("values");
+    QTest::addColumn<QByteArray>("line");
+
+    // The values part of a line whose columns are given by `first` and zeros after.
+    const auto valuesText = [](const QList<QByteArray> &first) {
+        QByteArrayList parts = first;
+        while (parts.size() < kColumnCount)
+            parts.append("0");
+        return parts.join("\t\t") + "\r\n";
+    };
+
+    Row abc{};
+    abc[0] = 255;
+    abc[8] = 0.5;
+    QTest::newRow("short name") << QByteArray("ABC") << abc
+                                << "ABC\t\t\t\t\t" + valuesText({"255", "0", "0", "0", "0", "0", "0", "0", "0.5"});
+
+    Row negative{};
+    negative[0] = -255;
+    negative[39] = -9.81;
+    QByteArray negativeLine = valuesText({"-255"});
+    negativeLine.replace(negativeLine.lastIndexOf("0\r\n"), 3, "-9.81\r\n");
+    QTest::newRow("negative values") << QByteArray("N") << negative << "N\t\t\t\t\t" + negativeLine;
+
+    const struct
+    {
+        int length;
+        int tabs;
+    } names[] = {{0, 5}, {7, 5}, {8, 4}, {15, 4}, {16, 3}, {31, 2}, {32, 1}, {39, 1}, {40, 1}, {47, 1}, {100, 1}};
+    for (const auto &n : names) {
+        const QByteArray name(n.length, 'X');
+        QTest::addRow("name of %d", n.length) << name << Row{} << name + QByteArray(n.tabs, '\t') + valuesText({});
+    }
+    QTest::newRow("name that starts like a comment")
+        << QByteArray(";SEVEN") << Row{} << " ;SEVEN\t\t\t\t\t" + valuesText({});
+    QTest::newRow("comment-like name at a tab stop")
+        << QByteArray(";SEVEN!") << Row{} << " ;SEVEN!\t\t\t\t" + valuesText({});
+}
+
+void TestWriter::entryLine()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(Row, values);
+    QFETCH(QByteArray, line);
+
+    ParticleTable table;
+    table.Neuer_Eintrag(name, values);
+    QCOMPARE(particleText(table), kHeader + line + kTrailer);
+}
+
+void TestWriter::roundTripKeepsNamesAndValues()
+{
+    ParticleTable table;
+    QByteArray highBytes;
+    for (int byte = 0x80; byte <= 0xff; ++byte)
+        highBytes.append(char(byte));
+    const QByteArray names[] = {"SMOKE", ";NOT_A_COMMENT", highBytes, QByteArray(39, 'L'), QByteArray(45, 'W')};
+    double v = 0.1;
+    for (const QByteArray &name : names) {
+        Row row;
+        for (double &value : row) {
+            value = v;
+            v = -v * 1.37 + 0.003;
+        }
+        table.Neuer_Eintrag(name, row);
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("particle.cfg");
+    StatusText status;
+    QVERIFY(speichern_(table, path, status));
+    ParticleTable back;
+    Row rowBuffer{};
+    QVERIFY(!Datei_oeffnen(back, rowBuffer, path, status).failed);
+    QCOMPARE(back.entryCount(), table.entryCount());
+    for (int slot = 1; slot <= table.entryCount(); ++slot) {
+        QCOMPARE(back.name(slot), table.name(slot));
+        for (int column = 0; column < kColumnCount; ++column) {
+            // The file keeps 15 significant digits.
+            QCOMPARE(setdata(back.value(slot, column)), setdata(table.value(slot, column)));
+            QCOMPARE(back.value(slot, column), parseFileToken(setdata(table.value(slot, column)).toStdString()).value());
+        }
+    }
+}
+
+void TestWriter::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("target"); // relative to a temporary folder; empty: no path at all
+
+    QTest::newRow("empty path") << QString();
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("in a missing folder") << "missing/particle.cfg";
+}
+
+void TestWriter::failedSaveKeepsTheOldFile()
+{
+    QFETCH(QString, target);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    const QString old = dir.filePath("particle.cfg");
+    const QByteArray oldBytes = "; the old file\r\nOLD 1 2 3\r\n";
+    QVERIFY(writeFile(old, oldBytes));
+
+    ParticleTable table;
+    table.Neuer_Eintrag("NEW", Row{});
+    StatusText status;
+    QVERIFY(!speichern_(table, target.isEmpty() ? QString() : dir.filePath(target), status));
+
+    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei"));
+    QCOMPARE(readAll(old), oldBytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             (QStringList{"folder", "particle.cfg"}));
+    QCOMPARE(table.entryCount(), 1);
+    // The table is intact, so the same save succeeds once the path is good.
+    QVERIFY(speichern_(table, old, status));
+    QVERIFY(readAll(old).contains("NEW\t"));
+}
+
+void TestWriter::readOnlyFileIsNotReplaced()
+{
+    QTemporaryDir dir;
+    // The folder stays writable, so only the file's own mode can stop the save.
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    const QString path = dir.filePath("particle.cfg");
+    const QByteArray oldBytes = "OLD 1\r\n";
+    QVERIFY(writeFile(path, oldBytes));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    const int saved = runUnprivileged([&path] {
+        ParticleTable table;
+        table.Neuer_Eintrag("NEW", Row{});
+        StatusText status;
+        const bool ok = speichern_(table, path, status);
+        return ok ? 1 : status.text() == texts::saveFailureCaption() ? 0 : 2;
+    });
+    QCOMPARE(saved, 0);
+    QCOMPARE(readAll(path), oldBytes);
+}
+
+QTEST_GUILESS_MAIN(TestWriter)
+#include "tst_writer.moc"

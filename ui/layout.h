@@ -1,0 +1,65 @@
+#pragma once
+
+#include "columns.h"
+
+#include <QRect>
+
+#include <array>
+
+// Where every control of the two windows stands. Positions are in twips, as
+// the layout was drawn; toPixels() is the one place that turns them into
+// pixels. A control inside a frame is placed relative to the frame.
+namespace morvella::layout {
+
+struct Twips
+{
+    int left, top, width, height;
+};
+
+// 15 twips are one pixel at 96 dots per inch; Qt's device pixel ratio scales the rest.
+QRect toPixels(const Twips &rect);
+
+inline constexpr Twips kMainClient = {0, 0, 10185, 9840};
+inline constexpr Twips kInfoWindow = {0, 0, 6375, 2535};
+
+struct Control
+{
+    const char *name;
+    Twips rect;
+};
+
+inline constexpr Control kNameList = {"Nameindex", {120, 120, 3135, 315}};
+inline constexpr Control kPathBox = {"Pfad", {3360, 120, 6375, 285}};
+inline constexpr Control kGoButton = {"Command3", {9720, 120, 375, 300}};
+
+inline constexpr int kFrameCount = 14;
+// Frame k + 1; its caption is the group of the columns it holds.
+extern const std::array<Twips, kFrameCount> kFrames;
+
+inline constexpr int kFieldWidth = 1215;
+inline constexpr int kFieldHeight = 375;
+
+struct Field
+{
+    int frame;        // 1 to 14
+    int left, top;    // the field, kFieldWidth × kFieldHeight
+    Control label;    // beside it, with the column's caption
+    bool leftAligned; // captions are right-aligned towards their field but for the flags value
+};
+
+// Indexed by column.
+extern const std::array<Field, kColumnCount> kFields;
+
+// The flags frame also holds the legend of the flag bits, in three columns
+// separated by two vertical lines.
+inline constexpr int kFlagsFrame = 14;
+extern const std::array<Control, 3> kLegendLabels;
+
+struct VerticalLine
+{
+    const char *name;
+    int x, top, bottom;
+};
+extern const std::array<VerticalLine, 2> kLegendLines;
+
+} // namespace morvella::layout

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace morvella {
+
+// The editor's questions as Qt message boxes and file dialogs, over `parent`.
+class QtDialogs final : public Dialogs
+{
+public:
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    Answer ask(const Question &question) override;
+    std::optional<QString> openFileName(const QString &filter) override;
+    std::optional<QString> saveFileName(const QString &filter) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace morvella

@@ -43,6 +43,7 @@ private slots:
     void selectingResetsOutOfRangeValues();
     void choosingAnotherEntry();
     void editsWithNothingLoadedGoToSlotZero();
+    void namesAreDecodedOnlyForDisplay();
 
     void goWithTheHintText();
     void goWithATypedPath();
@@ -535,6 +536,21 @@ void TestMainWindow::editsWithNothingLoadedGoToSlotZero()
     QCOMPARE(field(8)->text(), QStringLiteral("7"));
     QCOMPARE(m_window->table().entryCount(), 0);
     QCOMPARE(m_window->table().value(0, 8), 7.0);
+}
+
+void TestMainWindow::namesAreDecodedOnlyForDisplay()
+{
+    const QString path = m_dir->filePath("particle.cfg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xc4RGER_\x80 1\r\n");
+    file.close();
+
+    load(path);
+    QCOMPARE(child<QComboBox>("Nameindex")->itemText(0), QStringLiteral("ÄRGER_€"));
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+    QVERIFY(readAll(path).contains("\r\n\xc4RGER_\x80\t"));
 }
 
 void TestMainWindow::goWithTheHintText()

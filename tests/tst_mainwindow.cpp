@@ -649,7 +649,7 @@ void TestMainWindow::changePathThenSave()
     m_dialogs->fileNames = {newPath};
     action("change")->trigger();
 
-    QCOMPARE(m_dialogs->fileRequests.first().filter, m_dialogs->fileRequests.first().filter);
+    QVERIFY(!m_dialogs->fileRequests.first().save);
     QCOMPARE(m_window->currentPath(), newPath);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
     QCOMPARE(child<QComboBox>("Nameindex")->currentIndex(), 0); // the first entry is shown again

@@ -57,9 +57,6 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     buildControls();
     buildMenu();
     setFixedSize(sizeHint());
-
-    m_table.initialise();
-    m_currentPath.clear();
     setStatus(texts::title());
 }
 
@@ -226,7 +223,7 @@ void MainWindow::fieldChanged(int column)
         field->setText(QStringLiteral("0"));
 }
 
-void MainWindow::readFile()
+void MainWindow::reload()
 {
     m_table.reset();
     const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_currentPath, *this);
@@ -246,15 +243,10 @@ bool MainWindow::chooseFile()
     return true;
 }
 
-void MainWindow::reload()
-{
-    readFile();
-}
-
 void MainWindow::open()
 {
     if (chooseFile())
-        readFile();
+        reload();
 }
 
 void MainWindow::changePath()

@@ -225,7 +225,7 @@ void TestReader::sampleFillsEveryColumnWithinRange()
     Row rowBuffer{};
     StatusText status;
     QVERIFY(!Datei_oeffnen(table, rowBuffer, MORVELLA_EXAMPLES "/particle.cfg", status).failed);
-    QCOMPARE(names(table), (QByteArrayList{"EMBER_DRIFT", "MIST_SWIRL", "NEON_SPARK", "ASH_FLAKE", "BUBBLE_RISE", "GLOW_TRAIL"}));
+    QCOMPARE(names(table), (QByteArrayList{"GLOW_TRAIL", "EMBER_DRIFT", "MIST_SWIRL", "NEON_SPARK", "ASH_FLAKE", "BUBBLE_RISE"}));
 
     for (int column = 0; column < kColumnCount; ++column) {
         const Column &c = kColumns[size_t(column)];

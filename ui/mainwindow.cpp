@@ -118,7 +118,7 @@ void MainWindow::buildControls()
         auto *label = new QLabel(QString::fromUtf8(kColumns[size_t(column)].caption), frame);
         label->setObjectName(place.label.name);
         label->setGeometry(layout::toPixels(place.label.rect));
-        label->setAlignment((place.leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
+        label->setAlignment((place.leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         label->setWordWrap(true);
         labels.append(label);
     }

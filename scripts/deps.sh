@@ -4,6 +4,7 @@
 #   bench   Google Benchmark
 #   fuzz    clang with libFuzzer and the sanitizer runtimes
 #   desktop Xvfb, xdotool and the tools for the real-window and install checks
+#   resources the SVG renderer and ImageMagick that draw the icon and info picture
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n)
@@ -13,6 +14,7 @@ for purpose in "$@"; do
     bench) packages+=(libbenchmark-dev) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     desktop) packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils) ;;
+    resources) packages+=(librsvg2-bin imagemagick fonts-dejavu-core) ;;
     *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
   esac
 done

@@ -1,3 +1,4 @@
+#include "columns.h"
 #include "particlefile.h"
 #include "texts.h"
 
@@ -23,6 +24,7 @@ private slots:
     void readFromFile_data();
     void readFromFile();
     void appendsWithoutReset();
+    void sampleFillsEveryColumnWithinRange();
     void nameBytesAreKept();
 };
 
@@ -174,6 +176,7 @@ void TestReader::readFromFile_data()
 
     QTest::newRow("comments and short lines") << MORVELLA_FIXTURES "/short_lines.cfg" << 2 << false;
     QTest::newRow("comments only") << MORVELLA_FIXTURES "/comments_only.cfg" << 0 << false;
+    QTest::newRow("shipped sample") << MORVELLA_EXAMPLES "/particle.cfg" << 6 << false;
     QTest::newRow("missing file") << MORVELLA_FIXTURES "/no_such_file.cfg" << 0 << true;
     QTest::newRow("folder") << MORVELLA_FIXTURES << 0 << true;
     QTest::newRow("empty path") << QString() << 0 << true;
@@ -212,6 +215,29 @@ void TestReader::appendsWithoutReset()
     QCOMPARE(table.value(2, 3), 0.0);
     QCOMPARE(table.value(2, 9), 0.01);
     QCOMPARE(table.value(2, 39), 4.0);
+}
+
+// The sample shows modders every column, and the fields would turn a value
+// outside its column's range into 0 as soon as its entry is shown.
+void TestReader::sampleFillsEveryColumnWithinRange()
+{
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, MORVELLA_EXAMPLES "/particle.cfg", status).failed);
+    QCOMPARE(names(table), (QByteArrayList{"GLOW_TRAIL", "EMBER_DRIFT", "MIST_SWIRL", "NEON_SPARK", "ASH_FLAKE", "BUBBLE_RISE"}));
+
+    for (int column = 0; column < kColumnCount; ++column) {
+        const Column &c = kColumns[size_t(column)];
+        bool shown = false;
+        for (int slot = 1; slot <= table.entryCount(); ++slot) {
+            const double v = table.value(slot, column);
+            QVERIFY2(v >= c.min && v <= c.max,
+                     qPrintable(QStringLiteral("slot %1, column %2").arg(slot).arg(column)));
+            shown = shown || v != 0;
+        }
+        QVERIFY2(shown, qPrintable(QStringLiteral("column %1 is 0 in every entry").arg(column)));
+    }
 }
 
 void TestReader::nameBytesAreKept()

@@ -16,7 +16,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -57,10 +56,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/morvella/icon.png")));
     buildControls();
     buildMenu();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    m_table.initialise();
-    m_currentPath.clear();
+    setFixedSize(sizeHint());
     setStatus(texts::title());
 }
 
@@ -122,7 +118,7 @@ void MainWindow::buildControls()
         auto *label = new QLabel(QString::fromUtf8(kColumns[size_t(column)].caption), frame);
         label->setObjectName(place.label.name);
         label->setGeometry(layout::toPixels(place.label.rect));
-        label->setAlignment((place.leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
+        label->setAlignment((place.leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         label->setWordWrap(true);
         labels.append(label);
     }
@@ -227,7 +223,7 @@ void MainWindow::fieldChanged(int column)
         field->setText(QStringLiteral("0"));
 }
 
-void MainWindow::readFile()
+void MainWindow::reload()
 {
     m_table.reset();
     const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_currentPath, *this);
@@ -247,15 +243,10 @@ bool MainWindow::chooseFile()
     return true;
 }
 
-void MainWindow::reload()
-{
-    readFile();
-}
-
 void MainWindow::open()
 {
     if (chooseFile())
-        readFile();
+        reload();
 }
 
 void MainWindow::changePath()
@@ -289,10 +280,12 @@ void MainWindow::quit()
 
 void MainWindow::showInfo()
 {
-    if (!m_info)
-        m_info = new InfoWindow;
+    if (m_info) {
+        m_info->raise();
+        return;
+    }
+    m_info = new InfoWindow;
     m_info->show();
-    m_info->raise();
 }
 
 void MainWindow::showEvent(QShowEvent *event)

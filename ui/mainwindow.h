@@ -48,6 +48,7 @@ private:
     void showSelectedEntry();
     void fieldChanged(int column);
 
+    // "Go": reads the file in the path box afresh.
     void reload();
     void open();
     void changePath();
@@ -57,7 +58,6 @@ private:
     void showInfo();
 
     bool chooseFile();
-    void readFile();
 
     Dialogs &m_dialogs;
     ParticleTable m_table;

@@ -1,8 +1,12 @@
 #include "qtdialogs.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace morvella {
 
@@ -40,6 +44,18 @@ std::optional<QString> QtDialogs::saveFileName(const QString &filter)
 {
     const QString name = QFileDialog::getSaveFileName(m_parent, QString(), QString(), filter);
     return name.isEmpty() ? std::nullopt : std::optional(name);
+}
+
+bool installGermanQtTranslation()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 } // namespace morvella

@@ -21,4 +21,8 @@ private:
     QPointer<QWidget> m_parent;
 };
 
+// Qt's own texts (file dialog, standard buttons) in German, where Qt's German
+// translation is installed. Returns whether it was.
+bool installGermanQtTranslation();
+
 } // namespace morvella

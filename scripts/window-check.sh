@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts the built editor in a real X window (Xvfb, Qt's xcb platform), checks
+# from a screenshot that the main window is drawn, and ends it the way a user
+# does: a click on "Datei", then "Beenden" chosen with the keyboard. The
+# editor must then exit on its own, cleanly, within 5 seconds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh build desktop
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --parallel --target morvella
+
+source scripts/xsession.sh
+xsession_start_x
+xsession_start_editor "$PWD/build/morvella"
+read -r x y width height < <(xsession_geometry "$editor_window")
+echo "window $editor_window at $x,$y, $width x $height"
+
+# A window that is mapped but not painted is one flat colour; the drawn one
+# has frames, fields, captions and the menu bar.
+sleep 0.5
+import -window root "$xsession_dir/screen.png"
+colours=$(convert "$xsession_dir/screen.png" -crop "${width}x${height}+${x}+${y}" +repage -format '%k' info:)
+echo "distinct colours in the window: $colours"
+if (( colours < 8 )); then
+  echo "window-check.sh: the window is not drawn" >&2
+  exit 1
+fi
+
+# "Datei" is the first title of the menu bar, at the window's top left. No item
+# has an access key: Up from the freshly opened menu picks its last item.
+xdotool mousemove "$((x + 12))" "$((y + 9))" click 1
+sleep 0.5
+xdotool key Up
+sleep 0.2
+xdotool key Return
+
+tenths=0
+while (( tenths < 50 )) && kill -0 "$editor_pid" 2>/dev/null; do
+  sleep 0.1
+  tenths=$((tenths + 1))
+done
+if kill -0 "$editor_pid" 2>/dev/null; then
+  echo "window-check.sh: the editor still runs 5 seconds after \"Beenden\"" >&2
+  exit 1
+fi
+status=0
+wait "$editor_pid" || status=$?
+editor_pid=
+if (( status != 0 )); then
+  echo "window-check.sh: the editor exited with status $status" >&2
+  exit 1
+fi
+echo "window-check.sh: the editor drew its window and exited $((tenths / 10)).$((tenths % 10)) s after \"Beenden\""

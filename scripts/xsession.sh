@@ -1,0 +1,63 @@
+# shellcheck shell=bash
+# Sourced by the scripts that drive the real editor window: a private Xvfb
+# display, the editor on Qt's xcb platform, and a wait for its main window.
+# Needs no display of its own and works as root; everything it starts is
+# ended when the sourcing script exits.
+
+xsession_dir=$(mktemp -d)
+xvfb_pid=
+editor_pid=
+# shellcheck disable=SC2034 # read by the scripts that source this one
+editor_window=
+
+xsession_end() {
+  [[ -n "$editor_pid" ]] && kill "$editor_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$xsession_dir"
+}
+trap xsession_end EXIT
+
+# Starts Xvfb on the first free display and exports DISPLAY for it.
+xsession_start_x() {
+  mkfifo "$xsession_dir/displayfd"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xsession_dir/displayfd" \
+    >"$xsession_dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local display
+  if ! read -r -t 20 display <"$xsession_dir/displayfd"; then
+    echo "Xvfb did not start:" >&2
+    cat "$xsession_dir/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$display"
+  # Qt wants a private runtime folder and warns without one.
+  export XDG_RUNTIME_DIR="$xsession_dir/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# Starts the editor at $1 (an absolute path), in the folder $2 if given, and
+# waits until its main window is shown; sets editor_pid and editor_window.
+xsession_start_editor() {
+  (cd "${2:-.}" && QT_QPA_PLATFORM=xcb exec "$1") >"$xsession_dir/editor.log" 2>&1 &
+  editor_pid=$!
+  local window
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Morvella V1\.1' 2>/dev/null | head -n 1 || true)
+    if [[ -n "$window" ]]; then
+      # shellcheck disable=SC2034
+      editor_window=$window
+      return 0
+    fi
+    kill -0 "$editor_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "no window titled \"Morvella V1.1\" appeared; the editor said:" >&2
+  cat "$xsession_dir/editor.log" >&2
+  return 1
+}
+
+# Prints "x y width height" of a window, relative to the screen.
+xsession_geometry() {
+  xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=//p' | paste -s -d ' '
+}

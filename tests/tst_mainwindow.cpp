@@ -1,0 +1,768 @@
+#include "fakedialogs.h"
+#include "mainwindow.h"
+#include "texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace morvella;
+using Answer = Dialogs::Answer;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void fieldsAndLabels_data();
+    void fieldsAndLabels();
+    void everythingFitsInTheWindow();
+    void menu();
+    void tabOrder();
+    void windowFrame();
+    void infoWindow();
+
+    void typing_data();
+    void typing();
+    void typedValueReachesTheFile();
+    void selectingResetsOutOfRangeValues();
+    void choosingAnotherEntry();
+    void editsWithNothingLoadedGoToSlotZero();
+    void namesAreDecodedOnlyForDisplay();
+
+    void goWithTheHintText();
+    void goWithATypedPath();
+    void failedLoadStaysVisible();
+    void open();
+    void cancelledDialogsChangeNothing_data();
+    void cancelledDialogsChangeNothing();
+    void changePathThenSave();
+    void saveAs();
+    void quitWithoutQuestion();
+    void closeAsksToSave_data();
+    void closeAsksToSave();
+    void failedSaveOnCloseKeepsTheWindow();
+    void fileFilter();
+
+private:
+    template<typename T>
+    T *child(const QString &name) const
+    {
+        T *found = m_window->findChild<T *>(name);
+        if (!found)
+            qWarning("no control named %s", qPrintable(name));
+        return found;
+    }
+    QLineEdit *field(int column) const { return child<QLineEdit>(QStringLiteral("dat(%1)").arg(column)); }
+    QAction *action(const char *name) const { return child<QAction>(QString::fromLatin1(name)); }
+    void load(const QString &path);
+    QString copyFixture(const char *name) const;
+
+    std::unique_ptr<FakeDialogs> m_dialogs;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+static QRect px(int left, int top, int width, int height)
+{
+    const auto p = [](int twips) { return (twips + 7) / 15; };
+    return QRect(p(left), p(top), p(width), p(height));
+}
+
+static QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestMainWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_dialogs = std::make_unique<FakeDialogs>();
+    m_window = std::make_unique<MainWindow>(*m_dialogs);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left over");
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+QString TestMainWindow::copyFixture(const char *name) const
+{
+    const QString path = m_dir->filePath(QString::fromLatin1(name));
+    QFile::copy(QStringLiteral(MORVELLA_FIXTURES "/") + QString::fromLatin1(name), path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+void TestMainWindow::load(const QString &path)
+{
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+}
+
+void TestMainWindow::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("Nameindex") << "Nameindex" << px(120, 120, 3135, 315) << QString();
+    QTest::newRow("Pfad") << "Pfad" << px(3360, 120, 6375, 285) << "GTA Vice City CFG-File (/data/particle.cfg)";
+    QTest::newRow("Command3") << "Command3" << px(9720, 120, 375, 300) << "Go";
+
+    const struct
+    {
+        int left, top, width, height;
+        const char *caption;
+    } frames[] = {
+        {120, 600, 2295, 1455, "Render Coluring :"},
+        {120, 2160, 2295, 735, "Color Variation :"},
+        {120, 3000, 2295, 1575, "Fade Destination Color :"},
+        {120, 4680, 2295, 735, "Color Fade Time :"},
+        {2520, 3960, 3735, 1215, "Radius :"},
+        {2520, 600, 3735, 1695, "Color \"Fade-to-Black\" Options :"},
+        {2520, 2400, 3735, 1455, "Fade Alpha Options :"},
+        {3720, 7200, 6375, 1455, "\"Z Rotation\" options :"},
+        {6360, 2400, 3735, 1455, "Animations :"},
+        {120, 5520, 3735, 1575, "Motion :"},
+        {6360, 3960, 3735, 735, "Particles :"},
+        {120, 7200, 3495, 2535, "Errors :"},
+        {6360, 600, 3735, 1815, "Quality :"},
+        {3960, 5280, 6135, 1815, "Flags :"},
+    };
+    for (int k = 0; k < 14; ++k) {
+        const auto &f = frames[k];
+        const QString name = QStringLiteral("Frame%1").arg(k + 1);
+        QTest::newRow(qPrintable(name)) << name << px(f.left, f.top, f.width, f.height) << f.caption;
+    }
+
+    QTest::newRow("Label2") << "Label2" << px(120, 720, 1455, 855)
+                            << "1=ZCHECK_FIRST, 2=ZCHECK_STEP, 4=DRAW_OPAQUE, 8=SCREEN_TRAIL";
+    QTest::newRow("Label3") << "Label3" << px(1920, 720, 1575, 975)
+                            << "16=SPEED_TRAIL, 32=RAND_VERT_V, 64=CYCLE_ANIM, 128=DRAW_DARK, 256=VERT_TRAIL";
+    QTest::newRow("Label4") << "Label4" << px(3720, 720, 2295, 855)
+                            << "1024=DRAWTOP2D, 2048=CLIPOUT2D, 4096=ZCHECK_BUMP, 8192=ZCHECK_BUMP_FIRST";
+    QTest::newRow("Line1(0)") << "Line1(0)" << QRect(120, 48, 1, 64) << QString();
+    QTest::newRow("Line1(1)") << "Line1(1)" << QRect(240, 48, 1, 64) << QString();
+}
+
+void TestMainWindow::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QFETCH(QString, caption);
+
+    QWidget *control = child<QWidget>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), rect);
+    if (auto *box = qobject_cast<QLineEdit *>(control))
+        QCOMPARE(box->text(), caption);
+    else if (auto *button = qobject_cast<QPushButton *>(control))
+        QCOMPARE(button->text(), caption);
+    else if (auto *frame = qobject_cast<QGroupBox *>(control))
+        QCOMPARE(frame->title(), caption);
+    else if (auto *label = qobject_cast<QLabel *>(control)) {
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QVERIFY(label->wordWrap());
+        QCOMPARE(label->parentWidget()->objectName(), QStringLiteral("Frame14"));
+    }
+}
+
+void TestMainWindow::fieldsAndLabels_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QRect>("field");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QRect>("labelRect");
+    QTest::addColumn<QString>("caption");
+
+    const struct
+    {
+        int frame, x, y;
+        const char *label;
+        int lx, ly, lw, lh;
+        const char *caption;
+    } rows[] = {
+        {1, 840, 240, "Label1(0)", 240, 300, 495, 255, "R :"},
+        {1, 840, 600, "Label1(2)", 120, 660, 615, 255, "G :"},
+        {1, 840, 960, "Label1(1)", 240, 1020, 495, 255, "B :"},
+        {2, 840, 240, "Label1(3)", 240, 300, 495, 255, "In % :"},
+        {3, 840, 240, "Label1(4)", 240, 300, 495, 255, "R :"},
+        {3, 840, 600, "Label1(6)", 240, 660, 495, 255, "G :"},
+        {3, 840, 960, "Label1(5)", 240, 1020, 495, 255, "B :"},
+        {4, 840, 240, "Label1(7)", 240, 265, 495, 255, "Time :"},
+        {5, 2280, 240, "Label1(9)", 1080, 300, 1095, 375, "Initial Radius :"},
+        {5, 2280, 600, "Label1(8)", 960, 660, 1215, 255, "Expansion Rate :"},
+        {6, 2280, 240, "Label1(10)", 720, 300, 1455, 255, "Initial Intensity :"},
+        {6, 2280, 720, "Label1(12)", 120, 600, 2055, 495, "Fade Time (time between fade steps in frames) :"},
+        {6, 2280, 1080, "Label1(11)", 840, 1150, 1335, 255, "Fade Amount :"},
+        {7, 2280, 240, "Label1(13)", 1080, 240, 1095, 255, "Initial Intensity :"},
+        {7, 2280, 600, "Label1(15)", 1080, 660, 1095, 255, "Fade Time :"},
+        {7, 2280, 960, "Label1(14)", 1080, 1020, 1095, 255, "Fade Amount :"},
+        {8, 1680, 240, "Label1(16)", 600, 300, 975, 255, "Initial Angle :"},
+        {8, 1680, 600, "Label1(18)", 480, 660, 1095, 255, "Change Time :"},
+        {8, 1680, 960, "Label1(17)", 120, 1020, 1455, 255, "Angle Change Am. :"},
+        {8, 4800, 240, "Label1(19)", 3000, 300, 1695, 255, "Initial Z Radius :"},
+        {8, 4800, 600, "Label1(21)", 3000, 660, 1695, 255, "Change Time :"},
+        {8, 4800, 960, "Label1(20)", 3000, 1020, 1695, 255, "Z Radius Change Am. :"},
+        {9, 2280, 240, "Label1(22)", 480, 300, 1695, 255, "Animation Speed :"},
+        {9, 2280, 600, "Label1(24)", 480, 660, 1695, 255, "Start Animation Frame :"},
+        {9, 2280, 960, "Label1(23)", 480, 1020, 1695, 255, "Final Animation Frame :"},
+        {10, 2280, 240, "Label1(25)", 720, 300, 1455, 255, "Rotation Speed :"},
+        {10, 2280, 600, "Label1(27)", 240, 660, 1935, 255, "Gravitational Acceleration :"},
+        {10, 2280, 960, "Label1(26)", 120, 1020, 2055, 255, "Drag/Friction Decceleration :"},
+        {11, 2280, 240, "Label1(28)", 120, 300, 2055, 255, "Default Life-Span of Particle :"},
+        {12, 2040, 240, "Label1(29)", 120, 300, 1695, 255, "Position Random Error :"},
+        {12, 2040, 600, "Label1(31)", 120, 660, 1695, 255, "Velocity Random Error :"},
+        // Each caption of these four stands on the row of the field whose value it names.
+        {12, 2040, 960, "Label1(30)", 120, 1020, 1695, 255, "Expansion Rate Error :"},
+        {12, 2040, 1320, "Label1(32)", 360, 1380, 1455, 255, "Rotation Rate Error :"},
+        {12, 2040, 1680, "Label1(34)", 120, 1740, 1695, 255, "Life-Span Error Shape :"},
+        {12, 2040, 2040, "Label1(33)", 120, 2100, 1695, 255, "Trail Length Multiplier :"},
+        {13, 2280, 240, "Label1(35)", 120, 300, 2055, 255, "Stretch value of texture in X :"},
+        {13, 2280, 600, "Label1(37)", 120, 660, 2055, 255, "Stretch value of texture in Y :"},
+        {13, 2280, 960, "Label1(36)", 1080, 1020, 1095, 255, "Wind factor :"},
+        {13, 2280, 1320, "Label1(38)", 480, 1380, 1695, 255, "Particle Create Range :"},
+        {14, 720, 240, "Label5", 120, 300, 615, 255, "Value :"},
+    };
+    for (int column = 0; column < 40; ++column) {
+        const auto &r = rows[column];
+        QTest::addRow("%d", column) << column << QStringLiteral("Frame%1").arg(r.frame) << px(r.x, r.y, 1215, 375)
+                                    << r.label << px(r.lx, r.ly, r.lw, r.lh) << r.caption;
+    }
+}
+
+void TestMainWindow::fieldsAndLabels()
+{
+    QFETCH(int, column);
+    QFETCH(QString, frame);
+    QFETCH(QRect, field);
+    QFETCH(QString, label);
+    QFETCH(QRect, labelRect);
+    QFETCH(QString, caption);
+
+    QLineEdit *box = this->field(column);
+    QVERIFY(box);
+    QCOMPARE(box->parentWidget()->objectName(), frame);
+    QCOMPARE(box->geometry(), field);
+    QVERIFY(box->text().isEmpty());
+
+    QLabel *text = child<QLabel>(label);
+    QVERIFY(text);
+    QCOMPARE(text->parentWidget()->objectName(), frame);
+    QCOMPARE(text->geometry(), labelRect);
+    QCOMPARE(text->text(), caption);
+    QCOMPARE(text->alignment() & Qt::AlignHorizontal_Mask, column == 39 ? Qt::AlignLeft : Qt::AlignRight);
+    // On the field's row, to its left.
+    QVERIFY(text->geometry().left() < field.left() && text->geometry().right() <= field.left());
+    QVERIFY(text->geometry().center().y() >= field.top() && text->geometry().center().y() <= field.bottom());
+}
+
+void TestMainWindow::everythingFitsInTheWindow()
+{
+    const QRect client = m_window->centralWidget()->rect();
+    auto controls = m_window->centralWidget()->findChildren<QWidget *>();
+    // Only the editor's own controls; Qt's inner parts of a combo box or line edit have no name.
+    controls.removeIf([](const QWidget *w) { return w->objectName().isEmpty() || w->objectName().startsWith("qt_"); });
+    QVERIFY(controls.size() > 100);
+    for (const QWidget *control : controls) {
+        const QRect inWindow(control->mapTo(m_window->centralWidget(), QPoint(0, 0)), control->size());
+        QVERIFY2(client.contains(inWindow), qPrintable(control->objectName()));
+        QVERIFY2(control->parentWidget()->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    }
+    for (const QLabel *label : m_window->centralWidget()->findChildren<QLabel *>()) {
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap,
+                                                               label->text());
+        QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+                 qPrintable(label->objectName() + " is cut off"));
+    }
+    for (const QGroupBox *frame : m_window->centralWidget()->findChildren<QGroupBox *>())
+        QVERIFY2(frame->fontMetrics().horizontalAdvance(frame->title()) < frame->width(),
+                 qPrintable(frame->objectName()));
+}
+
+void TestMainWindow::menu()
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        bool enabled;
+    } bar[] = {{"Datei", "Datei", true}, {"change", "Pfad ändern", true}, {"nix2", "", false},
+               {"nn", "", true}, {"info", "Info", true}},
+      file[] = {{"open", "Öffnen", true},
+                {"speichern", "Speichern", true},
+                {"saveas", "Speichern unter", true},
+                {"nix", "", false},
+                {"end", "Beenden", true}};
+
+    const auto check = [](const QList<QAction *> &actions, const auto &expected) {
+        QCOMPARE(actions.size(), qsizetype(std::size(expected)));
+        for (size_t k = 0; k < std::size(expected); ++k) {
+            QAction *a = actions[qsizetype(k)];
+            const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
+            QCOMPARE(name, QString::fromLatin1(expected[k].name));
+            QCOMPARE(a->text(), QString::fromUtf8(expected[k].text));
+            QCOMPARE(a->isEnabled(), expected[k].enabled);
+            QVERIFY(a->shortcut().isEmpty());
+            QVERIFY(!a->text().contains(QLatin1Char('&')));
+        }
+    };
+    const QList<QAction *> top = m_window->menuBar()->actions();
+    check(top, bar);
+    QVERIFY(top.first()->menu());
+    check(top.first()->menu()->actions(), file);
+
+    // The blank item that is enabled does nothing when chosen.
+    const QString caption = m_window->windowTitle();
+    action("nn")->trigger();
+    QCOMPARE(m_window->windowTitle(), caption);
+    QVERIFY(m_dialogs->asked.isEmpty() && m_dialogs->fileRequests.isEmpty());
+}
+
+void TestMainWindow::tabOrder()
+{
+    QStringList expected = {"Nameindex", "Pfad", "Command3"};
+    for (int column = 0; column < 40; ++column)
+        expected.append(QStringLiteral("dat(%1)").arg(column));
+
+    QStringList order;
+    QWidget *w = child<QWidget>("Nameindex");
+    for (int step = 0; step < expected.size(); ++step) {
+        order.append(w->objectName());
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(m_window.get()));
+    }
+    QCOMPARE(order, expected);
+}
+
+void TestMainWindow::windowFrame()
+{
+    QCOMPARE(m_window->objectName(), QStringLiteral("dat"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1"));
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(m_window->windowType(), Qt::Window);
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QCOMPARE(m_window->centralWidget()->size(), QSize(679, 656));
+    QVERIFY(!m_window->windowIcon().isNull());
+}
+
+static QLabel *shownInfoWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Form1") && w->isVisible())
+            return qobject_cast<QLabel *>(w);
+    return nullptr;
+}
+
+void TestMainWindow::infoWindow()
+{
+    QVERIFY(!shownInfoWindow());
+    action("info")->trigger();
+    QPointer<QLabel> info = shownInfoWindow();
+    QVERIFY(info);
+    QVERIFY(QTest::qWaitForWindowExposed(info));
+    QVERIFY(info->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(info->size(), QSize(425, 169));
+    QCOMPARE(info->pixmap().size(), QSize(425, 169));
+    QVERIFY(!info->isModal());
+
+    QTest::mouseClick(info, Qt::LeftButton, {}, QPoint(200, 80));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!info);
+
+    action("info")->trigger();
+    info = shownInfoWindow();
+    QVERIFY(info);
+    // Ending the editor takes the info window with it.
+    action("end")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!info);
+}
+
+void TestMainWindow::typing_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys"); // typed over the selected text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+
+    const struct
+    {
+        int column;
+        const char *keys, *text;
+        double value;
+    } rows[] = {
+        {4, "256", "0", 0},          {4, "255", "255", 255},        {12, "-255", "-255", -255},
+        {12, "-256", "0", 0},        {16, "1024", "0", 0},          {16, "1023", "1023", 1023},
+        {3, "101", "0", 0},          {3, "100", "100", 100},        {0, "300", "0", 0},
+        {8, "20001", "0", 0},        {8, "-20000", "-20000", -20000}, {39, "8192", "8192", 8192},
+        {33, "256", "0", 0},         {33, "255", "255", 255},       {34, "256", "256", 256},
+        {8, "1,5", "1,5", 1.5},      {8, "abc", "0", 0},            {26, "-9,81", "-9,81", -9.81},
+        // The point is no separator: "1." turns into "0" and the 5 follows it.
+        {8, "1.5", "05", 5},
+    };
+    for (const auto &r : rows)
+        QTest::addRow("%d: %s", r.column, r.keys) << r.column << r.keys << r.text << r.value;
+}
+
+void TestMainWindow::typing()
+{
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+
+    load(copyFixture("two_entries.cfg"));
+    QLineEdit *box = field(column);
+    box->selectAll();
+    // A lone "-" is not a number and turns into "0" at once, so a minus goes
+    // in front of the digits typed so far, before the last one.
+    if (keys.startsWith(QLatin1Char('-'))) {
+        QTest::keyClicks(box, keys.mid(1).chopped(1));
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Minus);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, keys.right(1));
+    } else {
+        QTest::keyClicks(box, keys);
+    }
+    QCOMPARE(box->text(), text);
+    QCOMPARE(m_window->table().value(1, column), value);
+    QCOMPARE(m_window->table().value(0, column), 0.0);
+}
+
+void TestMainWindow::typedValueReachesTheFile()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    load(path);
+    QLineEdit *box = field(8);
+    box->selectAll();
+    for (const char *key : {"1", "1,", "1,5"}) {
+        QTest::keyClicks(box, QString::fromLatin1(key).right(1));
+        QCOMPARE(box->text(), QString::fromLatin1(key));
+    }
+    QCOMPARE(m_window->table().value(1, 8), 1.5);
+
+    // Clearing a field, or a lone minus, gives "0" at once.
+    for (const auto key : {Qt::Key_Backspace, Qt::Key_Minus}) {
+        QLineEdit *other = field(9);
+        other->selectAll();
+        QTest::keyClick(other, key);
+        QCOMPARE(other->text(), QStringLiteral("0"));
+        QCOMPARE(m_window->table().value(1, 9), 0.0);
+    }
+
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+    const QByteArrayList line = readAll(path).split('\n').value(3).trimmed().split('\t');
+    QCOMPARE(line.value(0), QByteArray("FIRST_FX"));
+    QCOMPARE(line.value(4 + 2 * 8), QByteArray("1.5"));
+}
+
+void TestMainWindow::selectingResetsOutOfRangeValues()
+{
+    load(copyFixture("two_entries.cfg"));
+    // FIRST_FX holds 300, 101, -256, 1024 and 256 where only 255, 100, -255, 1023 and 255 are allowed.
+    const struct
+    {
+        int column;
+        const char *shown;
+        double stored;
+    } expected[] = {{0, "0", 0},      {1, "128", 128},    {3, "0", 0},   {8, "0,5", 0.5},  {12, "0", 0},
+                    {16, "0", 0},     {26, "-9,81", -9.81}, {33, "0", 0}, {34, "256", 256}, {39, "4", 4}};
+    for (const auto &e : expected) {
+        QCOMPARE(field(e.column)->text(), QString::fromLatin1(e.shown));
+        QCOMPARE(m_window->table().value(1, e.column), e.stored);
+    }
+}
+
+void TestMainWindow::choosingAnotherEntry()
+{
+    load(copyFixture("two_entries.cfg"));
+    auto *names = child<QComboBox>("Nameindex");
+    QCOMPARE(names->count(), 2);
+    QCOMPARE(names->itemText(0), QStringLiteral("FIRST_FX"));
+    QCOMPARE(names->currentIndex(), 0);
+
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Down);
+    QCOMPARE(names->currentIndex(), 1);
+    QCOMPARE(field(8)->text(), QStringLiteral("1,5"));
+    QCOMPARE(field(12)->text(), QStringLiteral("-255"));
+    QCOMPARE(field(39)->text(), QStringLiteral("8196"));
+
+    // Edits now go to the second entry.
+    field(0)->selectAll();
+    QTest::keyClicks(field(0), "42");
+    QCOMPARE(m_window->table().value(2, 0), 42.0);
+    QCOMPARE(m_window->table().value(1, 0), 0.0);
+}
+
+void TestMainWindow::editsWithNothingLoadedGoToSlotZero()
+{
+    QTest::keyClicks(field(8), "7");
+    QCOMPARE(field(8)->text(), QStringLiteral("7"));
+    QCOMPARE(m_window->table().entryCount(), 0);
+    QCOMPARE(m_window->table().value(0, 8), 7.0);
+}
+
+void TestMainWindow::namesAreDecodedOnlyForDisplay()
+{
+    const QString path = m_dir->filePath("particle.cfg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xc4RGER_\x80 1\r\n");
+    file.close();
+
+    load(path);
+    QCOMPARE(child<QComboBox>("Nameindex")->itemText(0), QStringLiteral("ÄRGER_€"));
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+    QVERIFY(readAll(path).contains("\r\n\xc4RGER_\x80\t"));
+}
+
+void TestMainWindow::goWithTheHintText()
+{
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QCOMPARE(m_window->currentPath(), QString()); // the hint is not a path until the box changes
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   0 Einträge gefunden  Fehler beim Öffnen der Datei"));
+    QCOMPARE(child<QComboBox>("Nameindex")->count(), 0);
+}
+
+void TestMainWindow::goWithATypedPath()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    load(path);
+    QCOMPARE(m_window->currentPath(), path);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+    QCOMPARE(m_window->table().entryCount(), 2);
+    QCOMPARE(field(1)->text(), QStringLiteral("128"));
+
+    // Go again reads the file afresh instead of appending.
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QCOMPARE(m_window->table().entryCount(), 2);
+}
+
+void TestMainWindow::failedLoadStaysVisible()
+{
+    QByteArray text = "; twelve good entries, then a bad one\r\n";
+    for (int k = 1; k <= 12; ++k)
+        text += "FX" + QByteArray::number(k) + " 1 2 3\r\n";
+    text += "BROKEN 1 x2 3\r\nNEVER 4\r\n";
+    const QString path = m_dir->filePath("particle.cfg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+
+    load(path);
+    QCOMPARE(m_window->windowTitle(),
+             QStringLiteral("Morvella V1.1   12 Einträge gefunden  Fehler beim Öffnen der Datei (Zeile 14)"));
+    QCOMPARE(child<QComboBox>("Nameindex")->count(), 12);
+
+    load(copyFixture("two_entries.cfg"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+}
+
+void TestMainWindow::open()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    m_dialogs->fileNames = {path};
+    action("open")->trigger();
+
+    QCOMPARE(m_dialogs->fileRequests.size(), 1);
+    QVERIFY(!m_dialogs->fileRequests.first().save);
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), path);
+    QCOMPARE(m_window->currentPath(), path);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+    QCOMPARE(field(1)->text(), QStringLiteral("128"));
+}
+
+void TestMainWindow::cancelledDialogsChangeNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Öffnen") << "open";
+    QTest::newRow("Pfad ändern") << "change";
+    QTest::newRow("Speichern unter") << "saveas";
+}
+
+void TestMainWindow::cancelledDialogsChangeNothing()
+{
+    QFETCH(QString, command);
+    const QString path = copyFixture("two_entries.cfg");
+    const QByteArray before = readAll(path);
+    load(path);
+    field(8)->selectAll();
+    QTest::keyClicks(field(8), "3");
+    const QString caption = m_window->windowTitle();
+
+    m_dialogs->fileNames = {std::nullopt};
+    action(qPrintable(command))->trigger();
+
+    QCOMPARE(m_dialogs->fileRequests.size(), 1);
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), path);
+    QCOMPARE(m_window->currentPath(), path);
+    QCOMPARE(m_window->windowTitle(), caption);
+    QCOMPARE(m_window->table().entryCount(), 2);
+    QCOMPARE(m_window->table().value(1, 8), 3.0);
+    QCOMPARE(field(8)->text(), QStringLiteral("3"));
+    QCOMPARE(readAll(path), before);
+    QVERIFY(m_dialogs->asked.isEmpty());
+}
+
+void TestMainWindow::changePathThenSave()
+{
+    load(copyFixture("two_entries.cfg"));
+    child<QComboBox>("Nameindex")->setCurrentIndex(1);
+    const QString newPath = m_dir->filePath("new.cfg");
+    m_dialogs->fileNames = {newPath};
+    action("change")->trigger();
+
+    QVERIFY(!m_dialogs->fileRequests.first().save);
+    QCOMPARE(m_window->currentPath(), newPath);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+    QCOMPARE(child<QComboBox>("Nameindex")->currentIndex(), 0); // the first entry is shown again
+    QCOMPARE(field(1)->text(), QStringLiteral("128"));
+    QVERIFY(!QFile::exists(newPath));
+
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().title, QStringLiteral("Achtung"));
+    QCOMPARE(readAll(newPath), particleText(m_window->table()));
+    QVERIFY(readAll(newPath).contains("\r\nSECOND_FX\t"));
+    QVERIFY(!QFile::exists(newPath + ".orig"));
+}
+
+void TestMainWindow::saveAs()
+{
+    load(copyFixture("two_entries.cfg"));
+    const QString target = m_dir->filePath("copy.cfg");
+    m_dialogs->fileNames = {target};
+    action("saveas")->trigger();
+
+    QCOMPARE(m_dialogs->fileRequests.size(), 1);
+    QVERIFY(m_dialogs->fileRequests.first().save);
+    QVERIFY(m_dialogs->fileRequests.first().filter.isEmpty()); // no filter before the first "Öffnen"
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), target);
+    QCOMPARE(readAll(target), particleText(m_window->table()));
+    QVERIFY(m_dialogs->asked.isEmpty()); // no backup question
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+
+    // A failed write says so in the title.
+    m_dialogs->fileNames = {m_dir->path()};
+    action("saveas")->trigger();
+    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption());
+}
+
+void TestMainWindow::quitWithoutQuestion()
+{
+    action("end")->trigger();
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_dialogs->asked.isEmpty());
+}
+
+void TestMainWindow::closeAsksToSave_data()
+{
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("backup");
+
+    QTest::newRow("no") << QList<Answer>{Answer::No} << false << false;
+    QTest::newRow("yes, with a backup") << QList<Answer>{Answer::Yes, Answer::Yes} << true << true;
+    QTest::newRow("yes, without a backup") << QList<Answer>{Answer::Yes, Answer::No} << true << false;
+}
+
+void TestMainWindow::closeAsksToSave()
+{
+    QFETCH(QList<Answer>, answers);
+    QFETCH(bool, written);
+    QFETCH(bool, backup);
+
+    const QString path = copyFixture("two_entries.cfg");
+    const QByteArray before = readAll(path);
+    load(path);
+    m_dialogs->answers = answers;
+    QVERIFY(m_window->close());
+
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_dialogs->asked.size(), answers.size());
+    const Dialogs::Question &q = m_dialogs->asked.first();
+    QCOMPARE(q.text, QStringLiteral("Möchten Sie alle Änderungen speichern ?"));
+    QCOMPARE(q.title, QStringLiteral(" Speichern"));
+    QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
+    QCOMPARE(q.icon, Dialogs::Icon::Question);
+    QCOMPARE(readAll(path), written ? particleText(m_window->table()) : before);
+    QCOMPARE(QFile::exists(path + ".orig"), backup);
+    if (backup)
+        QCOMPARE(readAll(path + ".orig"), before);
+}
+
+void TestMainWindow::failedSaveOnCloseKeepsTheWindow()
+{
+    load(copyFixture("two_entries.cfg"));
+    m_dialogs->fileNames = {m_dir->filePath("missing-folder/particle.cfg")};
+    action("change")->trigger();
+    m_dialogs->answers = {Answer::Yes, Answer::No};
+    QVERIFY(!m_window->close());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption());
+
+    // Cancelling the backup question after Yes also keeps the edits on screen.
+    m_dialogs->answers = {Answer::Yes, Answer::Cancel};
+    QVERIFY(!m_window->close());
+    QVERIFY(m_window->isVisible());
+}
+
+void TestMainWindow::fileFilter()
+{
+    m_dialogs->fileNames = {std::nullopt};
+    action("open")->trigger();
+    const QString filter = m_dialogs->fileRequests.value(0).filter;
+    QCOMPARE(filter, QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)"));
+
+    // "Alle Dateien" takes every file, with or without a dot.
+    const QString all = filter.section(QStringLiteral(";;"), 2).section(QLatin1Char('('), 1).chopped(1);
+    const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(all));
+    for (const char *name : {"particle.cfg", "README", "particle.cfg.orig", ".hidden"})
+        QVERIFY2(pattern.match(QString::fromLatin1(name)).hasMatch(), name);
+
+    // "Speichern unter" then offers the filter last given.
+    m_dialogs->fileNames = {std::nullopt};
+    action("saveas")->trigger();
+    QCOMPARE(m_dialogs->fileRequests.value(1).filter, filter);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -76,6 +77,10 @@ void MainWindow::buildControls()
     m_names->setObjectName(layout::kNameList.name);
     m_names->setGeometry(layout::toPixels(layout::kNameList.rect));
     m_names->setModel(&m_nameModel);
+    // Opening the list must not measure every name, or a long file stalls it:
+    // the popup is a drop-down list (see the style sheet below), whose rows
+    // all have one height.
+    qobject_cast<QListView *>(m_names->view())->setUniformItemSizes(true);
     connect(m_names, &QComboBox::activated, this, &MainWindow::showSelectedEntry);
 
     m_path = new QLineEdit(kPathHint, client);
@@ -146,7 +151,8 @@ void MainWindow::buildControls()
     // placed just below the caption stand inside the line.
     client->setStyleSheet(QStringLiteral(
         "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; background: palette(window); }"));
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; background: palette(window); }"
+        "QComboBox { combobox-popup: 0; }"));
 }
 
 void MainWindow::buildMenu()

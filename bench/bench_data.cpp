@@ -7,6 +7,7 @@
 #include "summary.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <benchmark/benchmark.h>
 
@@ -120,6 +121,21 @@ void registerWriting(const ParticleTable &table, const QString &path, int entrie
             }
         setFileBytes(state, path);
     })->Unit(benchmark::kMillisecond)->UseRealTime();
+    // The safe save of bytes already made: what speichern_ costs beyond the
+    // formatting, and at 100 entries most of it (QSaveFile syncs the data to disk).
+    const std::string saveName = "QSaveFile alone/" + sizeName(entries);
+    benchmark::RegisterBenchmark(saveName.c_str(), [&table, path](benchmark::State &state) {
+        const QByteArray bytes = particleText(table);
+        const QString localPath = path + ".savefile";
+        for (auto _ : state) {
+            QSaveFile file(localPath);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+                state.SkipWithError("the file was not written");
+                break;
+            }
+        }
+        setFileBytes(state, localPath);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(floorName.c_str(), [&table, path](benchmark::State &state) {
         const std::string localPath = path.toStdString() + ".floor";
         for (auto _ : state)
@@ -130,6 +146,7 @@ void registerWriting(const ParticleTable &table, const QString &path, int entrie
         setFileBytes(state, QString::fromStdString(localPath));
     })->Unit(benchmark::kMillisecond)->UseRealTime();
     compareWithFloor(name, floorName);
+    compareWithFloor(saveName, floorName);
 }
 
 void registerRoundTrip(const QString &input, const QString &output, int entries)

@@ -8,13 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QLibraryInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QTranslator>
 
 #include <benchmark/benchmark.h>
 
@@ -161,11 +158,9 @@ bool isStartupChild(int argc, char **argv)
 int startInThisProcess(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTranslator qtTranslation;
-    if (qtTranslation.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslation);
+    QApplication::setApplicationName(QStringLiteral("Morvella"));
+    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    installGermanQtTranslation();
 
     QtDialogs dialogs;
     MainWindow window(dialogs);

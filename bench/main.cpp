@@ -16,10 +16,11 @@ namespace {
 
 QtMessageHandler qtHandler = nullptr;
 
-// The offscreen platform says so for every window of fixed size; it is not a fault.
-void dropSizeHintNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// The offscreen platform notes each window feature it lacks (fixed sizes,
+// raising the popup, grabbing the keyboard); none of them is a fault here.
+void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (!message.contains(QLatin1String("propagateSizeHints")))
+    if (!message.startsWith(QLatin1String("This plugin does not support")))
         qtHandler(type, context, message);
 }
 
@@ -38,7 +39,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    qtHandler = qInstallMessageHandler(dropSizeHintNotes);
+    qtHandler = qInstallMessageHandler(dropPlatformNotes);
     QApplication app(argc, argv);
 
     QTemporaryDir folder;

@@ -117,6 +117,13 @@ void printSummary(const std::map<std::string, double> &seconds, const std::vecto
     };
     const auto ratio = [&seconds](std::string name) { return [&seconds, name] { return floorRatio(seconds, name); }; };
     const auto grows = [&seconds](std::string base) { return [&seconds, base] { return growth(seconds, base); }; };
+    // Times are compared in milliseconds.
+    const auto ms = [&seconds](std::string name) {
+        return [&seconds, name]() -> std::optional<double> {
+            const auto time = find(seconds, name);
+            return time ? std::optional<double>(*time * 1e3) : std::nullopt;
+        };
+    };
     std::vector<Target> targets = {
         {"reading (writer layout) at 100 000, share of floor", ratio("Datei_oeffnen/writer/100000"), 0.5, true},
         {"reading (hand layout) at 100 000, share of floor", ratio("Datei_oeffnen/hand/100000"), 0.5, true},
@@ -126,6 +133,14 @@ void printSummary(const std::map<std::string, double> &seconds, const std::vecto
         {"reading (writer layout), 100 000 / 10 000", grows("Datei_oeffnen/writer"), 12, false},
         {"reading (hand layout), 100 000 / 10 000", grows("Datei_oeffnen/hand"), 12, false},
         {"writing, 100 000 / 10 000", grows("speichern_"), 12, false},
+        {"Anzeige_aktual at 10 000, ms", ms("Anzeige_aktual/10000"), 16, false},
+        {"Anzeige_aktual+paint at 10 000, ms", ms("Anzeige_aktual+paint/10000"), 16, false},
+        {"Anzeige_aktual, 100 000 / 10 000", grows("Anzeige_aktual"), 12, false},
+        {"Anzeige_aktual+paint, 100 000 / 10 000", grows("Anzeige_aktual+paint"), 12, false},
+        {"select at 10 000, ms", ms("select/10000"), 1, false},
+        {"select+paint at 10 000, ms", ms("select+paint/10000"), 1, false},
+        {"start-up/window, ms", ms("start-up/window"), 200, false},
+        {"start-up/process, ms", ms("start-up/process"), 200, false},
     };
     for (const PeakMemory &m : memory)
         targets.push_back({"peak memory (" + m.layout + " layout), times the table",
@@ -137,8 +152,10 @@ void printSummary(const std::map<std::string, double> &seconds, const std::vecto
         const char *verdict = !value ? "not run"
                               : (target.atLeast ? *value >= target.limit : *value <= target.limit) ? "met"
                                                                                                      : "MISSED";
-        std::printf("  %-52s %8s  %s %-6g %s\n", target.what.c_str(),
-                    value ? std::to_string(*value).substr(0, 6).c_str() : "-", target.atLeast ? ">=" : "<=",
+        char figure[32] = "-";
+        if (value)
+            std::snprintf(figure, sizeof figure, "%.3g", *value);
+        std::printf("  %-52s %8s  %s %-6g %s\n", target.what.c_str(), figure, target.atLeast ? ">=" : "<=",
                     target.limit, verdict);
     }
 }

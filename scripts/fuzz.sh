@@ -25,5 +25,5 @@ for target in reader roundtrip numbers; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log")
-  echo "$target: $runs executions in ${took}s ($speed per second), corpus $(ls "build-fuzz/corpus/$target" | wc -l) new inputs"
+  echo "$target: $runs executions in ${took}s ($speed per second); $(ls "build-fuzz/corpus/$target" | wc -l) inputs found so far"
 done

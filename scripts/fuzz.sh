@@ -11,6 +11,8 @@ bash scripts/deps.sh fuzz
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DMORVELLA_FUZZ=ON -DBUILD_TESTING=OFF
 cmake --build build-fuzz --parallel --target morvella_fuzz
+# So that a report names functions and lines, not addresses.
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 
 for target in reader roundtrip numbers; do
   mkdir -p "build-fuzz/corpus/$target"

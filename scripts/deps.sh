@@ -2,7 +2,7 @@
 # Installs the Debian packages that are missing for the given purposes:
 #   build   compiler, CMake and Qt (always included)
 #   bench   Google Benchmark
-#   fuzz    clang with libFuzzer and the sanitizer runtimes
+#   fuzz    clang with libFuzzer, the sanitizer runtimes and the symbolizer
 #   desktop Xvfb, xdotool and the tools for the real-window and install checks
 #   resources the SVG renderer and ImageMagick that draw the icon and info picture
 set -euo pipefail
@@ -12,7 +12,7 @@ for purpose in "$@"; do
   case "$purpose" in
     build) ;;
     bench) packages+=(libbenchmark-dev) ;;
-    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev llvm-14) ;;
     desktop) packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils) ;;
     resources) packages+=(librsvg2-bin imagemagick fonts-dejavu-core) ;;
     *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;

@@ -1,0 +1,79 @@
+#include "targets.h"
+
+#include "numberforms.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace morvella::fuzz {
+
+namespace {
+
+bool identical(std::optional<double> a, std::optional<double> b)
+{
+    return a.has_value() == b.has_value() && (!a || std::bit_cast<uint64_t>(*a) == std::bit_cast<uint64_t>(*b));
+}
+
+// Significant digits of the shortest text that reads back as the value.
+int significantDigits(double value)
+{
+    char text[32];
+    char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    return int(std::count_if(text, std::find(text, end, 'e'), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+void checkFormat(double value)
+{
+    char display[kMaxNumberText];
+    const char *displayEnd = formatDisplayTo(display, value);
+    const auto back = parseDisplay(std::string_view(display, size_t(displayEnd - display)));
+    check(back.has_value(), "format made text that parse rejects");
+    if (significantDigits(value) <= 15)
+        check(*back == value, "parse(format(v)) is not v");
+
+    char file[kMaxNumberText];
+    const char *fileEnd = setdataTo(file, value);
+    check(identical(parseFileToken(std::string_view(file, size_t(fileEnd - file))), back),
+          "the file form reads other than the display form");
+}
+
+} // namespace
+
+void numberForms(const uint8_t *data, size_t size)
+{
+    // The input as text: whatever parses is a finite double, a file token
+    // reads as its display text with "," for ".", and the field's text reads
+    // as the same bytes do.
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+    const auto display = parseDisplay(text);
+    check(!display || std::isfinite(*display), "parse gave a value that is not finite");
+    std::string withCommas(text);
+    std::replace(withCommas.begin(), withCommas.end(), '.', ',');
+    check(identical(parseFileToken(text), parseDisplay(withCommas)), "a file token reads other than its display text");
+    const QString field = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    check(identical(parseDisplay(QStringView(field)), display), "a field's text reads other than its bytes");
+
+    // The first eight bytes as a double: any finite one, and the same cut to
+    // 1 to 15 significant digits, as a user types them or a file holds them.
+    if (size < sizeof(double))
+        return;
+    double value;
+    std::memcpy(&value, data, sizeof value);
+    if (!std::isfinite(value))
+        return;
+    checkFormat(value);
+
+    const int digits = size > sizeof value ? 1 + data[sizeof value] % 15 : 15;
+    char cut[32];
+    const char *cutEnd = std::to_chars(cut, cut + sizeof cut, value, std::chars_format::scientific, digits - 1).ptr;
+    double shorter = 0;
+    if (std::from_chars(cut, cutEnd, shorter).ec == std::errc{})
+        checkFormat(shorter);
+}
+
+} // namespace morvella::fuzz

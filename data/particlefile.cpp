@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 namespace morvella {
@@ -53,7 +54,9 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
 {
     // At most one entry per line: making room for all of them at once spares
     // copying the table each time it outgrows its storage.
-    table.reserve(int(std::count(text.begin(), text.end(), '\n')) + 1);
+    // The hint is capped, so that a file of nothing but line ends does not take gigabytes.
+    constexpr qsizetype kMostReserved = qsizetype(1) << 20;
+    table.reserve(int(std::min<qsizetype>(std::count(text.begin(), text.end(), '\n') + 1, kMostReserved)));
     Lines lines(text);
     int lineNumber = 0;
     for (QByteArrayView line; lines.next(line);) {
@@ -68,11 +71,17 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
 ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status)
 {
     ReadResult result{true, 0};
-    QFile file(path);
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const QByteArray text = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            result = readParticleText(table, rowBuffer, text);
+    try {
+        QFile file(path);
+        if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+            const QByteArray text = file.readAll();
+            if (file.error() == QFileDevice::NoError)
+                result = readParticleText(table, rowBuffer, text);
+        }
+    } catch (const std::bad_alloc &) {
+        // A file too large for the memory left is a failed load, not a crash;
+        // the entries read so far stay.
+        result = {true, 0};
     }
     if (result.failed)
         status.setStatus(texts::readFailureCaption());
@@ -128,10 +137,15 @@ bool speichern_(const ParticleTable &table, const QString &path, StatusSink &sta
 {
     // QSaveFile writes a temporary beside the file and renames it over the
     // file only when everything was written.
-    QSaveFile file(path);
-    const QByteArray text = particleText(table);
-    const bool saved = !path.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
-                       && file.commit();
+    bool saved = false;
+    try {
+        QSaveFile file(path);
+        const QByteArray text = particleText(table);
+        saved = !path.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
+                && file.commit();
+    } catch (const std::bad_alloc &) {
+        saved = false; // the old file is untouched: nothing was renamed over it
+    }
     if (!saved)
         status.setStatus(texts::saveFailureCaption());
     return saved;

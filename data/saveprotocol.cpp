@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <new>
+
 namespace morvella {
 
 QString backupPath(const QString &path)
@@ -19,25 +21,28 @@ bool kopieren(const QString &path)
 {
     if (path.isEmpty())
         return true;
+    try {
+        QByteArray source;
+        if (QFileInfo::exists(path)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            source = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return false;
+        }
 
-    QByteArray source;
-    if (QFileInfo::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        source = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return false;
+        QByteArray copy;
+        copy.reserve(source.size() + source.size() / 16 + 2);
+        Lines lines(source);
+        for (QByteArrayView line; lines.next(line);)
+            copy.append(line).append("\r\n");
+
+        QSaveFile backup(backupPath(path));
+        return backup.open(QIODevice::WriteOnly) && backup.write(copy) == copy.size() && backup.commit();
+    } catch (const std::bad_alloc &) {
+        return false; // no backup appeared: it is renamed into place only when complete
     }
-
-    QByteArray copy;
-    copy.reserve(source.size() + source.size() / 16 + 2);
-    Lines lines(source);
-    for (QByteArrayView line; lines.next(line);)
-        copy.append(line).append("\r\n");
-
-    QSaveFile backup(backupPath(path));
-    return backup.open(QIODevice::WriteOnly) && backup.write(copy) == copy.size() && backup.commit();
 }
 
 bool Speichern_Befehl(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status)

@@ -19,7 +19,7 @@
 using namespace morvella;
 
 // A write that stops part-way, as on a full disk, at every 512th byte of the
-// file being written.
+// file being written; and a load that runs out of memory.
 class TestFaults : public QObject
 {
     Q_OBJECT
@@ -29,27 +29,31 @@ private slots:
     void interruptedSave();
     void interruptedBackup_data();
     void interruptedBackup();
+    void loadOutOfMemory();
 };
 
 namespace {
 
 constexpr qsizetype kStep = 512;
 
-// Runs `work` in a child process that can write no file beyond `limit`
-// bytes. SIGXFSZ is ignored, so a write past the limit fails with EFBIG the
+// Runs `work` in a child process whose `resource` is limited to `limit`.
+// SIGXFSZ is ignored, so a write past a file size limit fails with EFBIG the
 // way a full disk fails it, instead of killing the process. Returns what
 // `work` returned, or -1 when the child did not get that far.
-int withFileSizeLimit(qsizetype limit, const std::function<int()> &work)
+int withLimit(int resource, qsizetype limit, const std::function<int()> &work)
 {
     const pid_t child = fork();
     if (child < 0)
         return -1;
     if (child == 0) {
-        rlimit fileSize{};
-        if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || getrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+        // A crash ends the child at once instead of entering the test's crash handler.
+        for (const int crash : {SIGABRT, SIGSEGV, SIGBUS})
+            signal(crash, SIG_DFL);
+        rlimit current{};
+        if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || getrlimit(resource, &current) != 0)
             _exit(255);
-        fileSize.rlim_cur = rlim_t(limit);
-        if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+        current.rlim_cur = rlim_t(limit);
+        if (setrlimit(resource, &current) != 0)
             _exit(255);
         _exit(work());
     }
@@ -57,6 +61,20 @@ int withFileSizeLimit(qsizetype limit, const std::function<int()> &work)
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
         return -1;
     return WEXITSTATUS(status);
+}
+
+int withFileSizeLimit(qsizetype limit, const std::function<int()> &work)
+{
+    return withLimit(RLIMIT_FSIZE, limit, work);
+}
+
+// The address space this process takes now, in bytes.
+qsizetype addressSpace()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readLine().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 bool liftFileSizeLimit()
@@ -182,6 +200,32 @@ void TestFaults::interruptedBackup()
     // No ".orig": a broken one would count as the backup and the question never come again.
     QCOMPARE(files(dir), QStringList{"particle.cfg"});
     QCOMPARE(readAll(path), old);
+}
+
+void TestFaults::loadOutOfMemory()
+{
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer needs far more address space than the limit leaves");
+#endif
+    const qsizetype used = addressSpace();
+    if (used < 0)
+        QSKIP("no /proc/self/statm to measure the address space");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("particle.cfg");
+    // Four million short lines: the file fits in the memory left, its table does not.
+    QVERIFY(writeFile(path, QByteArray("A 1\n").repeated(4'000'000)));
+
+    const int result = withLimit(RLIMIT_AS, used + 64 * 1024 * 1024, [&path] {
+        ParticleTable table;
+        Row rowBuffer{};
+        StatusText status;
+        const ReadResult read = Datei_oeffnen(table, rowBuffer, path, status);
+        if (!read.failed)
+            return 1;
+        return status.text() == texts::readFailureCaption() ? 0 : 2;
+    });
+    QCOMPARE(result, 0);
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

@@ -1,3 +1,4 @@
+#include "childprocess.h"
 #include "fakedialogs.h"
 #include "particlefile.h"
 #include "saveprotocol.h"
@@ -12,8 +13,6 @@
 #include <functional>
 
 #include <sys/resource.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace morvella;
@@ -38,29 +37,18 @@ constexpr qsizetype kStep = 512;
 
 // Runs `work` in a child process whose `resource` is limited to `limit`.
 // SIGXFSZ is ignored, so a write past a file size limit fails with EFBIG the
-// way a full disk fails it, instead of killing the process. Returns what
-// `work` returned, or -1 when the child did not get that far.
+// way a full disk fails it, instead of killing the process.
 int withLimit(int resource, qsizetype limit, const std::function<int()> &work)
 {
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        // A crash ends the child at once instead of entering the test's crash handler.
-        for (const int crash : {SIGABRT, SIGSEGV, SIGBUS})
-            signal(crash, SIG_DFL);
-        rlimit current{};
-        if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || getrlimit(resource, &current) != 0)
-            _exit(255);
-        current.rlim_cur = rlim_t(limit);
-        if (setrlimit(resource, &current) != 0)
-            _exit(255);
-        _exit(work());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
-        return -1;
-    return WEXITSTATUS(status);
+    return runInChild(
+        [resource, limit] {
+            rlimit current{};
+            if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || getrlimit(resource, &current) != 0)
+                return false;
+            current.rlim_cur = rlim_t(limit);
+            return setrlimit(resource, &current) == 0;
+        },
+        work);
 }
 
 int withFileSizeLimit(qsizetype limit, const std::function<int()> &work)

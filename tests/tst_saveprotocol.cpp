@@ -2,7 +2,7 @@
 #include "particlefile.h"
 #include "saveprotocol.h"
 #include "texts.h"
-#include "unprivileged.h"
+#include "childprocess.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "numberforms.h"
 #include "particlefile.h"
 #include "texts.h"
-#include "unprivileged.h"
+#include "childprocess.h"
 
 #include <QDir>
 #include <QFile>

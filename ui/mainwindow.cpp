@@ -29,7 +29,8 @@ namespace {
 const QString kFileFilter = QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)");
 const QString kPathHint = QStringLiteral("GTA Vice City CFG-File (/data/particle.cfg)");
 
-// The largest font, up to the desktop's own, in which every caption fits its label.
+// The largest font, up to the desktop's own, in which every caption fits its
+// label. Captions wrap, so a caption too wide for one line must fit in two.
 QFont fittingFont(const QList<QLabel *> &labels)
 {
     QFont font = QApplication::font();
@@ -37,8 +38,8 @@ QFont fittingFont(const QList<QLabel *> &labels)
         font.setPixelSize(pixels);
         const QFontMetrics metrics(font);
         const bool fits = std::all_of(labels.begin(), labels.end(), [&metrics](const QLabel *label) {
-            const int flags = label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
-            const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 10000), flags, label->text());
+            const QRect needed =
+                metrics.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
             return needed.width() <= label->width() && needed.height() <= label->height();
         });
         if (fits)

@@ -3,9 +3,7 @@
 # `cmake --install` would, and checks that everything a desktop needs arrived.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh build desktop
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel --target morvella
+bash scripts/build.sh morvella desktop
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT

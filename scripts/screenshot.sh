@@ -4,9 +4,7 @@
 # typed into the path box and read with "Go".
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh build desktop
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel --target morvella
+bash scripts/build.sh morvella desktop
 
 source scripts/xsession.sh
 game="$xsession_dir/Vice City"

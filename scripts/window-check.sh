@@ -5,9 +5,7 @@
 # editor must then exit on its own, cleanly, within 5 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh build desktop
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel --target morvella
+bash scripts/build.sh morvella desktop
 
 source scripts/xsession.sh
 xsession_start_x

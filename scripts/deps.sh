@@ -5,6 +5,7 @@
 #   fuzz    clang with libFuzzer, the sanitizer runtimes and the symbolizer
 #   desktop Xvfb, xdotool and the tools for the real-window and install checks
 #   resources the SVG renderer and ImageMagick that draw the icon and info picture
+#   package the Debian package tools, its checkers and debootstrap for the fresh-root check
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n)
@@ -15,6 +16,7 @@ for purpose in "$@"; do
     fuzz) packages+=(clang libclang-rt-14-dev llvm-14) ;;
     desktop) packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils) ;;
     resources) packages+=(librsvg2-bin imagemagick fonts-dejavu-core) ;;
+    package) packages+=(dpkg-dev fakeroot file lintian appstream desktop-file-utils debootstrap) ;;
     *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
   esac
 done

@@ -1,36 +1,38 @@
 #!/usr/bin/env bash
-# Installs the editor into a temporary prefix, as a packager or a user with
-# `cmake --install` would, and checks that everything a desktop needs arrived.
+# Builds the Debian package (scripts/package.sh) and checks it the way Debian
+# checks its own: lintian on the package, then desktop-file-validate and
+# appstreamcli on the menu entry and the AppStream metadata it installs.
+# Lintian must report no error and no warning; its information and pedantic
+# lines are shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh morvella desktop
+bash scripts/package.sh deb
+deb=$(ls build-release/morvella_*.deb)
 
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install build --prefix "$prefix"
+contents=$(mktemp -d)
+trap 'rm -rf "$contents"' EXIT
+dpkg-deb -x "$deb" "$contents"
 
 failed=0
-check() {
-  if [[ -e "$prefix/$1" ]]; then
-    echo "installed: $1"
-  else
-    echo "install-check.sh: missing $1" >&2
-    failed=1
-  fi
-}
-check bin/morvella
-check share/applications/morvella.desktop
-check share/icons/hicolor/scalable/apps/morvella.svg
-for size in 16 32 48 64 128 256; do
-  icon="share/icons/hicolor/${size}x${size}/apps/morvella.png"
-  check "$icon"
-  if [[ -e "$prefix/$icon" && $(identify -format '%wx%h' "$prefix/$icon") != "${size}x${size}" ]]; then
-    echo "install-check.sh: $icon is $(identify -format '%wx%h' "$prefix/$icon")" >&2
-    failed=1
-  fi
-done
-[[ -x "$prefix/bin/morvella" ]] || { echo "install-check.sh: bin/morvella is not executable" >&2; failed=1; }
+echo "== lintian $deb"
+# Lintian warns when run as root, which CI is; that is no finding of the package.
+lintian --display-info --pedantic --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2) || failed=1
 
-desktop-file-validate "$prefix/share/applications/morvella.desktop" || failed=1
-[[ $failed -eq 0 ]] && echo "install-check.sh: all installed files are in place"
+echo "== desktop-file-validate"
+for entry in "$contents"/usr/share/applications/*.desktop; do
+  desktop-file-validate "$entry" && echo "${entry#"$contents"}: valid" || failed=1
+done
+
+echo "== appstreamcli"
+for metainfo in "$contents"/usr/share/metainfo/*.metainfo.xml; do
+  echo "${metainfo#"$contents"}:"
+  appstreamcli validate --no-net --pedantic "$metainfo" || failed=1
+done
+# The tree as installed: the launchable names a menu entry that is there, with its icon.
+echo "installed tree:"
+appstreamcli validate-tree --no-net --pedantic "$contents" || failed=1
+
+if [[ $failed -eq 0 ]]; then
+  echo "install-check.sh: $deb passes lintian, desktop-file-validate and appstreamcli"
+fi
 exit "$failed"

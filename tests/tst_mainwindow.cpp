@@ -50,6 +50,7 @@ private slots:
     void selectingKeepsOutOfRangeValues();
     void outOfRangeValuesUntilEdited_data();
     void outOfRangeValuesUntilEdited();
+    void lookingAtEveryEntryChangesNothing_data();
     void lookingAtEveryEntryChangesNothing();
     void typingKeyByKey_data();
     void typingKeyByKey();
@@ -637,22 +638,54 @@ void TestMainWindow::outOfRangeValuesUntilEdited()
     QVERIFY(box->toolTip().isEmpty());
 }
 
-// Opening a file of the earlier layout, looking at every entry and saving it
-// unedited gives back every name and value.
+void TestMainWindow::lookingAtEveryEntryChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("entries");
+
+    QTest::newRow("earlier layout") << readAll(QStringLiteral(MORVELLA_FIXTURES "/old_layout.cfg")) << 4;
+
+    // As large as the game's file, in blocks with the game's out-of-range values and the file's spellings.
+    QByteArray text = ";  Erstellt mit Morvella V1.0\r\n\r\n;        visit me\r\n";
+    for (int entry = 1; entry <= 90; ++entry) {
+        QMap<int, QByteArray> values;
+        for (int column = 0; column < 40; ++column)
+            values[column] = QByteArray::number((entry * 3 + column) % 250) + (column % 4 == 1 ? ".50" : "");
+        if (entry % 5 == 0)
+            values[3] = "128";
+        if (entry % 7 == 0)
+            values[28] = "32000";
+        if (entry % 11 == 0)
+            values[0] = "300";
+        values[9] = "1.000";
+        text += entryLine("TYPE_" + QByteArray::number(entry), values);
+        if (entry % 10 == 0)
+            text += entry % 20 == 0 ? "\r\n" : " \t\r\n";
+    }
+    text += ";\r\n;the end\r\n";
+    QVERIFY(text.size() > 10'000 && text.size() < 30'000);
+    QTest::newRow("game-sized, blank lines") << text << 90;
+}
+
+// Opening a file, looking at every entry and saving it unedited gives back
+// every name and value.
 void TestMainWindow::lookingAtEveryEntryChangesNothing()
 {
-    const QString path = copyFixture("old_layout.cfg");
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, entries);
+
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), bytes);
     const QByteArray before = readAll(path);
     load(path);
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   4 Einträge gefunden"));
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(entries));
     auto *names = child<QComboBox>("Nameindex");
     names->setFocus();
     for (int entry = 1; entry < names->count(); ++entry)
         QTest::keyClick(names, Qt::Key_Down);
-    QCOMPARE(names->currentIndex(), 3);
+    QCOMPARE(names->currentIndex(), entries - 1);
     m_dialogs->answers = {Answer::No};
     action("speichern")->trigger();
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   4 Einträge gefunden"));
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(entries));
 
     ParticleTable original, saved;
     Row originalBuffer{}, savedBuffer{};

@@ -124,6 +124,25 @@ std::optional<double> parseNumber(std::string_view s, bool pointToo)
     return negative ? -value : value;
 }
 
+// Field text is UTF-16; a number is ASCII, so anything else fails at once.
+std::optional<double> parseText(QStringView text, bool pointToo)
+{
+    char small[64];
+    std::string large;
+    char *buffer = small;
+    if (text.size() > qsizetype(sizeof small)) {
+        large.resize(size_t(text.size()));
+        buffer = large.data();
+    }
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        if (c > 0x7f)
+            return std::nullopt;
+        buffer[k] = char(c);
+    }
+    return parseNumber(std::string_view(buffer, size_t(text.size())), pointToo);
+}
+
 // The shortest digits that read back as `value`, as std::to_chars gives them
 // in scientific form ("-1.25e-05"), laid out the way to_chars lays out 15
 // significant digits in general form. False when they are more than 15 digits
@@ -281,20 +300,27 @@ std::optional<double> parseDisplay(std::string_view text)
 
 std::optional<double> parseDisplay(QStringView text)
 {
-    char small[64];
-    std::string large;
-    char *buffer = small;
-    if (text.size() > qsizetype(sizeof small)) {
-        large.resize(size_t(text.size()));
-        buffer = large.data();
-    }
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const char16_t c = text[k].unicode();
-        if (c > 0x7f)
-            return std::nullopt; // no number has such a character
-        buffer[k] = char(c);
-    }
-    return parseNumber(std::string_view(buffer, size_t(text.size())), false);
+    return parseText(text, false);
+}
+
+std::optional<double> parseFieldText(QStringView text)
+{
+    return parseText(text, true);
+}
+
+bool isNumberStart(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    if (text.isEmpty())
+        return false; // a cleared field, which is no start of anything
+    if (text.front() == u'-' || text.front() == u'+')
+        text = text.sliced(1);
+    if (!text.isEmpty() && (text.front() == u',' || text.front() == u'.'))
+        text = text.sliced(1);
+    return text.isEmpty();
 }
 
 std::optional<double> parseFileToken(std::string_view token)

@@ -21,6 +21,14 @@ bool isSeparator(char c)
     return c == ' ' || c == '\t';
 }
 
+// Comments, and lines of nothing but spaces and tabs, as the game skips them:
+// text editors leave those between blocks, and older files of this editor
+// have one as their second header line.
+bool isSkipped(QByteArrayView line)
+{
+    return line.startsWith(';') || std::all_of(line.begin(), line.end(), isSeparator);
+}
+
 // Reads one entry line into rowBuffer and the table; false when it is malformed.
 bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const char *end)
 {
@@ -61,8 +69,9 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
     int lineNumber = 0;
     for (QByteArrayView line; lines.next(line);) {
         ++lineNumber;
-        const bool isComment = line.startsWith(';');
-        if (!isComment && !readEntryLine(table, rowBuffer, line.data(), line.data() + line.size()))
+        if (isSkipped(line))
+            continue;
+        if (!readEntryLine(table, rowBuffer, line.data(), line.data() + line.size()))
             return {true, lineNumber};
     }
     return {};

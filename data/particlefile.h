@@ -16,7 +16,8 @@ struct ReadResult
     int failedLine = 0;
 };
 
-// Appends every entry line of the file at `path` to `table`. Missing numbers
+// Appends every entry line of the file at `path` to `table`; comments and
+// lines of nothing but spaces and tabs are skipped. Missing numbers
 // of a line keep what `rowBuffer` held before, from the previous line or the
 // previous read: the buffer is never cleared. On failure the entries before
 // the bad line stay, the status becomes the read failure caption, and the

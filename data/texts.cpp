@@ -1,5 +1,7 @@
 #include "texts.h"
 
+#include "numberforms.h"
+
 namespace morvella::texts {
 
 namespace {
@@ -50,6 +52,23 @@ QString saveQuestion()
 QString saveQuestionTitle()
 {
     return QStringLiteral(" Speichern");
+}
+
+QString partialSaveQuestion(int line)
+{
+    return QStringLiteral("Die Datei wurde nur bis Zeile %1 gelesen. Beim Speichern gehen alle Einträge ab dieser "
+                          "Zeile verloren. Trotzdem speichern ?")
+        .arg(line);
+}
+
+QString partialSaveQuestionTitle()
+{
+    return QStringLiteral("Achtung");
+}
+
+QString outOfRangeHint(double min, double max)
+{
+    return QStringLiteral("Außerhalb des Bereichs %1 bis %2").arg(formatDisplay(min), formatDisplay(max));
 }
 
 } // namespace morvella::texts

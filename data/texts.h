@@ -17,6 +17,13 @@ QString backupQuestion();
 QString backupQuestionTitle();
 QString saveQuestion();
 QString saveQuestionTitle();
+// Asked before a save over a file whose load stopped at line `line`.
+QString partialSaveQuestion(int line);
+QString partialSaveQuestionTitle();
+
+// The tooltip of a field that shows a value from the file outside its
+// column's range: "Außerhalb des Bereichs 0 bis 100".
+QString outOfRangeHint(double min, double max);
 
 // The editor's first header line in every file it writes, and the maker's address on the third.
 inline constexpr char kHeaderLine[] = ";  Erstellt mit Morvella V1.1";

@@ -57,6 +57,10 @@ void numberForms(const uint8_t *data, size_t size)
     check(identical(parseFileToken(text), parseDisplay(withCommas)), "a file token reads other than its display text");
     const QString field = QString::fromLatin1(text.data(), qsizetype(text.size()));
     check(identical(parseDisplay(QStringView(field)), display), "a field's text reads other than its bytes");
+    // What the user types takes a point as a file token does; a number's start is no number yet.
+    check(identical(parseFieldText(QStringView(field)), parseFileToken(text)),
+          "a typed point reads other than the file's");
+    check(!isNumberStart(QStringView(field)) || !parseFieldText(QStringView(field)), "a number's start is a number");
 
     // The first eight bytes as a double: any finite one, and the same cut to
     // 1 to 15 significant digits, as a user types them or a file holds them.

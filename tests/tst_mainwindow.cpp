@@ -1,20 +1,27 @@
 #include "fakedialogs.h"
 #include "mainwindow.h"
+#include "numberforms.h"
+#include "particlefile.h"
+#include "qtdialogs.h"
 #include "texts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace morvella;
 using Answer = Dialogs::Answer;
@@ -40,7 +47,13 @@ private slots:
     void typing_data();
     void typing();
     void typedValueReachesTheFile();
-    void selectingResetsOutOfRangeValues();
+    void selectingKeepsOutOfRangeValues();
+    void outOfRangeValuesUntilEdited_data();
+    void outOfRangeValuesUntilEdited();
+    void lookingAtEveryEntryChangesNothing_data();
+    void lookingAtEveryEntryChangesNothing();
+    void typingKeyByKey_data();
+    void typingKeyByKey();
     void choosingAnotherEntry();
     void editsWithNothingLoadedGoToSlotZero();
     void namesAreDecodedOnlyForDisplay();
@@ -48,6 +61,12 @@ private slots:
     void goWithTheHintText();
     void goWithATypedPath();
     void failedLoadStaysVisible();
+    void saveAfterAPartialLoad_data();
+    void saveAfterAPartialLoad();
+    void partialLoadGuardEnds_data();
+    void partialLoadGuardEnds();
+    void partialSaveInARealMessageBox_data();
+    void partialSaveInARealMessageBox();
     void open();
     void cancelledDialogsChangeNothing_data();
     void cancelledDialogsChangeNothing();
@@ -430,8 +449,9 @@ void TestMainWindow::typing_data()
         {8, "20001", "0", 0},        {8, "-20000", "-20000", -20000}, {39, "8192", "8192", 8192},
         {33, "256", "0", 0},         {33, "255", "255", 255},       {34, "256", "256", 256},
         {8, "1,5", "1,5", 1.5},      {8, "abc", "0", 0},            {26, "-9,81", "-9,81", -9.81},
-        // The point is no separator: "1." turns into "0" and the 5 follows it.
-        {8, "1.5", "05", 5},
+        {8, "1.5", "1.5", 1.5},      {8, "0.005", "0.005", 0.005},  {8, ",5", ",5", 0.5},
+        {8, "-,5", "-,5", -0.5},     {8, "+7", "+7", 7},            {26, "-9.81", "-9.81", -9.81},
+        {8, "1.2.3", "03", 3},       {8, "1.5,", "0", 0},
     };
     for (const auto &r : rows)
         QTest::addRow("%d: %s", r.column, r.keys) << r.column << r.keys << r.text << r.value;
@@ -447,17 +467,7 @@ void TestMainWindow::typing()
     load(copyFixture("two_entries.cfg"));
     QLineEdit *box = field(column);
     box->selectAll();
-    // A lone "-" is not a number and turns into "0" at once, so a minus goes
-    // in front of the digits typed so far, before the last one.
-    if (keys.startsWith(QLatin1Char('-'))) {
-        QTest::keyClicks(box, keys.mid(1).chopped(1));
-        QTest::keyClick(box, Qt::Key_Home);
-        QTest::keyClick(box, Qt::Key_Minus);
-        QTest::keyClick(box, Qt::Key_End);
-        QTest::keyClicks(box, keys.right(1));
-    } else {
-        QTest::keyClicks(box, keys);
-    }
+    QTest::keyClicks(box, keys); // one key at a time
     QCOMPARE(box->text(), text);
     QCOMPARE(m_window->table().value(1, column), value);
     QCOMPARE(m_window->table().value(0, column), 0.0);
@@ -475,14 +485,12 @@ void TestMainWindow::typedValueReachesTheFile()
     }
     QCOMPARE(m_window->table().value(1, 8), 1.5);
 
-    // Clearing a field, or a lone minus, gives "0" at once.
-    for (const auto key : {Qt::Key_Backspace, Qt::Key_Minus}) {
-        QLineEdit *other = field(9);
-        other->selectAll();
-        QTest::keyClick(other, key);
-        QCOMPARE(other->text(), QStringLiteral("0"));
-        QCOMPARE(m_window->table().value(1, 9), 0.0);
-    }
+    // Clearing a field gives "0" at once.
+    QLineEdit *other = field(9);
+    other->selectAll();
+    QTest::keyClick(other, Qt::Key_Backspace);
+    QCOMPARE(other->text(), QStringLiteral("0"));
+    QCOMPARE(m_window->table().value(1, 9), 0.0);
 
     m_dialogs->answers = {Answer::No};
     action("speichern")->trigger();
@@ -491,7 +499,7 @@ void TestMainWindow::typedValueReachesTheFile()
     QCOMPARE(line.value(4 + 2 * 8), QByteArray("1.5"));
 }
 
-void TestMainWindow::selectingResetsOutOfRangeValues()
+void TestMainWindow::selectingKeepsOutOfRangeValues()
 {
     load(copyFixture("two_entries.cfg"));
     // FIRST_FX holds 300, 101, -256, 1024 and 256 where only 255, 100, -255, 1023 and 255 are allowed.
@@ -500,12 +508,242 @@ void TestMainWindow::selectingResetsOutOfRangeValues()
         int column;
         const char *shown;
         double stored;
-    } expected[] = {{0, "0", 0},      {1, "128", 128},    {3, "0", 0},   {8, "0,5", 0.5},  {12, "0", 0},
-                    {16, "0", 0},     {26, "-9,81", -9.81}, {33, "0", 0}, {34, "256", 256}, {39, "4", 4}};
+        const char *hint; // the tooltip of a marked field
+    } expected[] = {{0, "300", 300, "Außerhalb des Bereichs 0 bis 255"},
+                    {1, "128", 128, ""},
+                    {3, "101", 101, "Außerhalb des Bereichs 0 bis 100"},
+                    {8, "0,5", 0.5, ""},
+                    {12, "-256", -256, "Außerhalb des Bereichs -255 bis 255"},
+                    {16, "1024", 1024, "Außerhalb des Bereichs 0 bis 1023"},
+                    {26, "-9,81", -9.81, ""},
+                    {33, "256", 256, "Außerhalb des Bereichs 0 bis 255"},
+                    {34, "256", 256, ""},
+                    {39, "4", 4, ""}};
+    const QColor normal = field(1)->palette().color(QPalette::Text);
     for (const auto &e : expected) {
-        QCOMPARE(field(e.column)->text(), QString::fromLatin1(e.shown));
+        QLineEdit *box = field(e.column);
+        QCOMPARE(box->text(), QString::fromLatin1(e.shown));
         QCOMPARE(m_window->table().value(1, e.column), e.stored);
+        QCOMPARE(box->toolTip(), QString::fromUtf8(e.hint));
+        QCOMPARE(box->palette().color(QPalette::Text) != normal, *e.hint != 0);
     }
+    // The mark shows on screen, not only in the palette.
+    const auto hasRedText = [](QLineEdit *box) {
+        const QImage image = box->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                    return true;
+            }
+        return false;
+    };
+    QVERIFY(hasRedText(field(0)));
+    QVERIFY(!hasRedText(field(1)));
+
+    // The second entry is within every range: its fields lose the marks.
+    child<QComboBox>("Nameindex")->setFocus();
+    QTest::keyClick(child<QComboBox>("Nameindex"), Qt::Key_Down);
+    QCOMPARE(field(0)->text(), QStringLiteral("10"));
+    QVERIFY(field(0)->toolTip().isEmpty());
+    QCOMPARE(field(0)->palette().color(QPalette::Text), normal);
+    QCOMPARE(m_window->table().value(1, 0), 300.0);
+}
+
+static QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qWarning("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// An entry line of 40 values, 1 where `values` names no other.
+static QByteArray entryLine(const QByteArray &name, const QMap<int, QByteArray> &values)
+{
+    QByteArray line = name;
+    for (int column = 0; column < 40; ++column)
+        line += '\t' + values.value(column, "1");
+    return line + "\r\n";
+}
+
+void TestMainWindow::outOfRangeValuesUntilEdited_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("keys"); // typed at the end of the field
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<double>("stored");
+
+    QTest::newRow("colour 300") << 0 << "300" << "Außerhalb des Bereichs 0 bis 255" << "0" << "0" << 0.0;
+    QTest::newRow("variation 128 %") << 3 << "128" << "Außerhalb des Bereichs 0 bis 100" << "\b" << "12" << 12.0;
+    QTest::newRow("life span 32000") << 28 << "32000" << "Außerhalb des Bereichs -20000 bis 20000" << "0" << "0"
+                                     << 0.0;
+    QTest::newRow("life span 3200") << 28 << "32000" << "Außerhalb des Bereichs -20000 bis 20000" << "\b"
+                                    << "3200" << 3200.0;
+}
+
+// The game's own file holds such values; looking at them, refilling the
+// fields and saving leave them as they are, and only an edit checks them.
+void TestMainWindow::outOfRangeValuesUntilEdited()
+{
+    QFETCH(int, column);
+    QFETCH(QString, shown);
+    QFETCH(QString, hint);
+    QFETCH(QString, keys);
+    QFETCH(QString, edited);
+    QFETCH(double, stored);
+
+    const QString path = writeFile(m_dir->filePath("particle.cfg"),
+                                   "; splashes\r\n" + entryLine("WATER_SPLASH", {{0, "300"}, {3, "128"}, {28, "32000"}})
+                                       + entryLine("CALM", {}));
+    load(path);
+    // What the field shows, its tooltip and what the table holds.
+    const auto state = [&] {
+        return QStringList{field(column)->text(), field(column)->toolTip(),
+                           QString::number(m_window->table().value(1, column))};
+    };
+    const QStringList unchanged = {shown, hint, shown};
+    QCOMPARE(state(), unchanged);
+    m_window->Anzeige_aktual();
+    QCOMPARE(state(), unchanged);
+    auto *names = child<QComboBox>("Nameindex");
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Down);
+    QVERIFY(field(column)->toolTip().isEmpty());
+    QTest::keyClick(names, Qt::Key_Up);
+    QCOMPARE(state(), unchanged);
+
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+    ParticleTable saved;
+    Row rowBuffer{};
+    QVERIFY(!readParticleText(saved, rowBuffer, readAll(path)).failed);
+    QCOMPARE(saved.value(1, 0), 300.0);
+    QCOMPARE(saved.value(1, 3), 128.0);
+    QCOMPARE(saved.value(1, 28), 32000.0);
+
+    // "Pfad ändern" fills the fields again, and they still show the file.
+    m_dialogs->fileNames = {m_dir->filePath("other.cfg")};
+    action("change")->trigger();
+    QCOMPARE(state(), unchanged);
+
+    QLineEdit *box = field(column);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, keys);
+    QCOMPARE(box->text(), edited);
+    QCOMPARE(m_window->table().value(1, column), stored);
+    QVERIFY(box->toolTip().isEmpty());
+}
+
+void TestMainWindow::lookingAtEveryEntryChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("entries");
+
+    QTest::newRow("earlier layout") << readAll(QStringLiteral(MORVELLA_FIXTURES "/old_layout.cfg")) << 4;
+
+    // As large as the game's file, in blocks with the game's out-of-range values and the file's spellings.
+    QByteArray text = ";  Erstellt mit Morvella V1.0\r\n\r\n;        visit me\r\n";
+    for (int entry = 1; entry <= 90; ++entry) {
+        QMap<int, QByteArray> values;
+        for (int column = 0; column < 40; ++column)
+            values[column] = QByteArray::number((entry * 3 + column) % 250) + (column % 4 == 1 ? ".50" : "");
+        if (entry % 5 == 0)
+            values[3] = "128";
+        if (entry % 7 == 0)
+            values[28] = "32000";
+        if (entry % 11 == 0)
+            values[0] = "300";
+        values[9] = "1.000";
+        text += entryLine("TYPE_" + QByteArray::number(entry), values);
+        if (entry % 10 == 0)
+            text += entry % 20 == 0 ? "\r\n" : " \t\r\n";
+    }
+    text += ";\r\n;the end\r\n";
+    QVERIFY(text.size() > 10'000 && text.size() < 30'000);
+    QTest::newRow("game-sized, blank lines") << text << 90;
+}
+
+// Opening a file, looking at every entry and saving it unedited gives back
+// every name and value.
+void TestMainWindow::lookingAtEveryEntryChangesNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, entries);
+
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), bytes);
+    const QByteArray before = readAll(path);
+    load(path);
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(entries));
+    auto *names = child<QComboBox>("Nameindex");
+    names->setFocus();
+    for (int entry = 1; entry < names->count(); ++entry)
+        QTest::keyClick(names, Qt::Key_Down);
+    QCOMPARE(names->currentIndex(), entries - 1);
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(entries));
+
+    ParticleTable original, saved;
+    Row originalBuffer{}, savedBuffer{};
+    QVERIFY(!readParticleText(original, originalBuffer, before).failed);
+    QVERIFY(!readParticleText(saved, savedBuffer, readAll(path)).failed);
+    QCOMPARE(saved.entryCount(), original.entryCount());
+    for (int slot = 1; slot <= original.entryCount(); ++slot) {
+        QCOMPARE(saved.name(slot), original.name(slot));
+        for (int column = 0; column < 40; ++column)
+            QCOMPARE(saved.value(slot, column), original.value(slot, column));
+    }
+}
+
+void TestMainWindow::typingKeyByKey_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("texts"); // after each key
+    QTest::addColumn<QList<double>>("stored"); // after each key
+
+    using T = QStringList;
+    using V = QList<double>;
+    QTest::newRow("-255") << 12 << "-255" << T{"-", "-2", "-25", "-255"} << V{0, -2, -25, -255};
+    QTest::newRow("-20000") << 8 << "-20000" << T{"-", "-2", "-20", "-200", "-2000", "-20000"}
+                            << V{0, -2, -20, -200, -2000, -20000};
+    QTest::newRow("-256") << 12 << "-256" << T{"-", "-2", "-25", "0"} << V{0, -2, -25, 0};
+    QTest::newRow("1.5") << 8 << "1.5" << T{"1", "1.", "1.5"} << V{1, 1, 1.5};
+    QTest::newRow("0.005") << 8 << "0.005" << T{"0", "0.", "0.0", "0.00", "0.005"} << V{0, 0, 0, 0, 0.005};
+    QTest::newRow(",5") << 8 << ",5" << T{",", ",5"} << V{0, 0.5};
+    QTest::newRow("-,5") << 8 << "-,5" << T{"-", "-,", "-,5"} << V{0, 0, -0.5};
+    QTest::newRow("1,5") << 8 << "1,5" << T{"1", "1,", "1,5"} << V{1, 1, 1.5};
+    QTest::newRow("256") << 4 << "256" << T{"2", "25", "0"} << V{2, 25, 0};
+    QTest::newRow("a letter") << 8 << "1x" << T{"1", "0"} << V{1, 0};
+}
+
+void TestMainWindow::typingKeyByKey()
+{
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<double>, stored);
+
+    const QString path = copyFixture("two_entries.cfg");
+    load(path);
+    QLineEdit *box = field(column);
+    box->selectAll();
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        QTest::keyClicks(box, keys.mid(k, 1));
+        QCOMPARE(box->text(), texts[k]);
+        QCOMPARE(m_window->table().value(1, column), stored[k]);
+    }
+
+    // The file gets the number in its own form.
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+    const QByteArrayList line = readAll(path).split('\n').value(3).trimmed().split('\t');
+    QCOMPARE(line.value(0), QByteArray("FIRST_FX"));
+    QCOMPARE(line.value(4 + 2 * column), setdata(stored.last()));
 }
 
 void TestMainWindow::choosingAnotherEntry()
@@ -527,7 +765,7 @@ void TestMainWindow::choosingAnotherEntry()
     field(0)->selectAll();
     QTest::keyClicks(field(0), "42");
     QCOMPARE(m_window->table().value(2, 0), 42.0);
-    QCOMPARE(m_window->table().value(1, 0), 0.0);
+    QCOMPARE(m_window->table().value(1, 0), 300.0);
 }
 
 void TestMainWindow::editsWithNothingLoadedGoToSlotZero()
@@ -551,6 +789,167 @@ void TestMainWindow::namesAreDecodedOnlyForDisplay()
     m_dialogs->answers = {Answer::No};
     action("speichern")->trigger();
     QVERIFY(readAll(path).contains("\r\n\xc4RGER_\x80\t"));
+}
+
+// Five entries, of which a template's placeholder on line 4 lets only two be read.
+static const QByteArray kPartialFile = "; template\r\nA 1\r\nB 2\r\nC {RED} 3\r\nD 4\r\nE 5\r\n";
+
+void TestMainWindow::saveAfterAPartialLoad_data()
+{
+    QTest::addColumn<QString>("command"); // "speichern", or "close" for the question at the end
+    QTest::addColumn<Answer>("answer");
+
+    QTest::newRow("Speichern, Nein") << "speichern" << Answer::No;
+    QTest::newRow("Speichern, Ja") << "speichern" << Answer::Yes;
+    QTest::newRow("closing, Nein") << "close" << Answer::No;
+    QTest::newRow("closing, Ja") << "close" << Answer::Yes;
+}
+
+void TestMainWindow::saveAfterAPartialLoad()
+{
+    QFETCH(QString, command);
+    QFETCH(Answer, answer);
+
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), kPartialFile);
+    writeFile(path + ".orig", kPartialFile); // no backup question in between
+    load(path);
+    QCOMPARE(m_window->windowTitle(),
+             QStringLiteral("Morvella V1.1   2 Einträge gefunden  Fehler beim Öffnen der Datei (Zeile 4)"));
+
+    const bool closing = command == QLatin1String("close");
+    for (int round = 0; round < 2; ++round) {
+        m_dialogs->asked.clear();
+        m_dialogs->answers = closing ? QList<Answer>{Answer::Yes, answer} : QList<Answer>{answer};
+        if (closing)
+            QCOMPARE(m_window->close(), answer == Answer::Yes);
+        else
+            action("speichern")->trigger();
+
+        QCOMPARE(m_dialogs->asked.size(), closing ? 2 : 1);
+        const Dialogs::Question &q = m_dialogs->asked.last();
+        QCOMPARE(q.text, QStringLiteral("Die Datei wurde nur bis Zeile 4 gelesen. Beim Speichern gehen alle Einträge "
+                                        "ab dieser Zeile verloren. Trotzdem speichern ?"));
+        QCOMPARE(q.title, QStringLiteral("Achtung"));
+        QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
+        QCOMPARE(q.icon, Dialogs::Icon::Information);
+        QCOMPARE(readAll(path), answer == Answer::Yes ? particleText(m_window->table()) : kPartialFile);
+        if (closing)
+            break;
+        // Saving again asks again: the table still holds only part of the file.
+    }
+    QCOMPARE(m_window->isVisible(), !(closing && answer == Answer::Yes));
+}
+
+void TestMainWindow::partialLoadGuardEnds_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("asks"); // whether saving to the partly read file asks afterwards
+
+    QTest::newRow("a successful load") << "load" << false;
+    QTest::newRow("Speichern unter elsewhere") << "saveas" << false;
+    QTest::newRow("Pfad ändern to a new name") << "change" << false;
+    QTest::newRow("Pfad ändern to the same file") << "change to same" << true;
+    QTest::newRow("Speichern to a typed path") << "save typed" << false;
+    QTest::newRow("a load that fails again") << "load partial" << true;
+}
+
+void TestMainWindow::partialLoadGuardEnds()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, asks);
+
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), kPartialFile);
+    writeFile(path + ".orig", kPartialFile);
+    const QString other = m_dir->filePath("other.cfg");
+    writeFile(other + ".orig", QByteArray());
+    load(path);
+
+    if (step == QLatin1String("load")) {
+        load(writeFile(other, "GOOD 1\r\n"));
+    } else if (step == QLatin1String("load partial")) {
+        load(path);
+    } else if (step == QLatin1String("saveas")) {
+        m_dialogs->fileNames = {other};
+        action("saveas")->trigger();
+        QVERIFY(QFile::exists(other));
+    } else if (step == QLatin1String("change")) {
+        m_dialogs->fileNames = {other};
+        action("change")->trigger();
+    } else if (step == QLatin1String("change to same")) {
+        m_dialogs->fileNames = {QDir(m_dir->path()).filePath("./particle.cfg")};
+        action("change")->trigger();
+    } else if (step == QLatin1String("save typed")) {
+        child<QLineEdit>("Pfad")->setText(other);
+        action("speichern")->trigger();
+        QVERIFY(QFile::exists(other));
+    }
+    QVERIFY(m_dialogs->asked.isEmpty());
+
+    // Back to the partly read file: does saving over it ask?
+    child<QLineEdit>("Pfad")->setText(path);
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+    QCOMPARE(m_dialogs->asked.size(), asks ? 1 : 0);
+    QCOMPARE(readAll(path) == kPartialFile, asks);
+}
+
+// The question in a real message box, answered with a click on its button.
+void TestMainWindow::partialSaveInARealMessageBox_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::newRow("Nein") << "Nein";
+    QTest::newRow("Ja") << "Ja";
+}
+
+void TestMainWindow::partialSaveInARealMessageBox()
+{
+    QFETCH(QString, press);
+
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), kPartialFile);
+    writeFile(path + ".orig", kPartialFile);
+    QtDialogs dialogs;
+    MainWindow window(dialogs);
+    dialogs.setParent(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *box = window.findChild<QLineEdit *>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    QTest::mouseClick(window.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+
+    QString title, text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    // A timer of this test's own, so that it cannot fire after the test if no box came up.
+    QTimer answering;
+    answering.setSingleShot(true);
+    connect(&answering, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        title = shown->windowTitle();
+        text = shown->text();
+        icon = shown->icon();
+        QAbstractButton *chosen = nullptr;
+        for (QAbstractButton *button : shown->buttons()) {
+            buttons.append(button->text());
+            if (button->text() == press)
+                chosen = button;
+        }
+        if (chosen)
+            QTest::mouseClick(chosen, Qt::LeftButton);
+        else
+            QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    answering.start(0);
+    window.findChild<QAction *>("speichern")->trigger();
+
+    QCOMPARE(title, QStringLiteral("Achtung"));
+    QCOMPARE(text, texts::partialSaveQuestion(4));
+    QCOMPARE(icon, QMessageBox::Information);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
+    QCOMPARE(readAll(path), press == QLatin1String("Ja") ? particleText(window.table()) : kPartialFile);
 }
 
 void TestMainWindow::goWithTheHintText()

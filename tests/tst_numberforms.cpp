@@ -26,6 +26,8 @@ private slots:
     void parseRejects();
     void fileToken_data();
     void fileToken();
+    void fieldText_data();
+    void fieldText();
     void parseIgnoresTheProcessLocale();
 };
 
@@ -257,6 +259,47 @@ void TestNumberForms::fileToken()
     QCOMPARE(bool(parsed), ok);
     if (ok)
         QCOMPARE(*parsed, value);
+}
+
+void TestNumberForms::fieldText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("start"); // a sign or separator before the first digit
+
+    QTest::newRow("comma") << "1,5" << true << 1.5 << false;
+    QTest::newRow("point") << "1.5" << true << 1.5 << false;
+    QTest::newRow("small with a point") << "0.005" << true << 0.005 << false;
+    QTest::newRow("leading point") << ".5" << true << 0.5 << false;
+    QTest::newRow("negative leading point") << "-.5" << true << -0.5 << false;
+    QTest::newRow("trailing point") << "1." << true << 1.0 << false;
+    QTest::newRow("negative") << "-255" << true << -255.0 << false;
+    QTest::newRow("point exponent") << "2.5E-05" << true << 0.000025 << false;
+    QTest::newRow("point and comma") << "1.2,3" << false << 0.0 << false;
+    QTest::newRow("two points") << "1..5" << false << 0.0 << false;
+    QTest::newRow("letters") << "abc" << false << 0.0 << false;
+    QTest::newRow("empty") << "" << false << 0.0 << false;
+    QTest::newRow("spaces") << "  " << false << 0.0 << false;
+    QTest::newRow("two minus signs") << "--" << false << 0.0 << false;
+    QTest::newRow("exponent without digits") << "1e" << false << 0.0 << false;
+    QTest::newRow("non-ASCII minus") << QStringLiteral("\u2212") << false << 0.0 << false;
+    for (const char *start : {"-", "+", ",", ".", "-,", "+.", " - "})
+        QTest::addRow("start \"%s\"", start) << QString::fromLatin1(start) << false << 0.0 << true;
+}
+
+void TestNumberForms::fieldText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    QFETCH(bool, start);
+
+    const auto parsed = parseFieldText(QStringView(text));
+    QCOMPARE(bool(parsed), ok);
+    if (ok)
+        QCOMPARE(*parsed, value);
+    QCOMPARE(isNumberStart(QStringView(text)), start);
 }
 
 void TestNumberForms::parseIgnoresTheProcessLocale()

@@ -21,6 +21,8 @@ private slots:
     void missingColumnsCarryOverBetweenLines();
     void missingColumnsCarryOverBetweenReads();
     void badTokenKeepsEarlierEntries();
+    void oldLayoutReadsEveryValue();
+    void blankLinesInAGameSizedFile();
     void readFromFile_data();
     void readFromFile();
     void appendsWithoutReset();
@@ -54,10 +56,18 @@ void TestReader::lines_data()
     QTest::newRow("name and one separator") << QByteArray("ABC \r\n") << L{"ABC"} << 0;
     QTest::newRow("semicolon after a space is a name") << QByteArray(" ;X 1\r\n") << L{";X"} << 0;
     QTest::newRow("comment between entries") << QByteArray("A 1\r\n; note\r\nB 2\r\n") << L{"A", "B"} << 0;
-    QTest::newRow("empty line") << QByteArray("A 1\r\n\r\nB 2\r\n") << L{"A"} << 2;
-    QTest::newRow("empty last line") << QByteArray("A 1\r\n\r\n") << L{"A"} << 2;
-    QTest::newRow("separators only") << QByteArray("A 1\r\n \t \r\nB 2\r\n") << L{"A"} << 2;
+    // Empty lines and lines of only spaces and tabs are skipped, as the game skips them.
+    QTest::newRow("empty line") << QByteArray("A 1\r\n\r\nB 2\r\n") << L{"A", "B"} << 0;
+    QTest::newRow("empty last line") << QByteArray("A 1\r\n\r\n") << L{"A"} << 0;
+    QTest::newRow("empty first line") << QByteArray("\r\nA 1\r\n") << L{"A"} << 0;
+    QTest::newRow("empty lines only") << QByteArray("\r\n\n\r\r\n") << L{} << 0;
+    QTest::newRow("separators only") << QByteArray("A 1\r\n \t \r\nB 2\r\n") << L{"A", "B"} << 0;
+    QTest::newRow("a tab alone") << QByteArray("A 1\n\t\nB 2\n") << L{"A", "B"} << 0;
+    QTest::newRow("empty line, then a bad line") << QByteArray("A 1\r\n\r\nB x\r\n") << L{"A"} << 3;
+    QTest::newRow("old header layout") << QByteArray(";  Erstellt mit Morvella V1.0\r\n\r\n;  visit me\r\nA 1\r\n")
+                                       << L{"A"} << 0;
     QTest::newRow("name alone") << QByteArray("A 1\r\nABC\r\nB 2\r\n") << L{"A"} << 2;
+    QTest::newRow("form feed is no separator") << QByteArray("A 1\r\n\f\r\nB 2\r\n") << L{"A"} << 2;
     QTest::newRow("name alone after separators") << QByteArray("  ABC") << L{} << 1;
     QTest::newRow("bad token") << QByteArray("A 1\r\nB 2\r\nC 3 x1 4\r\nD 5\r\n") << L{"A", "B"} << 3;
     QTest::newRow("token nan") << QByteArray("A nan\r\n") << L{} << 1;
@@ -168,6 +178,49 @@ void TestReader::badTokenKeepsEarlierEntries()
     QCOMPARE(status.text(), QStringLiteral("Morvella V1.1  Fehler beim Öffnen der Datei"));
 }
 
+void TestReader::oldLayoutReadsEveryValue()
+{
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, MORVELLA_FIXTURES "/old_layout.cfg", status).failed);
+    QCOMPARE(names(table), (QByteArrayList{"SPARK_SMALL", "WATER_SPLASH", "CAR_SPLASH", "SMOKE_TRAIL"}));
+    QCOMPARE(table.value(1, 39), 4.0);
+    // Values beyond the fields' ranges are read as they are.
+    QCOMPARE(table.value(2, 0), 300.0);
+    QCOMPARE(table.value(2, 3), 128.0);
+    QCOMPARE(table.value(2, 12), -256.0);
+    QCOMPARE(table.value(2, 28), 32000.0);
+    QCOMPARE(table.value(3, 9), 1.0);
+    QCOMPARE(table.value(3, 30), 0.5);
+    QCOMPARE(table.value(4, 39), 8196.0);
+    QVERIFY(status.text().isEmpty());
+}
+
+// The size of the game's own file, laid out in blocks as a text editor leaves them.
+void TestReader::blankLinesInAGameSizedFile()
+{
+    QByteArray text = ";  Erstellt mit Morvella V1.0\r\n\r\n;        visit me\r\n";
+    QByteArrayList expected;
+    for (int entry = 1; entry <= 90; ++entry) {
+        expected.append("TYPE_" + QByteArray::number(entry));
+        text += expected.back() + '\t';
+        for (int column = 0; column < kColumnCount; ++column)
+            text += QByteArray::number((entry + column) % 256) + (column % 5 == 2 ? ".5\t" : "\t");
+        text += "\r\n";
+        if (entry % 6 == 0)
+            text += entry % 12 == 0 ? "\r\n; next block\r\n \t\r\n" : "\r\n";
+    }
+    text += ";\r\n;the end\r\n\r\n";
+    QVERIFY(text.size() > 10'000 && text.size() < 30'000);
+
+    ParticleTable table;
+    Row rowBuffer{};
+    QVERIFY(!readParticleText(table, rowBuffer, text).failed);
+    QCOMPARE(names(table), expected);
+    QCOMPARE(table.value(90, 2), 92.5);
+}
+
 void TestReader::readFromFile_data()
 {
     QTest::addColumn<QString>("path");
@@ -176,6 +229,8 @@ void TestReader::readFromFile_data()
 
     QTest::newRow("comments and short lines") << MORVELLA_FIXTURES "/short_lines.cfg" << 2 << false;
     QTest::newRow("comments only") << MORVELLA_FIXTURES "/comments_only.cfg" << 0 << false;
+    QTest::newRow("old header layout") << MORVELLA_FIXTURES "/old_layout.cfg" << 4 << false;
+    QTest::newRow("blank lines between blocks") << MORVELLA_FIXTURES "/hand_edited.cfg" << 4 << false;
     QTest::newRow("shipped sample") << MORVELLA_EXAMPLES "/particle.cfg" << 6 << false;
     QTest::newRow("missing file") << MORVELLA_FIXTURES "/no_such_file.cfg" << 0 << true;
     QTest::newRow("folder") << MORVELLA_FIXTURES << 0 << true;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 namespace morvella {
@@ -46,6 +48,22 @@ QFont fittingFont(const QList<QLabel *> &labels)
             break;
     }
     return font;
+}
+
+// Whether the table's fields accept `value` in `column` when the user types it.
+bool inRange(int column, double value)
+{
+    const Column &range = kColumns[size_t(column)];
+    return std::abs(value) <= kGeneralBound && value >= range.min && value <= range.max;
+}
+
+// Whether two paths name one file: by the file itself where both exist, by name otherwise.
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first == second;
+    return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
 } // namespace
@@ -207,23 +225,53 @@ void MainWindow::Anzeige_aktual()
 
 void MainWindow::showSelectedEntry()
 {
-    // Setting a field's text runs its check, so an out-of-range value in the
-    // file becomes 0 as soon as its entry is looked at.
+    // Looking at an entry must not change it: the game's own file holds values
+    // beyond the fields' ranges, which are shown as they are and marked. Only
+    // an edit of the user's brings them into range.
+    const QScopedValueRollback filling(m_filling, true);
     const int slot = m_names->currentIndex() + 1;
-    for (int column = 0; column < kColumnCount; ++column)
-        m_fields[size_t(column)]->setText(formatDisplay(m_table.value(slot, column)));
+    for (int column = 0; column < kColumnCount; ++column) {
+        const double value = m_table.value(slot, column);
+        m_fields[size_t(column)]->setText(formatDisplay(value));
+        markOutOfRange(column, !inRange(column, value));
+    }
+}
+
+void MainWindow::markOutOfRange(int column, bool outside)
+{
+    QLineEdit *field = m_fields[size_t(column)];
+    // An empty palette takes the window's colours again.
+    QPalette palette;
+    if (outside) {
+        const bool light = field->palette().color(QPalette::Base).lightness() > 128;
+        palette.setColor(QPalette::Text, light ? QColor(0xc0, 0, 0) : QColor(0xff, 0x70, 0x70));
+    }
+    field->setPalette(palette);
+    const Column &range = kColumns[size_t(column)];
+    field->setToolTip(outside ? texts::outOfRangeHint(range.min, range.max) : QString());
 }
 
 void MainWindow::fieldChanged(int column)
 {
+    if (m_filling)
+        return;
+    // From here on the field holds the user's text, which is checked below.
+    markOutOfRange(column, false);
     QLineEdit *field = m_fields[size_t(column)];
-    const auto value = parseDisplay(QStringView(field->text()));
+    const int slot = m_names->currentIndex() + 1;
+    // A sign or separator before the first digit is a number on its way in:
+    // the field keeps it, and the table 0 until the digits follow.
+    if (isNumberStart(QStringView(field->text()))) {
+        m_table.setValue(slot, column, 0);
+        return;
+    }
+    // The file writes its numbers with a point, so users type them so too.
+    const auto value = parseFieldText(QStringView(field->text()));
     // Resetting the text to "0" runs this check again, which stores the 0.
     if (!value || std::abs(*value) > kGeneralBound) {
         field->setText(QStringLiteral("0"));
         return;
     }
-    const int slot = m_names->currentIndex() + 1;
     m_table.setValue(slot, column, *value);
     const Column &range = kColumns[size_t(column)];
     if (*value < range.min || *value > range.max)
@@ -234,6 +282,9 @@ void MainWindow::reload()
 {
     m_table.reset();
     const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_currentPath, *this);
+    // Saved back, a file read only in part would lose everything from the bad line on.
+    m_partialLoad = result.failed && result.failedLine > 0 ? PartialLoad{m_currentPath, result.failedLine}
+                                                           : PartialLoad{};
     // A load that stopped early stays visible, or the next save would cut the file short unnoticed.
     setStatus(texts::countCaption(m_table.entryCount())
               + (result.failed ? texts::readFailureSuffix(result.failedLine) : QString()));
@@ -261,13 +312,36 @@ void MainWindow::changePath()
     // The loaded entries stay, so the next save writes them to the new path.
     if (!chooseFile())
         return;
+    // The entries now belong to the new file, which loses nothing by them.
+    if (!sameFile(m_partialLoad.path, m_currentPath))
+        m_partialLoad = {};
     setStatus(texts::countCaption(m_table.entryCount()));
     Anzeige_aktual();
 }
 
 void MainWindow::save()
 {
-    Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this);
+    saveToCurrentPath();
+}
+
+bool MainWindow::saveToCurrentPath()
+{
+    return confirmSaveOverPartialFile() && Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this);
+}
+
+bool MainWindow::confirmSaveOverPartialFile()
+{
+    if (m_partialLoad.line == 0)
+        return true;
+    // Written anywhere else, the entries no longer stand for that file.
+    if (!sameFile(m_partialLoad.path, m_currentPath)) {
+        m_partialLoad = {};
+        return true;
+    }
+    const auto answer = m_dialogs.ask({texts::partialSaveQuestion(m_partialLoad.line),
+                                       texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
+                                       Dialogs::Icon::Information});
+    return answer == Dialogs::Answer::Yes;
 }
 
 void MainWindow::saveAs()
@@ -276,7 +350,8 @@ void MainWindow::saveAs()
     if (!name)
         return;
     m_path->setText(*name);
-    speichern_(m_table, m_currentPath, *this);
+    if (confirmSaveOverPartialFile())
+        speichern_(m_table, m_currentPath, *this);
 }
 
 void MainWindow::quit()
@@ -312,7 +387,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
                                            Dialogs::Buttons::YesNo, Dialogs::Icon::Question});
         // A save the user asked for that did not happen keeps the window open,
         // with the reason in its title, instead of losing the edits.
-        if (answer == Dialogs::Answer::Yes && !Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this)) {
+        if (answer == Dialogs::Answer::Yes && !saveToCurrentPath()) {
             event->ignore();
             return;
         }

@@ -47,12 +47,18 @@ private:
 
     void showSelectedEntry();
     void fieldChanged(int column);
+    // Marks a field whose value, filled in from the table, lies outside its column's range.
+    void markOutOfRange(int column, bool outside);
 
     // "Go": reads the file in the path box afresh.
     void reload();
     void open();
     void changePath();
     void save();
+    // "Speichern", also at the end; false when nothing was written.
+    bool saveToCurrentPath();
+    // Asks before a save over the file that the table holds only part of.
+    bool confirmSaveOverPartialFile();
     void saveAs();
     void quit();
     void showInfo();
@@ -67,6 +73,16 @@ private:
     QString m_filter;
     bool m_quitting = false;
     bool m_shown = false;
+    // While the fields are filled from the table, their changes are no edits.
+    bool m_filling = false;
+
+    // The file whose last load stopped at `line`; line 0 when none did.
+    struct PartialLoad
+    {
+        QString path;
+        int line = 0;
+    };
+    PartialLoad m_partialLoad;
 
     QComboBox *m_names = nullptr;
     QStringListModel m_nameModel;

@@ -14,6 +14,9 @@ public:
     enum class Answer { Yes, No, Cancel };
     enum class Buttons { YesNo, YesNoCancel };
     enum class Icon { Information, Question };
+    // What the open dialog takes: a file that exists, or any name, for a file
+    // that is only written later.
+    enum class Accept { ExistingFile, AnyName };
 
     struct Question
     {
@@ -25,12 +28,17 @@ public:
 
     virtual ~Dialogs() = default;
 
+    // Cancel also when the user left the question unanswered (Escape, or the
+    // box's own close button), even where the box offers no Abbrechen.
     virtual Answer ask(const Question &question) = 0;
 
     // The filter uses Qt's syntax ("Description (pattern);;..."); empty means
-    // none. The result is empty when the user cancelled.
-    virtual std::optional<QString> openFileName(const QString &filter) = 0;
-    virtual std::optional<QString> saveFileName(const QString &filter) = 0;
+    // none. The dialog starts in `folder`, or where it chooses when that is
+    // empty. The result is empty when the user cancelled.
+    virtual std::optional<QString> openFileName(const QString &filter, const QString &folder, Accept accept) = 0;
+    // A name typed without a suffix gets the one of the chosen filter, where
+    // that filter names a single suffix.
+    virtual std::optional<QString> saveFileName(const QString &filter, const QString &folder) = 0;
 };
 
 } // namespace morvella

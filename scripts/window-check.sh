@@ -2,7 +2,9 @@
 # Starts the built editor in a real X window (Xvfb, Qt's xcb platform), checks
 # from a screenshot that the main window is drawn, and ends it the way a user
 # does: a click on "Datei", then "Beenden" chosen with the keyboard. The
-# editor must then exit on its own, cleanly, within 5 seconds.
+# editor must then exit on its own, cleanly, within 5 seconds. Then it starts
+# the editor again for each of Alt and F10, which must open "Datei" with its
+# first item highlighted, so that Up picks "Beenden" without the mouse.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh morvella desktop
@@ -32,20 +34,38 @@ xdotool key Up
 sleep 0.2
 xdotool key Return
 
-tenths=0
-while (( tenths < 50 )) && kill -0 "$editor_pid" 2>/dev/null; do
-  sleep 0.1
-  tenths=$((tenths + 1))
+# Waits up to 5 seconds for the editor to end and checks that it ended cleanly.
+expect_exit() {
+  local tenths=0
+  while (( tenths < 50 )) && kill -0 "$editor_pid" 2>/dev/null; do
+    sleep 0.1
+    tenths=$((tenths + 1))
+  done
+  if kill -0 "$editor_pid" 2>/dev/null; then
+    echo "window-check.sh: the editor still runs 5 seconds after \"Beenden\" ($1)" >&2
+    exit 1
+  fi
+  local status=0
+  wait "$editor_pid" || status=$?
+  editor_pid=
+  if (( status != 0 )); then
+    echo "window-check.sh: the editor exited with status $status ($1)" >&2
+    exit 1
+  fi
+  echo "window-check.sh: the editor exited $((tenths / 10)).$((tenths % 10)) s after \"Beenden\" ($1)"
+}
+expect_exit "menu opened by a click"
+
+for key in Alt_L F10; do
+  xsession_start_editor "$PWD/build/morvella"
+  read -r x y _ _ < <(xsession_geometry "$editor_window")
+  # Without a window manager the keyboard goes to the window under the pointer.
+  xdotool mousemove "$((x + 300))" "$((y + 300))"
+  sleep 0.5
+  xdotool key "$key"
+  sleep 0.5
+  xdotool key Up
+  sleep 0.2
+  xdotool key Return
+  expect_exit "menu opened by $key"
 done
-if kill -0 "$editor_pid" 2>/dev/null; then
-  echo "window-check.sh: the editor still runs 5 seconds after \"Beenden\"" >&2
-  exit 1
-fi
-status=0
-wait "$editor_pid" || status=$?
-editor_pid=
-if (( status != 0 )); then
-  echo "window-check.sh: the editor exited with status $status" >&2
-  exit 1
-fi
-echo "window-check.sh: the editor drew its window and exited $((tenths / 10)).$((tenths % 10)) s after \"Beenden\""

@@ -18,10 +18,11 @@ xsession_end() {
 }
 trap xsession_end EXIT
 
-# Starts Xvfb on the first free display and exports DISPLAY for it.
+# Starts Xvfb on the first free display, with a screen of $1 pixels (by
+# default 1024x768), and exports DISPLAY for it.
 xsession_start_x() {
   mkfifo "$xsession_dir/displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xsession_dir/displayfd" \
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$xsession_dir/displayfd" \
     >"$xsession_dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local display

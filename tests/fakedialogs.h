@@ -15,6 +15,8 @@ public:
     {
         bool save;
         QString filter;
+        QString folder;
+        Accept accept; // open dialogs only
     };
 
     QList<Answer> answers; // taken from the front
@@ -29,13 +31,19 @@ public:
         return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
     }
 
-    std::optional<QString> openFileName(const QString &filter) override { return fileName(false, filter); }
-    std::optional<QString> saveFileName(const QString &filter) override { return fileName(true, filter); }
+    std::optional<QString> openFileName(const QString &filter, const QString &folder, Accept accept) override
+    {
+        return fileName({false, filter, folder, accept});
+    }
+    std::optional<QString> saveFileName(const QString &filter, const QString &folder) override
+    {
+        return fileName({true, filter, folder, Accept::AnyName});
+    }
 
 private:
-    std::optional<QString> fileName(bool save, const QString &filter)
+    std::optional<QString> fileName(const FileRequest &request)
     {
-        fileRequests.append({save, filter});
+        fileRequests.append(request);
         return fileNames.isEmpty() ? std::nullopt : fileNames.takeFirst();
     }
 };

@@ -1,10 +1,12 @@
 #include "fakedialogs.h"
+#include "layout.h"
 #include "mainwindow.h"
 #include "numberforms.h"
 #include "particlefile.h"
 #include "qtdialogs.h"
 #include "texts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
@@ -17,8 +19,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +82,24 @@ private slots:
     void closeAsksToSave();
     void failedSaveOnCloseKeepsTheWindow();
     void fileFilter();
+
+    void keysRunGo_data();
+    void keysRunGo();
+    void keyboardOpensTheMenu_data();
+    void keyboardOpensTheMenu();
+    void escapeClosesTheInfoWindow();
+    void accessibleNames_data();
+    void accessibleNames();
+    void labelsAreBuddiesOfTheirFields();
+    void windowTopLeftStaysOnTheScreen();
+    void placeOnScreen_data();
+    void placeOnScreen();
+    void windowOnScaledScreens_data();
+    void windowOnScaledScreens();
+    void fileDialogsStartInTheFileFolder_data();
+    void fileDialogsStartInTheFileFolder();
+    void onlyOpenNeedsAnExistingFile();
+    void unansweredCloseQuestionKeepsTheWindow();
 
 private:
     template<typename T>
@@ -1161,6 +1184,277 @@ void TestMainWindow::fileFilter()
     m_dialogs->fileNames = {std::nullopt};
     action("saveas")->trigger();
     QCOMPARE(m_dialogs->fileRequests.value(1).filter, filter);
+}
+
+void TestMainWindow::keysRunGo_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("Return in the path box") << "Pfad" << int(Qt::Key_Return);
+    QTest::newRow("Enter in the path box") << "Pfad" << int(Qt::Key_Enter);
+    QTest::newRow("Return on Go") << "Command3" << int(Qt::Key_Return);
+    QTest::newRow("Space on Go") << "Command3" << int(Qt::Key_Space);
+}
+
+void TestMainWindow::keysRunGo()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+
+    const QString path = copyFixture("two_entries.cfg");
+    child<QLineEdit>("Pfad")->setText(path);
+    QWidget *target = child<QWidget>(focus);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key(key));
+
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+    QCOMPARE(field(1)->text(), QStringLiteral("128"));
+}
+
+void TestMainWindow::keyboardOpensTheMenu_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("Alt in a field") << "dat(5)" << int(Qt::Key_Alt);
+    QTest::newRow("F10 in a field") << "dat(5)" << int(Qt::Key_F10);
+    QTest::newRow("Alt in the name list") << "Nameindex" << int(Qt::Key_Alt);
+    QTest::newRow("F10 on Go") << "Command3" << int(Qt::Key_F10);
+}
+
+void TestMainWindow::keyboardOpensTheMenu()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+
+    // The style the program shows on a desktop without a theme of its own.
+    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QWidget *target = child<QWidget>(focus);
+    target->setFocus();
+    if (key == Qt::Key_Alt) {
+        // Alt alone: pressed and released with no other key between.
+        QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(target, Qt::Key_Alt, Qt::NoModifier);
+    } else {
+        QTest::keyClick(target, Qt::Key(key));
+    }
+
+    auto *file = child<QMenu>("Datei");
+    QTRY_VERIFY(file->isVisible());
+    QCOMPARE(m_window->menuBar()->activeAction(), file->menuAction());
+    QCOMPARE(file->activeAction(), action("open"));
+
+    // The highlighted item is the one Return chooses.
+    m_dialogs->fileNames = {std::nullopt};
+    QTest::keyClick(file, Qt::Key_Return);
+    QTRY_VERIFY(!file->isVisible());
+    QCOMPARE(m_dialogs->fileRequests.size(), 1);
+    QVERIFY(!m_dialogs->fileRequests.first().save);
+}
+
+void TestMainWindow::escapeClosesTheInfoWindow()
+{
+    action("info")->trigger();
+    QPointer<QLabel> info = shownInfoWindow();
+    QVERIFY(info);
+    // It comes to the front, so the keyboard reaches it as a click would.
+    QVERIFY(QTest::qWaitForWindowActive(info));
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!info);
+    QVERIFY(m_window->isVisible());
+}
+
+void TestMainWindow::accessibleNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("name list") << "Nameindex" << "Eintrag" << QString();
+    QTest::newRow("path box") << "Pfad" << "Pfad" << QString();
+    QTest::newRow("Go") << "Command3" << "Go" << QString();
+    QTest::newRow("R") << "dat(0)" << "Render Coluring : R :" << QString();
+    QTest::newRow("G") << "dat(1)" << "Render Coluring : G :" << QString();
+    QTest::newRow("B") << "dat(2)" << "Render Coluring : B :" << QString();
+    QTest::newRow("destination R") << "dat(4)" << "Fade Destination Color : R :" << QString();
+    QTest::newRow("fade time") << "dat(11)"
+                               << "Color \"Fade-to-Black\" Options : Fade Time (time between fade steps in frames) :"
+                               << QString();
+    QTest::newRow("Z radius") << "dat(19)" << "\"Z Rotation\" options : Initial Z Radius :" << QString();
+    QTest::newRow("life-span error") << "dat(33)" << "Errors : Life-Span Error Shape :" << QString();
+    QTest::newRow("flags") << "dat(39)" << "Flags : Value :"
+                           << "1=ZCHECK_FIRST, 2=ZCHECK_STEP, 4=DRAW_OPAQUE, 8=SCREEN_TRAIL, "
+                              "16=SPEED_TRAIL, 32=RAND_VERT_V, 64=CYCLE_ANIM, 128=DRAW_DARK, 256=VERT_TRAIL, "
+                              "1024=DRAWTOP2D, 2048=CLIPOUT2D, 4096=ZCHECK_BUMP, 8192=ZCHECK_BUMP_FIRST";
+}
+
+void TestMainWindow::accessibleNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(child<QWidget>(control));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+void TestMainWindow::labelsAreBuddiesOfTheirFields()
+{
+    for (int column = 0; column < 40; ++column) {
+        const QList<QLabel *> labels = field(column)->parentWidget()->findChildren<QLabel *>();
+        const bool found = std::any_of(labels.begin(), labels.end(), [this, column](const QLabel *label) {
+            return label->buddy() == field(column);
+        });
+        QVERIFY2(found, qPrintable(QString::number(column)));
+    }
+}
+
+void TestMainWindow::windowTopLeftStaysOnTheScreen()
+{
+    // Qt's offscreen screen is smaller than the window, as a scaled laptop screen is.
+    const QRect available = m_window->screen()->availableGeometry();
+    const QRect frame = m_window->frameGeometry();
+    QVERIFY2(available.contains(frame.topLeft()),
+             qPrintable(QStringLiteral("window at %1,%2 on a screen of %3 x %4")
+                            .arg(frame.left()).arg(frame.top()).arg(available.width()).arg(available.height())));
+    if (frame.width() <= available.width())
+        QCOMPARE(frame.center().x(), available.center().x());
+}
+
+void TestMainWindow::placeOnScreen_data()
+{
+    QTest::addColumn<QSize>("screen"); // in device pixels
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("panel"); // a task bar along the top, in device pixels
+    QTest::addColumn<QPoint>("expected");
+
+    // The window with its frame: 679 × 656 inside, the menu bar and a title bar of about 30 pixels.
+    QTest::newRow("1366 x 768 at 125 %") << QSize(1366, 768) << 1.25 << 0 << QPoint(206, 0);
+    QTest::newRow("1366 x 768 at 125 %, panel") << QSize(1366, 768) << 1.25 << 40 << QPoint(206, 32);
+    QTest::newRow("1600 x 1200 at 200 %") << QSize(1600, 1200) << 2.0 << 0 << QPoint(60, 0);
+    QTest::newRow("1280 x 1024 at 200 %") << QSize(1280, 1024) << 2.0 << 0 << QPoint(0, 0);
+    QTest::newRow("1920 x 1080 at 100 %") << QSize(1920, 1080) << 1.0 << 0 << QPoint(620, 180);
+    QTest::newRow("1024 x 768 at 100 %") << QSize(1024, 768) << 1.0 << 0 << QPoint(172, 24);
+    QTest::newRow("1920 x 1080 at 150 %") << QSize(1920, 1080) << 1.5 << 0 << QPoint(300, 0);
+}
+
+void TestMainWindow::placeOnScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(double, scale);
+    QFETCH(int, panel);
+    QFETCH(QPoint, expected);
+
+    const QSize frame(680, 720);
+    const QRect available(0, int(panel / scale), int(screen.width() / scale), int((screen.height() - panel) / scale));
+    QCOMPARE(layout::placeOnScreen(frame, available), expected);
+
+    // On a second screen to the right the same holds, shifted.
+    const QPoint shift(1920, 0);
+    QCOMPARE(layout::placeOnScreen(frame, available.translated(shift)), expected + shift);
+}
+
+void TestMainWindow::windowOnScaledScreens_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("scale");
+
+    QTest::newRow("1366 x 768 at 125 %") << 1366 << 768 << "1.25";
+    QTest::newRow("1600 x 1200 at 200 %") << 1600 << 1200 << "2";
+    QTest::newRow("1920 x 1080 at 100 %") << 1920 << 1080 << "1";
+}
+
+void TestMainWindow::windowOnScaledScreens()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, scale);
+
+    // Qt's offscreen screen takes its size from a file; the scale is Qt's own.
+    // This test program then checks the real window on that screen.
+    const QString config = m_dir->filePath("screen.json");
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"screens": [{"name": "laptop", "width": %1, "height": %2}]})")
+                   .arg(width).arg(height).toUtf8());
+    file.close();
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    environment.insert("QT_SCALE_FACTOR", scale);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"windowTopLeftStaysOnTheScreen"});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : TestMainWindow::windowTopLeftStaysOnTheScreen()"), output.constData());
+}
+
+void TestMainWindow::fileDialogsStartInTheFileFolder_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("path"); // in the test's folder; "hint" keeps the path box's hint
+    QTest::addColumn<bool>("inFolder");
+
+    for (const char *command : {"open", "change", "saveas"}) {
+        QTest::addRow("%s, file in a folder", command) << command << "particle.cfg" << true;
+        QTest::addRow("%s, new name in a folder", command) << command << "new.cfg" << true;
+        QTest::addRow("%s, folder gone", command) << command << "gone/particle.cfg" << false;
+        QTest::addRow("%s, no path yet", command) << command << "hint" << false;
+    }
+}
+
+void TestMainWindow::fileDialogsStartInTheFileFolder()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, path);
+    QFETCH(bool, inFolder);
+
+    if (path != QLatin1String("hint"))
+        child<QLineEdit>("Pfad")->setText(m_dir->filePath(path));
+    m_dialogs->fileNames = {std::nullopt};
+    action(qPrintable(command))->trigger();
+    QCOMPARE(m_dialogs->fileRequests.size(), 1);
+    QCOMPARE(m_dialogs->fileRequests.first().folder, inFolder ? m_dir->path() : QString());
+}
+
+void TestMainWindow::onlyOpenNeedsAnExistingFile()
+{
+    m_dialogs->fileNames = {std::nullopt, std::nullopt};
+    action("open")->trigger();
+    action("change")->trigger();
+    QCOMPARE(m_dialogs->fileRequests.size(), 2);
+    QCOMPARE(m_dialogs->fileRequests[0].accept, Dialogs::Accept::ExistingFile);
+    QCOMPARE(m_dialogs->fileRequests[1].accept, Dialogs::Accept::AnyName);
+}
+
+void TestMainWindow::unansweredCloseQuestionKeepsTheWindow()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    const QByteArray before = readAll(path);
+    load(path);
+    field(8)->selectAll();
+    QTest::keyClicks(field(8), "7");
+
+    m_dialogs->answers = {Answer::Cancel};
+    QVERIFY(!m_window->close());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().title, QStringLiteral(" Speichern"));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(m_window->table().value(1, 8), 7.0);
+    QVERIFY(!QFile::exists(path + ".orig"));
 }
 
 QTEST_MAIN(TestMainWindow)

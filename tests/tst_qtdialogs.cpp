@@ -1,10 +1,22 @@
+#include "mainwindow.h"
 #include "qtdialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 using namespace morvella;
 using Answer = Dialogs::Answer;
@@ -22,7 +34,108 @@ private slots:
     void messageBox_data();
     void messageBox();
     void qtSpeaksGerman();
+
+    void openNeedsAnExistingFile();
+    void changePathTakesANewName_data();
+    void changePathTakesANewName();
+    void dialogsStartInTheFileFolder_data();
+    void dialogsStartInTheFileFolder();
+    void saveAsAddsTheSuffix_data();
+    void saveAsAddsTheSuffix();
+    void closeQuestion_data();
+    void closeQuestion();
 };
+
+namespace {
+
+// Runs `step` on the modal dialog of type T once it is shown, from inside its
+// own event loop. Gives up after five seconds, or when `context` ends, so that
+// a dialog that never came cannot catch a later one.
+template<typename T>
+void whenShown(const std::function<void(T *)> &step, QObject *context)
+{
+    auto *timer = new QTimer(context);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, ticks, step] {
+        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if ((!dialog || !dialog->isVisible()) && ++*ticks < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (dialog && dialog->isVisible())
+            step(dialog);
+    });
+    timer->start(10);
+}
+
+// The main window over the real dialogs, with a copy of a particle file loaded
+// through its path box, as a user would type it.
+struct Editor
+{
+    QTemporaryDir dir;
+    QtDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    QString path;
+
+    Editor()
+    {
+        path = dir.filePath(QStringLiteral("particle.cfg"));
+        QFile::copy(QStringLiteral(MORVELLA_FIXTURES "/two_entries.cfg"), path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        window = std::make_unique<MainWindow>(dialogs);
+        dialogs.setParent(window.get());
+        window->show();
+        auto *box = window->findChild<QLineEdit *>(QStringLiteral("Pfad"));
+        box->setText(path);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+    }
+    void run(const char *command) { window->findChild<QAction *>(QString::fromLatin1(command))->trigger(); }
+};
+
+struct FileDialogSeen
+{
+    bool shown = false;
+    QString folder;
+    QString warning;      // a message box the dialog showed over itself
+    bool refused = false; // still open after the name was confirmed, so it was cancelled
+};
+
+// Types `name` into the file dialog of `editor` once it is shown, picks the
+// filter whose text starts with `filter` (if given) from its list with the
+// keyboard, and confirms with Return.
+void typeIntoFileDialog(Editor &editor, FileDialogSeen &seen, const QString &name, const QString &filter = QString())
+{
+    whenShown<QFileDialog>([&seen, name, filter](QFileDialog *dialog) {
+        seen.shown = true;
+        seen.folder = QDir(dialog->directory()).canonicalPath();
+        if (!filter.isEmpty()) {
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            types->setFocus();
+            while (types->currentIndex() < types->count() - 1 && !types->currentText().startsWith(filter))
+                QTest::keyClick(types, Qt::Key_Down);
+        }
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        edit->setFocus();
+        edit->setText(name);
+        whenShown<QMessageBox>([&seen](QMessageBox *box) {
+            seen.warning = box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }, dialog);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            seen.refused = true;
+            QTest::keyClick(edit, Qt::Key_Escape);
+        }
+    }, editor.window.get());
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 void TestQtDialogs::cleanup()
 {
@@ -33,7 +146,7 @@ void TestQtDialogs::cleanup()
 void TestQtDialogs::messageBox_data()
 {
     QTest::addColumn<Buttons>("buttons");
-    QTest::addColumn<QString>("press"); // a button's text, or "Escape"
+    QTest::addColumn<QString>("press"); // a button's text, "Escape" or "close" (the box's close button)
     QTest::addColumn<Answer>("answer");
 
     QTest::newRow("Ja") << Buttons::YesNoCancel << "Ja" << Answer::Yes;
@@ -41,7 +154,8 @@ void TestQtDialogs::messageBox_data()
     QTest::newRow("Abbrechen") << Buttons::YesNoCancel << "Abbrechen" << Answer::Cancel;
     QTest::newRow("Escape with Abbrechen") << Buttons::YesNoCancel << "Escape" << Answer::Cancel;
     QTest::newRow("Ja of two") << Buttons::YesNo << "Ja" << Answer::Yes;
-    QTest::newRow("Escape of two") << Buttons::YesNo << "Escape" << Answer::No;
+    QTest::newRow("Escape of two") << Buttons::YesNo << "Escape" << Answer::Cancel;
+    QTest::newRow("close button of two") << Buttons::YesNo << "close" << Answer::Cancel;
 }
 
 void TestQtDialogs::messageBox()
@@ -64,6 +178,10 @@ void TestQtDialogs::messageBox()
             seen.append(button->text());
         if (press == QLatin1String("Escape")) {
             QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        if (press == QLatin1String("close")) {
+            box->close();
             return;
         }
         for (QAbstractButton *button : box->buttons())
@@ -90,6 +208,165 @@ void TestQtDialogs::qtSpeaksGerman()
     QVERIFY(installGermanQtTranslation());
     QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Öffnen"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+}
+
+void TestQtDialogs::openNeedsAnExistingFile()
+{
+    Editor editor;
+    FileDialogSeen seen;
+    typeIntoFileDialog(editor, seen, editor.dir.filePath(QStringLiteral("missing.cfg")));
+    editor.run("open");
+    QVERIFY(seen.shown);
+    QVERIFY(seen.refused);
+    QCOMPARE(editor.window->currentPath(), editor.path);
+
+    const QString other = editor.dir.filePath(QStringLiteral("other.cfg"));
+    QVERIFY(QFile::copy(editor.path, other));
+    typeIntoFileDialog(editor, seen = {}, other);
+    editor.run("open");
+    QVERIFY(!seen.refused);
+    QCOMPARE(editor.window->currentPath(), other);
+    QCOMPARE(editor.window->table().entryCount(), 2);
+}
+
+void TestQtDialogs::changePathTakesANewName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a new file") << "new.cfg";
+    QTest::newRow("an existing file") << "particle.cfg";
+}
+
+void TestQtDialogs::changePathTakesANewName()
+{
+    QFETCH(QString, name);
+    Editor editor;
+    const QString target = editor.dir.filePath(name);
+    FileDialogSeen seen;
+    typeIntoFileDialog(editor, seen, target);
+    editor.run("change");
+
+    QVERIFY(seen.shown);
+    QVERIFY2(!seen.refused, qPrintable(seen.warning));
+    QVERIFY2(seen.warning.isEmpty(), qPrintable(seen.warning)); // nothing is written, so no overwrite question
+    QCOMPARE(editor.window->currentPath(), target);
+    QCOMPARE(editor.window->table().entryCount(), 2);
+    QCOMPARE(QFile::exists(target), name == QLatin1String("particle.cfg"));
+}
+
+void TestQtDialogs::dialogsStartInTheFileFolder_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Öffnen") << "open";
+    QTest::newRow("Pfad ändern") << "change";
+    QTest::newRow("Speichern unter") << "saveas";
+}
+
+void TestQtDialogs::dialogsStartInTheFileFolder()
+{
+    QFETCH(QString, command);
+    Editor editor;
+    // The file's folder is not where the program runs.
+    QVERIFY(QDir(editor.dir.path()).canonicalPath() != QDir::current().canonicalPath());
+
+    FileDialogSeen seen;
+    typeIntoFileDialog(editor, seen, QString()); // an empty name confirms nothing
+    editor.run(qPrintable(command));
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.folder, QDir(editor.dir.path()).canonicalPath());
+
+    // A path whose folder is gone leaves the choice to Qt.
+    editor.window->findChild<QLineEdit *>(QStringLiteral("Pfad"))->setText(editor.dir.filePath("gone/particle.cfg"));
+    typeIntoFileDialog(editor, seen = {}, QString());
+    editor.run(qPrintable(command));
+    QVERIFY(seen.shown);
+    QVERIFY(QDir(seen.folder).exists());
+}
+
+void TestQtDialogs::saveAsAddsTheSuffix_data()
+{
+    QTest::addColumn<QString>("filter"); // chosen in the dialog
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("CFG-Dateien") << "CFG-Dateien" << "neu" << "neu.cfg";
+    QTest::newRow("CFG-Dateien, own suffix") << "CFG-Dateien" << "neu.txt" << "neu.txt";
+    QTest::newRow("Particle.cfg") << "Particle.cfg" << "neu" << "neu.cfg";
+    QTest::newRow("Alle Dateien") << "Alle Dateien" << "neu" << "neu";
+}
+
+void TestQtDialogs::saveAsAddsTheSuffix()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+
+    Editor editor;
+    // The dialog gets its filter from "Öffnen"; cancelled, that changes nothing else.
+    FileDialogSeen seen;
+    typeIntoFileDialog(editor, seen, QString());
+    editor.run("open");
+    QVERIFY(seen.shown);
+
+    typeIntoFileDialog(editor, seen = {}, typed, filter);
+    editor.run("saveas");
+    QVERIFY(seen.shown);
+    QVERIFY(!seen.refused);
+    const QString target = editor.dir.filePath(written);
+    QCOMPARE(editor.window->currentPath(), target);
+    QVERIFY(readAll(target).contains("\r\nSECOND_FX\t"));
+}
+
+void TestQtDialogs::closeQuestion_data()
+{
+    QTest::addColumn<QString>("press"); // a button's text, "Escape" or "close"
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("Ja") << "Ja" << true << true;
+    QTest::newRow("Nein") << "Nein" << true << false;
+    QTest::newRow("Escape") << "Escape" << false << false;
+    QTest::newRow("close button") << "close" << false << false;
+}
+
+void TestQtDialogs::closeQuestion()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+
+    Editor editor;
+    const QByteArray before = readAll(editor.path);
+    auto *field = editor.window->findChild<QLineEdit *>(QStringLiteral("dat(8)"));
+    field->selectAll();
+    QTest::keyClicks(field, "7");
+
+    QString asked, backupAsked;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        if (press == QLatin1String("Escape"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (press == QLatin1String("close"))
+            box->close();
+        // Ja goes on to the backup question; no backup this time.
+        if (press == QLatin1String("Ja"))
+            whenShown<QMessageBox>([&backupAsked](QMessageBox *backup) {
+                backupAsked = backup->windowTitle();
+                backup->button(QMessageBox::No)->click();
+            }, editor.window.get());
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == press)
+                button->click();
+    }, editor.window.get());
+    QCOMPARE(editor.window->close(), closed);
+
+    QCOMPARE(asked, QStringLiteral("Möchten Sie alle Änderungen speichern ?"));
+    QCOMPARE(editor.window->isVisible(), !closed);
+    QCOMPARE(backupAsked, saved ? QStringLiteral("Achtung") : QString());
+    const QByteArray after = readAll(editor.path);
+    QCOMPARE(after != before, saved);
+    if (saved)
+        QVERIFY(after.contains("\r\nFIRST_FX\t"));
+    QVERIFY(!QFile::exists(editor.path + ".orig"));
 }
 
 QTEST_MAIN(TestQtDialogs)

@@ -2,6 +2,7 @@
 
 #include "layout.h"
 
+#include <QKeyEvent>
 #include <QScreen>
 
 namespace morvella {
@@ -15,12 +16,20 @@ InfoWindow::InfoWindow()
     setPixmap(QPixmap(QStringLiteral(":/morvella/info.png")));
     setFixedSize(layout::toPixels(layout::kInfoWindow).size());
     if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+        move(layout::placeOnScreen(size(), screen->availableGeometry()));
 }
 
 void InfoWindow::mousePressEvent(QMouseEvent *)
 {
     close();
+}
+
+void InfoWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QLabel::keyPressEvent(event);
 }
 
 } // namespace morvella

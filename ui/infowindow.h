@@ -4,7 +4,7 @@
 
 namespace morvella {
 
-// The credits picture, without a frame; a click anywhere closes it.
+// The credits picture, without a frame; a click anywhere or Escape closes it.
 class InfoWindow : public QLabel
 {
     Q_OBJECT
@@ -14,6 +14,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace morvella

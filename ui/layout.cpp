@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include <algorithm>
+
 namespace morvella::layout {
 
 QRect toPixels(const Twips &rect)
@@ -7,6 +9,13 @@ QRect toPixels(const Twips &rect)
     constexpr int kTwipsPerPixel = 15;
     const auto px = [](int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; };
     return QRect(px(rect.left), px(rect.top), px(rect.width), px(rect.height));
+}
+
+QPoint placeOnScreen(const QSize &frame, const QRect &available)
+{
+    const auto place = [](int start, int room, int size) { return start + std::max(0, (room - size) / 2); };
+    return QPoint(place(available.left(), available.width(), frame.width()),
+                  place(available.top(), available.height(), frame.height()));
 }
 
 const std::array<Twips, kFrameCount> kFrames = {{

@@ -19,6 +19,11 @@ struct Twips
 // 15 twips are one pixel at 96 dots per inch; Qt's device pixel ratio scales the rest.
 QRect toPixels(const Twips &rect);
 
+// Where a window of `frame` size goes on a screen whose free area is
+// `available`: centred, but never with its top-left corner off that area, so
+// that a window larger than the screen keeps its title bar and menu in reach.
+QPoint placeOnScreen(const QSize &frame, const QRect &available);
+
 inline constexpr Twips kMainClient = {0, 0, 10185, 9840};
 inline constexpr Twips kInfoWindow = {0, 0, 6375, 2535};
 

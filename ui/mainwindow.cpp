@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -76,6 +78,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/morvella/icon.png")));
     buildControls();
     buildMenu();
+    installEventFilter(this);
     setFixedSize(sizeHint());
     setStatus(texts::title());
 }
@@ -96,6 +99,7 @@ void MainWindow::buildControls()
     m_names->setObjectName(layout::kNameList.name);
     m_names->setGeometry(layout::toPixels(layout::kNameList.rect));
     m_names->setModel(&m_nameModel);
+    m_names->setAccessibleName(QStringLiteral("Eintrag"));
     // Opening the list must not measure every name, or a long file stalls it:
     // the popup is a drop-down list (see the style sheet below), whose rows
     // all have one height.
@@ -105,11 +109,15 @@ void MainWindow::buildControls()
     m_path = new QLineEdit(kPathHint, client);
     m_path->setObjectName(layout::kPathBox.name);
     m_path->setGeometry(layout::toPixels(layout::kPathBox.rect));
+    m_path->setAccessibleName(QStringLiteral("Pfad"));
     connect(m_path, &QLineEdit::textChanged, this, [this](const QString &text) { m_currentPath = text; });
+    connect(m_path, &QLineEdit::returnPressed, this, &MainWindow::reload);
 
     auto *go = new QPushButton(QStringLiteral("Go"), client);
     go->setObjectName(layout::kGoButton.name);
     go->setGeometry(layout::toPixels(layout::kGoButton.rect));
+    // Outside a dialog a button takes Return only when told to.
+    go->setAutoDefault(true);
     connect(go, &QPushButton::clicked, this, &MainWindow::reload);
 
     std::array<QGroupBox *, layout::kFrameCount> frames{};
@@ -124,6 +132,9 @@ void MainWindow::buildControls()
         frames[size_t(k)] = frame;
     }
 
+    for (QWidget *control : std::initializer_list<QWidget *>{m_names, m_path, go})
+        control->installEventFilter(this);
+
     QWidget *previous = go;
     setTabOrder(m_names, m_path);
     setTabOrder(m_path, go);
@@ -135,6 +146,7 @@ void MainWindow::buildControls()
         field->setObjectName(QStringLiteral("dat(%1)").arg(column));
         field->setGeometry(layout::toPixels({place.left, place.top, layout::kFieldWidth, layout::kFieldHeight}));
         connect(field, &QLineEdit::textChanged, this, [this, column] { fieldChanged(column); });
+        field->installEventFilter(this);
         m_fields[size_t(column)] = field;
         setTabOrder(previous, field);
         previous = field;
@@ -144,10 +156,14 @@ void MainWindow::buildControls()
         label->setGeometry(layout::toPixels(place.label.rect));
         label->setAlignment((place.leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         label->setWordWrap(true);
+        label->setBuddy(field);
         labels.append(label);
+        // The frame alone names three fields alike ("R :", "G :", "B :" of one colour).
+        field->setAccessibleName(frame->title() + QLatin1Char(' ') + label->text());
     }
 
     QGroupBox *flags = frames[layout::kFlagsFrame - 1];
+    QStringList legendTexts;
     for (size_t k = 0; k < layout::kLegendLabels.size(); ++k) {
         auto *legend = new QLabel(QString::fromLatin1(kFlagLegend[k]), flags);
         legend->setObjectName(layout::kLegendLabels[k].name);
@@ -155,7 +171,10 @@ void MainWindow::buildControls()
         legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         legend->setWordWrap(true);
         labels.append(legend);
+        legendTexts.append(legend->text());
     }
+    // The legend tells what the bits of the flags value mean.
+    m_fields[kColumnCount - 1]->setAccessibleDescription(legendTexts.join(QStringLiteral(", ")));
     for (const layout::VerticalLine &line : layout::kLegendLines) {
         auto *separator = new QFrame(flags);
         separator->setObjectName(line.name);
@@ -291,10 +310,18 @@ void MainWindow::reload()
     Anzeige_aktual();
 }
 
-bool MainWindow::chooseFile()
+QString MainWindow::currentFolder() const
+{
+    if (m_currentPath.isEmpty())
+        return QString();
+    const QDir folder = QFileInfo(m_currentPath).dir();
+    return folder.exists() ? folder.absolutePath() : QString();
+}
+
+bool MainWindow::chooseFile(Dialogs::Accept accept)
 {
     m_filter = kFileFilter;
-    const std::optional<QString> name = m_dialogs.openFileName(m_filter);
+    const std::optional<QString> name = m_dialogs.openFileName(m_filter, currentFolder(), accept);
     if (!name)
         return false;
     m_path->setText(*name);
@@ -303,14 +330,15 @@ bool MainWindow::chooseFile()
 
 void MainWindow::open()
 {
-    if (chooseFile())
+    if (chooseFile(Dialogs::Accept::ExistingFile))
         reload();
 }
 
 void MainWindow::changePath()
 {
-    // The loaded entries stay, so the next save writes them to the new path.
-    if (!chooseFile())
+    // The loaded entries stay, so the next save writes them to the new path,
+    // which may well name a file that does not exist yet.
+    if (!chooseFile(Dialogs::Accept::AnyName))
         return;
     // The entries now belong to the new file, which loses nothing by them.
     if (!sameFile(m_partialLoad.path, m_currentPath))
@@ -346,7 +374,7 @@ bool MainWindow::confirmSaveOverPartialFile()
 
 void MainWindow::saveAs()
 {
-    const std::optional<QString> name = m_dialogs.saveFileName(m_filter);
+    const std::optional<QString> name = m_dialogs.saveFileName(m_filter, currentFolder());
     if (!name)
         return;
     m_path->setText(*name);
@@ -368,6 +396,39 @@ void MainWindow::showInfo()
     }
     m_info = new InfoWindow;
     m_info->show();
+    // In front, so that Escape reaches it.
+    m_info->activateWindow();
+}
+
+void MainWindow::openFirstMenu()
+{
+    QAction *first = menuBar()->actions().constFirst();
+    menuBar()->setActiveAction(first);
+    if (QMenu *menu = first->menu(); menu && menu->isVisible())
+        menu->setActiveAction(menu->actions().constFirst());
+}
+
+// Alt on its own or F10 opens "Datei" with its first item highlighted, as
+// desktops do; Qt's Fusion style does neither. The items themselves keep
+// having no access keys and no shortcuts. Watched on the window and on each
+// control that takes the focus, since a line edit keeps the release of Alt.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        m_altAlone = key->key() == Qt::Key_Alt && !(key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier));
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+            openFirstMenu();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease && m_altAlone) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt) {
+            m_altAlone = false;
+            openFirstMenu();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -376,8 +437,9 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    // A window larger than the screen keeps its title bar and menu on it.
     if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+        move(layout::placeOnScreen(frameGeometry().size(), screen->availableGeometry()));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -385,6 +447,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (!m_quitting) {
         const auto answer = m_dialogs.ask({texts::saveQuestion(), texts::saveQuestionTitle(),
                                            Dialogs::Buttons::YesNo, Dialogs::Icon::Question});
+        // Left unanswered, the question neither saves nor loses anything: the editor stays.
+        if (answer == Dialogs::Answer::Cancel) {
+            event->ignore();
+            return;
+        }
         // A save the user asked for that did not happen keeps the window open,
         // with the reason in its title, instead of losing the edits.
         if (answer == Dialogs::Answer::Yes && !saveToCurrentPath()) {

@@ -40,6 +40,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -63,7 +64,11 @@ private:
     void quit();
     void showInfo();
 
-    bool chooseFile();
+    void openFirstMenu();
+
+    // Where the file dialogs start: the folder of the current path, if it exists.
+    QString currentFolder() const;
+    bool chooseFile(Dialogs::Accept accept);
 
     Dialogs &m_dialogs;
     ParticleTable m_table;
@@ -73,6 +78,7 @@ private:
     QString m_filter;
     bool m_quitting = false;
     bool m_shown = false;
+    bool m_altAlone = false; // Alt is down, and no other key came since
     // While the fields are filled from the table, their changes are no edits.
     bool m_filling = false;
 

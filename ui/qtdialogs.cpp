@@ -3,12 +3,68 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <algorithm>
+
 namespace morvella {
+
+namespace {
+
+// Notes when a box is left without an answer: Escape, or its own close button.
+// A Close event that the box sends itself after a button press never reaches
+// this filter, so a pressed button still counts.
+class UnansweredWatch : public QObject
+{
+public:
+    bool unanswered = false;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close
+            || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)))
+            unanswered = true;
+        return false;
+    }
+};
+
+// The one suffix a filter such as "CFG-Dateien (*.cfg)" or "Particle.cfg
+// (particle.cfg)" stands for; empty for "Alle Dateien (*)" or several patterns.
+QString filterSuffix(const QString &filter)
+{
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return QString();
+    const QString pattern = filter.mid(open + 1, close - open - 1).trimmed();
+    const qsizetype dot = pattern.lastIndexOf(QLatin1Char('.'));
+    if (pattern.contains(QLatin1Char(' ')) || dot < 0)
+        return QString();
+    const QString suffix = pattern.mid(dot + 1);
+    const bool plain = !suffix.isEmpty() && std::none_of(suffix.begin(), suffix.end(), [](QChar c) {
+        return c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[');
+    });
+    return plain ? suffix : QString();
+}
+
+std::optional<QString> runFileDialog(QFileDialog &dialog, const QString &filter, const QString &folder)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (!filter.isEmpty())
+        dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString name = dialog.selectedFiles().constFirst();
+    return name.isEmpty() ? std::nullopt : std::optional(name);
+}
+
+} // namespace
 
 Dialogs::Answer QtDialogs::ask(const Question &question)
 {
@@ -22,28 +78,42 @@ Dialogs::Answer QtDialogs::ask(const Question &question)
     if (QAbstractButton *cancel = box.button(QMessageBox::Cancel))
         cancel->setText(QStringLiteral("Abbrechen"));
     box.setDefaultButton(QMessageBox::Yes);
+    // Without Abbrechen, Qt would count Escape and the close button as Nein.
+    UnansweredWatch watch;
+    box.installEventFilter(&watch);
 
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    if (watch.unanswered)
+        return Answer::Cancel;
+    switch (pressed) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
         return Answer::No;
     default:
-        // Escape or the close button: with Cancel that is Cancel, without it No.
-        return question.buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
+        return Answer::Cancel;
     }
 }
 
-std::optional<QString> QtDialogs::openFileName(const QString &filter)
+std::optional<QString> QtDialogs::openFileName(const QString &filter, const QString &folder, Accept accept)
 {
-    const QString name = QFileDialog::getOpenFileName(m_parent, QString(), QString(), filter);
-    return name.isEmpty() ? std::nullopt : std::optional(name);
+    QFileDialog dialog(m_parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Any name is only ever opened for a later save, so it asks nothing about overwriting.
+    dialog.setFileMode(accept == Accept::ExistingFile ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    return runFileDialog(dialog, filter, folder);
 }
 
-std::optional<QString> QtDialogs::saveFileName(const QString &filter)
+std::optional<QString> QtDialogs::saveFileName(const QString &filter, const QString &folder)
 {
-    const QString name = QFileDialog::getSaveFileName(m_parent, QString(), QString(), filter);
-    return name.isEmpty() ? std::nullopt : std::optional(name);
+    QFileDialog dialog(m_parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog shows the first filter chosen, without telling.
+    dialog.setDefaultSuffix(filterSuffix(filter.section(QStringLiteral(";;"), 0, 0)));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString &chosen) { dialog.setDefaultSuffix(filterSuffix(chosen)); });
+    return runFileDialog(dialog, filter, folder);
 }
 
 bool installGermanQtTranslation()

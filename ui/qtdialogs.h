@@ -8,14 +8,16 @@
 namespace morvella {
 
 // The editor's questions as Qt message boxes and file dialogs, over `parent`.
+// The file dialogs are Qt's own on every platform, so that they behave alike
+// everywhere, also without a desktop of their own.
 class QtDialogs final : public Dialogs
 {
 public:
     void setParent(QWidget *parent) { m_parent = parent; }
 
     Answer ask(const Question &question) override;
-    std::optional<QString> openFileName(const QString &filter) override;
-    std::optional<QString> saveFileName(const QString &filter) override;
+    std::optional<QString> openFileName(const QString &filter, const QString &folder, Accept accept) override;
+    std::optional<QString> saveFileName(const QString &filter, const QString &folder) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -948,10 +948,13 @@ void TestMainWindow::goWithWhatIsNoFile()
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
 
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
     std::optional<FifoWatchdog> watchdog;
     if (fifo)
         watchdog.emplace(path);
-    load(path);
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     // Reading a FIFO used to freeze the window until some program wrote into it.
     if (watchdog)
         QVERIFY2(!watchdog->stop(), "the window waited for a writer of the FIFO");

@@ -240,7 +240,7 @@ void TestSaveProtocol::ownerGroupAndModeAreKept()
     QFETCH(int, mode);
     // Only root can give a file away, or write a read-only one.
     if (geteuid() != 0 && (owner != geteuid() || group != getegid() || !(mode & 0200)))
-        QSKIP("needs root");
+        QSKIP("only root can give a file to another user or group, or write a read-only one");
 
     // "nobody" must reach the files to read them.
     QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::Permissions(0x7755)));

@@ -34,13 +34,15 @@ std::optional<Identity> regularFileIdentity(const QString &path)
 // Gives the new file the old one's owner, group and mode, so that a save by
 // root (through sudo, say) leaves the file to its owner. Only root can give a
 // file away; anyone else keeps at least the group when they belong to it.
+// What cannot be kept does not stop the save: the text is what counts.
 void takeIdentity(int fd, const Identity &identity)
 {
-    if (fchown(fd, identity.owner, identity.group) != 0)
-        (void)fchown(fd, uid_t(-1), identity.group);
+    [[maybe_unused]] const bool groupKept = fchown(fd, identity.owner, identity.group) == 0
+                                            || fchown(fd, uid_t(-1), identity.group) == 0;
     // After fchown, which clears the set-ID bits.
     (void)fchmod(fd, identity.mode);
 }
+
 #endif
 
 } // namespace

@@ -245,12 +245,15 @@ bool formatDecimalTo(char *&out, double value, char separator)
 
 char *formatTo(char *out, double value, char separator)
 {
-    if (value == 0) { // -0 too: it is not shown as negative
+    // -0 is not shown as negative. NaN is no number a field or the file can
+    // hold, and no text of it reads back: it is shown as 0.
+    if (value == 0 || std::isnan(value)) {
         *out = '0';
         return out + 1;
     }
     // Rounded to 15 digits, the largest doubles would read back as an
-    // overflow; they are shown as the largest 15-digit number a double holds.
+    // overflow; they, and the infinities, are shown as the largest 15-digit
+    // number a double holds.
     constexpr double kLargest15Digits = 1.79769313486231e308;
     if (std::abs(value) > kLargest15Digits)
         value = std::copysign(kLargest15Digits, value);

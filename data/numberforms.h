@@ -20,6 +20,7 @@ inline constexpr int kMaxNumberText = 32;
 
 // Display form: the shortest text with at most 15 significant digits,
 // exponent form "1E-05" / "1E+15" for very small and very large magnitudes.
+// NaN is shown as "0", the infinities as the largest 15-digit numbers.
 // Writes at most kMaxNumberText characters and returns the end.
 char *formatDisplayTo(char *out, double value);
 QString formatDisplay(double value);

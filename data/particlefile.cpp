@@ -1,11 +1,11 @@
 #include "particlefile.h"
 
+#include "fileaccess.h"
 #include "lines.h"
 #include "numberforms.h"
 #include "texts.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -82,7 +82,7 @@ ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &pa
     ReadResult result{true, 0};
     try {
         QFile file(path);
-        if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        if (openRegularFile(file, path)) {
             const QByteArray text = file.readAll();
             if (file.error() == QFileDevice::NoError)
                 result = readParticleText(table, rowBuffer, text);
@@ -144,16 +144,12 @@ QByteArray particleText(const ParticleTable &table)
 
 bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status)
 {
-    // QSaveFile writes a temporary beside the file and renames it over the
-    // file only when everything was written.
+    // The whole text is made before the file is touched.
     bool saved = false;
     try {
-        QSaveFile file(path);
-        const QByteArray text = particleText(table);
-        saved = !path.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
-                && file.commit();
+        saved = writeFileSafely(path, particleText(table));
     } catch (const std::bad_alloc &) {
-        saved = false; // the old file is untouched: nothing was renamed over it
+        saved = false; // the old file is untouched: nothing was written yet
     }
     if (!saved)
         status.setStatus(texts::saveFailureCaption());

@@ -32,7 +32,8 @@ QByteArray particleText(const ParticleTable &table);
 
 // Writes `table` to `path`. The file is replaced only once it has been
 // written completely, so after a failure the old file is unchanged and the
-// status is the save failure caption.
+// status is the save failure caption; only a file written in place, in a
+// folder that takes no new file, can be left cut short (writeFileSafely).
 bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status);
 
 } // namespace morvella

@@ -1,12 +1,12 @@
 #include "saveprotocol.h"
 
+#include "fileaccess.h"
 #include "lines.h"
 #include "particlefile.h"
 #include "texts.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <new>
 
@@ -25,7 +25,7 @@ bool kopieren(const QString &path)
         QByteArray source;
         if (QFileInfo::exists(path)) {
             QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
+            if (!openRegularFile(file, path))
                 return false;
             source = file.readAll();
             if (file.error() != QFileDevice::NoError)
@@ -38,8 +38,8 @@ bool kopieren(const QString &path)
         for (QByteArrayView line; lines.next(line);)
             copy.append(line).append("\r\n");
 
-        QSaveFile backup(backupPath(path));
-        return backup.open(QIODevice::WriteOnly) && backup.write(copy) == copy.size() && backup.commit();
+        // The backup belongs to whoever owns the file, with the same rights.
+        return writeFileSafely(backupPath(path), copy, path);
     } catch (const std::bad_alloc &) {
         return false; // no backup appeared: it is renamed into place only when complete
     }

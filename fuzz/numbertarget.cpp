@@ -42,6 +42,23 @@ void checkFormat(double value)
           "the file form reads other than the display form");
 }
 
+// NaN is shown as 0, an infinity as the largest 15-digit number of its sign:
+// texts that fit the buffer (AddressSanitizer sees any byte past it) and read back.
+void checkNonFinite(double value)
+{
+    char display[kMaxNumberText];
+    const char *displayEnd = formatDisplayTo(display, value);
+    const auto back = parseDisplay(std::string_view(display, size_t(displayEnd - display)));
+    check(back.has_value() && std::isfinite(*back), "a value that is not finite is shown as text that does not read back");
+    check(std::isnan(value) ? *back == 0 : std::signbit(*back) == std::signbit(value),
+          "a value that is not finite is shown as another number than 0 or the largest of its sign");
+
+    char file[kMaxNumberText];
+    const char *fileEnd = setdataTo(file, value);
+    check(identical(parseFileToken(std::string_view(file, size_t(fileEnd - file))), back),
+          "the file form reads other than the display form");
+}
+
 } // namespace
 
 void numberForms(const uint8_t *data, size_t size)
@@ -62,14 +79,17 @@ void numberForms(const uint8_t *data, size_t size)
           "a typed point reads other than the file's");
     check(!isNumberStart(QStringView(field)) || !parseFieldText(QStringView(field)), "a number's start is a number");
 
-    // The first eight bytes as a double: any finite one, and the same cut to
-    // 1 to 15 significant digits, as a user types them or a file holds them.
+    // The first eight bytes as a double: any one, NaN and the infinities too,
+    // and a finite one cut to 1 to 15 significant digits, as a user types them
+    // or a file holds them.
     if (size < sizeof(double))
         return;
     double value;
     std::memcpy(&value, data, sizeof value);
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
+        checkNonFinite(value);
         return;
+    }
     checkFormat(value);
 
     const int digits = size > sizeof value ? 1 + data[sizeof value] % 15 : 15;

@@ -9,7 +9,8 @@
 
 // Runs `work` in a child process, after `prepare` has set the child up (its
 // user, its limits) and returned true. Returns what `work` returned, or -1
-// when the child could not be started, could not be prepared or crashed.
+// when the child could not be started, could not be prepared, crashed or was
+// ended by a signal.
 inline int runInChild(const std::function<bool()> &prepare, const std::function<int()> &work)
 {
     const pid_t child = fork();
@@ -35,4 +36,11 @@ inline int runUnprivileged(const std::function<int()> &check)
     if (geteuid() != 0)
         return check();
     return runInChild([] { return setgid(65534) == 0 && setuid(65534) == 0; }, check);
+}
+
+// Runs `work` in a child process that is ended after one second, so that a
+// routine that waits or reads for ever fails the test (-1) instead of hanging it.
+inline int runWithinOneSecond(const std::function<int()> &work)
+{
+    return runInChild([] { return alarm(1) == 0; }, work);
 }

@@ -9,16 +9,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 using namespace morvella;
 
-// A write that stops part-way, as on a full disk, at every 512th byte of the
-// file being written; and a load that runs out of memory.
+// A write that stops part-way, as on a full disk, at every 512th byte of files
+// of the sizes players have; a disk that is full for real; and a load that
+// runs out of memory.
 class TestFaults : public QObject
 {
     Q_OBJECT
@@ -28,6 +32,8 @@ private slots:
     void interruptedSave();
     void interruptedBackup_data();
     void interruptedBackup();
+    void fullDisk_data();
+    void fullDisk();
     void loadOutOfMemory();
 };
 
@@ -74,11 +80,12 @@ bool liftFileSizeLimit()
     return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
 }
 
-// 50 entries whose values take several digits each, so the file spans many steps.
-ParticleTable fiftyEntries(double scale)
+// Entries whose values take several digits each, as many as make the file at
+// least `bytes` long, so that it spans many steps.
+ParticleTable tableOfSize(qsizetype bytes, double scale)
 {
     ParticleTable table;
-    for (int entry = 1; entry <= 50; ++entry) {
+    for (int entry = 1; particleText(table).size() < bytes; ++entry) {
         Row row;
         for (int column = 0; column < kColumnCount; ++column)
             row[size_t(column)] = (entry * 41 + column) * scale - 0.0625 * column;
@@ -89,10 +96,17 @@ ParticleTable fiftyEntries(double scale)
 
 // The file as the user left it: comments and LF line ends, so that the
 // backup, with CR LF everywhere, is longer than its source.
-QByteArray oldFile()
+QByteArray oldFile(qsizetype bytes)
 {
-    return ";  my own notes\n;  keep them\n" + particleText(fiftyEntries(0.75)).replace("\r\n", "\n");
+    return ";  my own notes\n;  keep them\n" + particleText(tableOfSize(bytes, 0.75)).replace("\r\n", "\n");
 }
+
+QByteArray backupOf(const QByteArray &file)
+{
+    return QByteArray(file).replace("\n", "\r\n");
+}
+
+const QByteArray kOldBackup = "; the backup of an earlier save\r\nOLD_FX 1 2 3\r\n";
 
 QByteArray readAll(const QString &path)
 {
@@ -112,64 +126,129 @@ QStringList files(const QTemporaryDir &dir)
                                       QDir::Name);
 }
 
-void addOffsetRows(qsizetype fileSize)
+// A small file, one that fits in a single write buffer and one that does not.
+constexpr qsizetype kSizes[] = {2 * 1024, 13 * 1024, 20 * 1024};
+
+// Cuts at the first byte, the second, every 512th and one byte short of the
+// end of a write of `written(size)` bytes.
+void addCutRows(const std::function<qsizetype(qsizetype)> &written)
 {
+    QTest::addColumn<qsizetype>("size");
     QTest::addColumn<qsizetype>("limit");
-    for (qsizetype offset = 0; offset < fileSize; offset += kStep)
-        QTest::addRow("stops at byte %lld of %lld", qlonglong(offset), qlonglong(fileSize)) << offset;
+    for (const qsizetype size : kSizes) {
+        const qsizetype total = written(size);
+        QList<qsizetype> limits{0, 1};
+        for (qsizetype offset = kStep; offset < total; offset += kStep)
+            limits.append(offset);
+        limits.append(total - 1);
+        for (const qsizetype limit : limits)
+            QTest::addRow("%lld KB, stops at byte %lld of %lld", qlonglong(size / 1024), qlonglong(limit),
+                          qlonglong(total))
+                << size << limit;
+    }
+}
+
+// A tmpfs of `bytes` at `folder`, unmounted again at the end of the test.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &folder, qsizetype bytes) : m_folder(QFile::encodeName(folder))
+    {
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+        if (mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0)
+            m_mounted = true;
+        else
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    const QString &error() const { return m_error; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    QString m_error;
+};
+
+// Fills the disk that holds `path` to its last byte.
+bool fillDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    for (const qsizetype block : {qsizetype(4096), qsizetype(1)}) {
+        const QByteArray bytes(block, 'x');
+        while (file.write(bytes) == block) {
+        }
+    }
+    return file.size() > 0;
 }
 
 } // namespace
 
 void TestFaults::interruptedSave_data()
 {
-    addOffsetRows(particleText(fiftyEntries(1.5)).size());
+    addCutRows([](qsizetype size) { return particleText(tableOfSize(size, 1.5)).size(); });
 }
 
 void TestFaults::interruptedSave()
 {
+    QFETCH(qsizetype, size);
     QFETCH(qsizetype, limit);
 
     QTemporaryDir dir;
-    QTemporaryDir retryDir;
     const QString path = dir.filePath("particle.cfg");
-    const QString retryPath = retryDir.filePath("particle.cfg");
-    const QByteArray old = oldFile();
+    const QByteArray old = oldFile(size);
     QVERIFY(writeFile(path, old));
-    const ParticleTable table = fiftyEntries(1.5);
+    QVERIFY(writeFile(path + ".orig", kOldBackup));
+    const ParticleTable table = tableOfSize(size, 1.5);
 
     const int result = withFileSizeLimit(limit, [&] {
+        // The backup exists, so "Speichern" asks nothing and only writes the file.
+        FakeDialogs dialogs;
         StatusText status;
-        if (speichern_(table, path, status))
+        if (Speichern_Befehl(table, path, dialogs, status))
             return 1;
-        if (status.text() != texts::saveFailureCaption())
+        if (!dialogs.asked.isEmpty() || status.text() != texts::saveFailureCaption())
             return 2;
-        // The table is still whole: once the disk has room, it saves in full.
-        if (!liftFileSizeLimit() || !speichern_(table, retryPath, status))
+        if (readAll(path) != old || readAll(path + ".orig") != kOldBackup)
             return 3;
+        if (files(dir) != QStringList{"particle.cfg", "particle.cfg.orig"})
+            return 4;
+        // The table is still whole: once the disk has room, it saves in full.
+        if (!liftFileSizeLimit() || !Speichern_Befehl(table, path, dialogs, status))
+            return 5;
         return 0;
     });
 
     QCOMPARE(result, 0);
-    QCOMPARE(readAll(path), old);
-    QCOMPARE(files(dir), QStringList{"particle.cfg"});
-    QCOMPARE(readAll(retryPath), particleText(table));
+    QCOMPARE(readAll(path), particleText(table));
+    QCOMPARE(readAll(path + ".orig"), kOldBackup);
+    QCOMPARE(files(dir), (QStringList{"particle.cfg", "particle.cfg.orig"}));
 }
 
 void TestFaults::interruptedBackup_data()
 {
-    addOffsetRows(oldFile().replace("\n", "\r\n").size());
+    addCutRows([](qsizetype size) { return backupOf(oldFile(size)).size(); });
 }
 
 void TestFaults::interruptedBackup()
 {
+    QFETCH(qsizetype, size);
     QFETCH(qsizetype, limit);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("particle.cfg");
-    const QByteArray old = oldFile();
+    const QByteArray old = oldFile(size);
     QVERIFY(writeFile(path, old));
-    const ParticleTable table = fiftyEntries(1.5);
+    const ParticleTable table = tableOfSize(size, 1.5);
 
     const int result = withFileSizeLimit(limit, [&] {
         FakeDialogs dialogs;
@@ -179,15 +258,69 @@ void TestFaults::interruptedBackup()
             return 1;
         if (dialogs.asked.size() != 1 || dialogs.asked.first().text != texts::backupQuestion())
             return 2;
-        if (status.text() != texts::saveFailureCaption())
+        if (status.text() != texts::saveFailureCaption() || readAll(path) != old)
             return 3;
+        // No ".orig": a broken one would count as the backup and the question never come again.
+        if (files(dir) != QStringList{"particle.cfg"})
+            return 4;
+        // Once there is room, the question comes again, and Yes makes the backup and saves.
+        dialogs.answers = {Dialogs::Answer::Yes};
+        if (!liftFileSizeLimit() || !Speichern_Befehl(table, path, dialogs, status) || dialogs.asked.size() != 2)
+            return 5;
         return 0;
     });
 
     QCOMPARE(result, 0);
-    // No ".orig": a broken one would count as the backup and the question never come again.
-    QCOMPARE(files(dir), QStringList{"particle.cfg"});
+    QCOMPARE(readAll(path), particleText(table));
+    QCOMPARE(readAll(path + ".orig"), backupOf(old));
+    QCOMPARE(files(dir), (QStringList{"particle.cfg", "particle.cfg.orig"}));
+}
+
+void TestFaults::fullDisk_data()
+{
+    QTest::addColumn<bool>("backupExists");
+    QTest::newRow("save beside an old backup") << true;
+    QTest::newRow("backup first") << false;
+}
+
+void TestFaults::fullDisk()
+{
+    QFETCH(bool, backupExists);
+    if (geteuid() != 0)
+        QSKIP("only root can mount the small file system that is made full");
+
+    QTemporaryDir mountPoint;
+    const SmallDisk disk(mountPoint.path(), 64 * 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable("mounting a small tmpfs was refused: " + disk.error()));
+
+    const QString path = mountPoint.filePath("particle.cfg");
+    const QByteArray old = oldFile(13 * 1024);
+    QVERIFY(writeFile(path, old));
+    if (backupExists)
+        QVERIFY(writeFile(path + ".orig", kOldBackup));
+    const QString filler = mountPoint.filePath("filler");
+    QVERIFY(fillDisk(filler));
+    const QStringList before = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    const ParticleTable table = tableOfSize(13 * 1024, 1.5);
+    FakeDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::Yes};
+    StatusText status;
+    QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
+    QCOMPARE(status.text(), texts::saveFailureCaption());
     QCOMPARE(readAll(path), old);
+    if (backupExists)
+        QCOMPARE(readAll(path + ".orig"), kOldBackup);
+    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+
+    // With room again, the next save does what the failed one could not.
+    QVERIFY(QFile::remove(filler));
+    dialogs.answers = {Dialogs::Answer::Yes};
+    QVERIFY(Speichern_Befehl(table, path, dialogs, status));
+    QCOMPARE(readAll(path), particleText(table));
+    QCOMPARE(readAll(path + ".orig"), backupExists ? kOldBackup : backupOf(old));
+    QCOMPARE(dialogs.asked.size(), backupExists ? 0 : 2);
 }
 
 void TestFaults::loadOutOfMemory()

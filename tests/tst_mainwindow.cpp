@@ -28,6 +28,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace morvella;
 using Answer = Dialogs::Answer;
 
@@ -100,6 +112,10 @@ private slots:
     void fileDialogsStartInTheFileFolder();
     void onlyOpenNeedsAnExistingFile();
     void unansweredCloseQuestionKeepsTheWindow();
+    void failedSaveKeepsTheFile_data();
+    void failedSaveKeepsTheFile();
+    void goWithWhatIsNoFile_data();
+    void goWithWhatIsNoFile();
 
 private:
     template<typename T>
@@ -1455,6 +1471,189 @@ void TestMainWindow::unansweredCloseQuestionKeepsTheWindow()
     QCOMPARE(readAll(path), before);
     QCOMPARE(m_window->table().value(1, 8), 7.0);
     QVERIFY(!QFile::exists(path + ".orig"));
+}
+
+namespace {
+
+// A file shaped like the game's: a block of comments naming the columns, then
+// one line per particle type with its 40 numbers two tabs apart, CR LF line
+// ends; 13 KB, and so is the text a save writes: it fits in one write buffer.
+QByteArray gameShapedFile()
+{
+    QByteArray text = ";  particle.cfg\r\n;\r\n";
+    for (const char *comment : {"; name\t\trender colour\tvariation\tfade\tradius\t...", "; all values as the game reads them"})
+        text += QByteArray(comment) + "\r\n";
+    for (int entry = 1; text.size() < 13 * 1024; ++entry) {
+        text += "FX_" + QByteArray::number(entry) + "\t\t";
+        for (int column = 0; column < kColumnCount; ++column)
+            text += QByteArray::number((entry * 7 + column) % 100) + (column % 3 ? ".5" : "") + "\t\t";
+        text += "\r\n";
+        if (entry % 10 == 0)
+            text += ";\r\n";
+    }
+    return text;
+}
+
+// Lowers this process's file size limit, so that a write past it fails with
+// EFBIG as on a full disk, for as long as it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qsizetype bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = rlim_t(bytes);
+        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+// Should a reader still wait for a writer of `fifo`, opens it for writing after
+// one second, so that the test fails instead of hanging.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(const QString &fifo) : m_fifo(QFile::encodeName(fifo))
+    {
+        m_thread = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            if (m_stop.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopped; }))
+                return;
+            m_fired = true;
+            const int fd = ::open(m_fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+    }
+    ~FifoWatchdog() { stop(); }
+    FifoWatchdog(const FifoWatchdog &) = delete;
+    FifoWatchdog &operator=(const FifoWatchdog &) = delete;
+
+    // True when the reader had to be let go.
+    bool stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_stop.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_fired;
+    }
+
+private:
+    QByteArray m_fifo;
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_stopped = false;
+    bool m_fired = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+void TestMainWindow::failedSaveKeepsTheFile_data()
+{
+    QTest::addColumn<QList<Answer>>("answers"); // to the backup question; none: a backup exists
+
+    QTest::newRow("without a backup") << QList<Answer>{Answer::No};
+    QTest::newRow("backup first") << QList<Answer>{Answer::Yes};
+    QTest::newRow("beside an old backup") << QList<Answer>{};
+}
+
+void TestMainWindow::failedSaveKeepsTheFile()
+{
+    QFETCH(QList<Answer>, answers);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    const QByteArray before = gameShapedFile();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+    file.close();
+    const QByteArray oldBackup = "; the first backup\r\n";
+    const bool backupExists = answers.isEmpty();
+    if (backupExists) {
+        QFile backup(path + ".orig");
+        QVERIFY(backup.open(QIODevice::WriteOnly) && backup.write(oldBackup) == oldBackup.size());
+    }
+
+    load(path);
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(m_window->table().entryCount()));
+    field(8)->selectAll();
+    QTest::keyClicks(field(8), "1,5");
+    m_dialogs->answers = answers;
+    {
+        // The disk is full after 4 KB: neither the file nor its backup fits.
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        action("speichern")->trigger();
+    }
+    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption());
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QFile::exists(path + ".orig"), backupExists);
+    if (backupExists)
+        QCOMPARE(readAll(path + ".orig"), oldBackup);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), backupExists ? 2 : 1);
+
+    // With room again, the same command saves the edit in full.
+    m_dialogs->answers = answers;
+    action("speichern")->trigger();
+    QCOMPARE(readAll(path), particleText(m_window->table()));
+    QCOMPARE(m_window->table().value(1, 8), 1.5);
+    if (answers == QList<Answer>{Answer::Yes})
+        QCOMPARE(readAll(path + ".orig"), before);
+}
+
+void TestMainWindow::goWithWhatIsNoFile_data()
+{
+    QTest::addColumn<bool>("fifo"); // a FIFO that no one writes; otherwise the character device /dev/null
+
+    QTest::newRow("FIFO without a writer") << true;
+    QTest::newRow("character device") << false;
+}
+
+void TestMainWindow::goWithWhatIsNoFile()
+{
+    QFETCH(bool, fifo);
+
+    load(copyFixture("two_entries.cfg"));
+    QString path = QStringLiteral("/dev/null");
+    if (fifo) {
+        path = m_dir->filePath("particle.cfg");
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    std::optional<FifoWatchdog> watchdog;
+    if (fifo)
+        watchdog.emplace(path);
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    // Reading a FIFO used to freeze the window until some program wrote into it.
+    if (watchdog)
+        QVERIFY2(!watchdog->stop(), "the window waited for a writer of the FIFO");
+
+    QCOMPARE(m_window->windowTitle(),
+             QStringLiteral("Morvella V1.1   0 Einträge gefunden  Fehler beim Öffnen der Datei"));
+    QCOMPARE(m_window->table().entryCount(), 0);
+    QCOMPARE(child<QComboBox>("Nameindex")->count(), 0);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -29,6 +30,8 @@ private slots:
     void fieldText_data();
     void fieldText();
     void parseIgnoresTheProcessLocale();
+    void nonFiniteValues_data();
+    void nonFiniteValues();
 };
 
 void TestNumberForms::format_data()
@@ -313,6 +316,40 @@ void TestNumberForms::parseIgnoresTheProcessLocale()
     QVERIFY(parsed);
     QCOMPARE(*parsed, 2.5);
     QCOMPARE(written, QByteArray("2.5"));
+}
+
+void TestNumberForms::nonFiniteValues_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("display");
+
+    // No field or file holds them, but a routine that formats doubles must take every one.
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QByteArray("0");
+    QTest::newRow("negative NaN") << -std::numeric_limits<double>::quiet_NaN() << QByteArray("0");
+    QTest::newRow("signalling NaN") << std::numeric_limits<double>::signaling_NaN() << QByteArray("0");
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QByteArray("1,79769313486231E+308");
+    QTest::newRow("negative infinity") << -std::numeric_limits<double>::infinity()
+                                       << QByteArray("-1,79769313486231E+308");
+}
+
+void TestNumberForms::nonFiniteValues()
+{
+    QFETCH(double, value);
+    QFETCH(QByteArray, display);
+
+    // A guard after the room the forms may take shows any byte written past it.
+    constexpr char kGuard = '#';
+    for (const bool fileForm : {false, true}) {
+        char text[kMaxNumberText + 16];
+        std::memset(text, kGuard, sizeof text);
+        const char *const end = fileForm ? setdataTo(text, value) : formatDisplayTo(text, value);
+        QVERIFY(end > text && end - text <= kMaxNumberText);
+        QVERIFY(std::all_of(text + kMaxNumberText, text + sizeof text, [](char c) { return c == kGuard; }));
+        QCOMPARE(QByteArray(text, end - text), fileForm ? QByteArray(display).replace(',', '.') : display);
+    }
+    QCOMPARE(formatDisplay(value), QString::fromLatin1(display));
+    const auto back = parseDisplay(std::string_view(display.constData(), size_t(display.size())));
+    QVERIFY(back && std::isfinite(*back));
 }
 
 QTEST_GUILESS_MAIN(TestNumberForms)

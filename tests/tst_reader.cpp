@@ -1,3 +1,4 @@
+#include "childprocess.h"
 #include "columns.h"
 #include "particlefile.h"
 #include "texts.h"
@@ -6,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace morvella;
 
@@ -28,6 +31,8 @@ private slots:
     void appendsWithoutReset();
     void sampleFillsEveryColumnWithinRange();
     void nameBytesAreKept();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
 };
 
 static QByteArrayList names(const ParticleTable &table)
@@ -307,6 +312,52 @@ void TestReader::nameBytesAreKept()
     QVERIFY(!readParticleText(table, rowBuffer, bom + "FIRST 1\r\n" + name + " 2\r\n").failed);
     QCOMPARE(table.name(1), bom + "FIRST");
     QCOMPARE(table.name(2), name);
+}
+
+void TestReader::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("target"); // what the path leads to; "fifo": a FIFO that no one writes
+    QTest::addColumn<bool>("throughALink");
+    QTest::addColumn<int>("entries"); // -1: the read fails
+
+    QTest::newRow("FIFO without a writer") << "fifo" << false << -1;
+    QTest::newRow("link to a FIFO") << "fifo" << true << -1;
+    QTest::newRow("/dev/zero") << "/dev/zero" << false << -1;
+    QTest::newRow("/dev/urandom") << "/dev/urandom" << false << -1;
+    QTest::newRow("/dev/null") << "/dev/null" << false << -1;
+    QTest::newRow("link to /dev/zero") << "/dev/zero" << true << -1;
+    QTest::newRow("link to a file") << MORVELLA_FIXTURES "/short_lines.cfg" << true << 2;
+}
+
+void TestReader::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, throughALink);
+    QFETCH(int, entries);
+
+    QTemporaryDir dir;
+    QString path = target;
+    if (target == "fifo") {
+        path = dir.filePath("particle.cfg");
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    if (throughALink) {
+        const QString link = dir.filePath("link.cfg");
+        QVERIFY(QFile::link(path, link));
+        path = link;
+    }
+
+    // Reading a FIFO used to wait for a writer, and a device to read until memory ran out.
+    const int read = runWithinOneSecond([&path] {
+        ParticleTable table;
+        Row rowBuffer{};
+        StatusText status;
+        const ReadResult result = Datei_oeffnen(table, rowBuffer, path, status);
+        if (!result.failed)
+            return table.entryCount();
+        return result.failedLine == 0 && status.text() == texts::readFailureCaption() ? 100 : 101;
+    });
+    QCOMPARE(read, entries < 0 ? 100 : entries);
 }
 
 QTEST_GUILESS_MAIN(TestReader)

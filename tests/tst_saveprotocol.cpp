@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 using namespace morvella;
 using Answer = Dialogs::Answer;
 
@@ -29,6 +33,10 @@ private slots:
     void emptyPath();
     void failedCopyStopsTheSave();
     void unreadableFileStopsTheSave();
+    void ownerGroupAndModeAreKept_data();
+    void ownerGroupAndModeAreKept();
+    void backupOfWhatIsNoFileStopsTheSave_data();
+    void backupOfWhatIsNoFileStopsTheSave();
 
 private:
     QByteArray readAll(const QString &name) const;
@@ -57,7 +65,7 @@ void TestSaveProtocol::write(const QString &name, const QByteArray &bytes) const
 
 QStringList TestSaveProtocol::files() const
 {
-    return QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
+    return QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 void TestSaveProtocol::init()
@@ -208,6 +216,101 @@ void TestSaveProtocol::unreadableFileStopsTheSave()
     QCOMPARE(result, 0);
     QCOMPARE(readAll("particle.cfg"), kOld);
     QCOMPARE(files(), QStringList{"particle.cfg"});
+}
+
+void TestSaveProtocol::ownerGroupAndModeAreKept_data()
+{
+    QTest::addColumn<uint>("owner"); // "nobody" (65534), or the user running the test
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<int>("mode");
+
+    const uint me = geteuid();
+    const uint myGroup = getegid();
+    // Saved by root, as through sudo: the file and its backup stay the owner's.
+    QTest::newRow("another user's file") << 65534u << 65534u << 0640;
+    QTest::newRow("own file in another group") << me << 65534u << 0664;
+    QTest::newRow("read-only file") << me << myGroup << 0444;
+    QTest::newRow("private file") << me << myGroup << 0600;
+}
+
+void TestSaveProtocol::ownerGroupAndModeAreKept()
+{
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    QFETCH(int, mode);
+    // Only root can give a file away, or write a read-only one.
+    if (geteuid() != 0 && (owner != geteuid() || group != getegid() || !(mode & 0200)))
+        QSKIP("only root can give a file to another user or group, or write a read-only one");
+
+    // "nobody" must reach the files to read them.
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::Permissions(0x7755)));
+    const QByteArray path = QFile::encodeName(m_path);
+    QCOMPARE(chown(path.constData(), owner, group), 0);
+    QCOMPARE(chmod(path.constData(), mode_t(mode)), 0);
+
+    FakeDialogs dialogs;
+    dialogs.answers = {Answer::Yes};
+    StatusText status;
+    QVERIFY(Speichern_Befehl(m_table, m_path, dialogs, status));
+    QCOMPARE(readAll("particle.cfg"), particleText(m_table));
+    QCOMPARE(readAll("particle.cfg.orig"), kOld);
+
+    for (const QString &name : {m_path, backupPath(m_path)}) {
+        struct stat info{};
+        QCOMPARE(stat(QFile::encodeName(name).constData(), &info), 0);
+        QCOMPARE(uint(info.st_uid), owner);
+        QCOMPARE(uint(info.st_gid), group);
+        QCOMPARE(int(info.st_mode & 07777), mode);
+    }
+    if (owner == 65534) {
+        const QString path = m_path;
+        const int ownerReads = runUnprivileged([&path] {
+            QFile file(path);
+            QFile backup(backupPath(path));
+            return file.open(QIODevice::ReadOnly) && backup.open(QIODevice::ReadOnly) ? 0 : 1;
+        });
+        QCOMPARE(ownerReads, 0);
+    }
+}
+
+void TestSaveProtocol::backupOfWhatIsNoFileStopsTheSave_data()
+{
+    QTest::addColumn<bool>("device"); // a character device; otherwise a FIFO that no one writes
+
+    QTest::newRow("FIFO without a writer") << false;
+    QTest::newRow("character device") << true;
+}
+
+void TestSaveProtocol::backupOfWhatIsNoFileStopsTheSave()
+{
+    QFETCH(bool, device);
+
+    QVERIFY(QFile::remove(m_path));
+    const QByteArray path = QFile::encodeName(m_path);
+    if (device) {
+        // Made in the temporary folder, so that nothing can replace the real /dev/zero.
+        if (mknod(path.constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+            QSKIP("no character device can be made here (it needs root)");
+    } else {
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    }
+
+    // The copy used to wait for the FIFO's writer, or read the device until memory ran out.
+    const ParticleTable &table = m_table;
+    const QString name = m_path;
+    const int result = runWithinOneSecond([&table, &name] {
+        FakeDialogs dialogs;
+        dialogs.answers = {Answer::Yes};
+        StatusText status;
+        if (Speichern_Befehl(table, name, dialogs, status))
+            return 1;
+        return status.text() == texts::saveFailureCaption() ? 0 : 2;
+    });
+    QCOMPARE(result, 0);
+    QCOMPARE(files(), QStringList{"particle.cfg"});
+    struct stat info{};
+    QCOMPARE(lstat(path.constData(), &info), 0);
+    QVERIFY(device ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
 }
 
 QTEST_GUILESS_MAIN(TestSaveProtocol)

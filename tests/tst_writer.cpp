@@ -8,6 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace morvella;
 
 class TestWriter : public QObject
@@ -22,6 +28,10 @@ private slots:
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
     void readOnlyFileIsNotReplaced();
+    void folderThatTakesNoNewFile_data();
+    void folderThatTakesNoNewFile();
+    void hardLinkedFileGetsANewFile();
+    void symbolicLinkStaysALink();
 };
 
 static const QByteArray kHeader = ";  Erstellt mit Morvella V1.1\r\n;\r\n;        visit me : "
@@ -194,6 +204,121 @@ void TestWriter::readOnlyFileIsNotReplaced()
     });
     QCOMPARE(saved, 0);
     QCOMPARE(readAll(path), oldBytes);
+}
+
+void TestWriter::folderThatTakesNoNewFile_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<qsizetype>("sizeLimit"); // of the saver's files; -1: none
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("read-only folder") << 0555 << true << qsizetype(-1) << true;
+    // The folder belongs to root, so its sticky bit and mode stop everyone else.
+    QTest::newRow("another user's sticky folder") << 01755 << true << qsizetype(-1) << true;
+    QTest::newRow("read-only folder, the write stops part-way") << 0555 << true << qsizetype(1024) << false;
+    QTest::newRow("read-only folder, no file yet") << 0555 << false << qsizetype(-1) << false;
+}
+
+void TestWriter::folderThatTakesNoNewFile()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, fileExists);
+    QFETCH(qsizetype, sizeLimit);
+    QFETCH(bool, saved);
+    // Root may make files in any folder; the save is made as "nobody" then.
+    const bool asRoot = geteuid() == 0;
+    if (!asRoot && (folderMode & S_ISVTX))
+        QSKIP("a folder of another user needs root to be made");
+
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+    const QString folder = dir.filePath("game");
+    QVERIFY(QDir(dir.path()).mkdir("game"));
+    const QString path = folder + "/particle.cfg";
+    const QByteArray oldBytes = "; the old file\r\nOLD 1 2 3\r\n";
+    if (fileExists) {
+        QVERIFY(writeFile(path, oldBytes));
+        if (asRoot)
+            QCOMPARE(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), 0640), 0);
+    }
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+
+    ParticleTable table;
+    for (int entry = 0; entry < 20; ++entry)
+        table.Neuer_Eintrag("NEW_" + QByteArray::number(entry), Row{});
+    const int result = runInChild(
+        [asRoot, sizeLimit] {
+            if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0))
+                return false;
+            if (sizeLimit < 0)
+                return true;
+            // A write past the limit then fails as on a full disk.
+            rlimit fileSize{};
+            if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || getrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+                return false;
+            fileSize.rlim_cur = rlim_t(sizeLimit);
+            return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
+        },
+        [&table, &path] {
+            StatusText status;
+            if (speichern_(table, path, status))
+                return 1;
+            return status.text() == texts::saveFailureCaption() ? 0 : 2;
+        });
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+
+    QCOMPARE(result, saved ? 1 : 0);
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             fileExists ? QStringList{"particle.cfg"} : QStringList{});
+    if (saved) {
+        // Written in place: the same file, its owner and mode as they were.
+        QCOMPARE(readAll(path), particleText(table));
+        struct stat info{};
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0640));
+        if (asRoot)
+            QCOMPARE(info.st_uid, uid_t(65534));
+    }
+}
+
+void TestWriter::hardLinkedFileGetsANewFile()
+{
+    // The save replaces the name it was given with a new file; the file's
+    // other names keep the old text.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("particle.cfg");
+    const QString otherName = dir.filePath("particle-copy.cfg");
+    const QByteArray oldBytes = "OLD 1\r\n";
+    QVERIFY(writeFile(path, oldBytes));
+    QCOMPARE(link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()), 0);
+
+    ParticleTable table;
+    table.Neuer_Eintrag("NEW", Row{});
+    StatusText status;
+    QVERIFY(speichern_(table, path, status));
+    QCOMPARE(readAll(path), particleText(table));
+    QCOMPARE(readAll(otherName), oldBytes);
+}
+
+void TestWriter::symbolicLinkStaysALink()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("game"));
+    const QString target = dir.filePath("game/particle.cfg");
+    const QString link = dir.filePath("particle.cfg");
+    QVERIFY(writeFile(target, "OLD 1\r\n"));
+    QVERIFY(QFile::link("game/particle.cfg", link));
+
+    ParticleTable table;
+    table.Neuer_Eintrag("NEW", Row{});
+    StatusText status;
+    QVERIFY(speichern_(table, link, status));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(readAll(target), particleText(table));
+    QCOMPARE(QDir(dir.filePath("game")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{"particle.cfg"});
 }
 
 QTEST_GUILESS_MAIN(TestWriter)

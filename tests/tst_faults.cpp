@@ -9,11 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <functional>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace morvella;
 
@@ -34,45 +30,6 @@ private slots:
 namespace {
 
 constexpr qsizetype kStep = 512;
-
-// Runs `work` in a child process whose `resource` is limited to `limit`.
-// SIGXFSZ is ignored, so a write past a file size limit fails with EFBIG the
-// way a full disk fails it, instead of killing the process.
-int withLimit(int resource, qsizetype limit, const std::function<int()> &work)
-{
-    return runInChild(
-        [resource, limit] {
-            rlimit current{};
-            if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || getrlimit(resource, &current) != 0)
-                return false;
-            current.rlim_cur = rlim_t(limit);
-            return setrlimit(resource, &current) == 0;
-        },
-        work);
-}
-
-int withFileSizeLimit(qsizetype limit, const std::function<int()> &work)
-{
-    return withLimit(RLIMIT_FSIZE, limit, work);
-}
-
-// The address space this process takes now, in bytes.
-qsizetype addressSpace()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    return statm.readLine().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
-bool liftFileSizeLimit()
-{
-    rlimit fileSize{};
-    if (getrlimit(RLIMIT_FSIZE, &fileSize) != 0)
-        return false;
-    fileSize.rlim_cur = fileSize.rlim_max;
-    return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-}
 
 // 50 entries whose values take several digits each, so the file spans many steps.
 ParticleTable fiftyEntries(double scale)
@@ -128,6 +85,7 @@ void TestFaults::interruptedSave_data()
 
 void TestFaults::interruptedSave()
 {
+    SKIP_WITHOUT_CHILD_PROCESSES();
     QFETCH(qsizetype, limit);
 
     QTemporaryDir dir;
@@ -138,7 +96,7 @@ void TestFaults::interruptedSave()
     QVERIFY(writeFile(path, old));
     const ParticleTable table = fiftyEntries(1.5);
 
-    const int result = withFileSizeLimit(limit, [&] {
+    const int result = runWithFileSizeLimit(limit, [&] {
         StatusText status;
         if (speichern_(table, path, status))
             return 1;
@@ -163,6 +121,7 @@ void TestFaults::interruptedBackup_data()
 
 void TestFaults::interruptedBackup()
 {
+    SKIP_WITHOUT_CHILD_PROCESSES();
     QFETCH(qsizetype, limit);
 
     QTemporaryDir dir;
@@ -171,7 +130,7 @@ void TestFaults::interruptedBackup()
     QVERIFY(writeFile(path, old));
     const ParticleTable table = fiftyEntries(1.5);
 
-    const int result = withFileSizeLimit(limit, [&] {
+    const int result = runWithFileSizeLimit(limit, [&] {
         FakeDialogs dialogs;
         dialogs.answers = {Dialogs::Answer::Yes};
         StatusText status;
@@ -192,6 +151,7 @@ void TestFaults::interruptedBackup()
 
 void TestFaults::loadOutOfMemory()
 {
+    SKIP_WITHOUT_CHILD_PROCESSES();
 #ifdef __SANITIZE_ADDRESS__
     QSKIP("AddressSanitizer needs far more address space than the limit leaves");
 #endif
@@ -204,7 +164,7 @@ void TestFaults::loadOutOfMemory()
     // Four million short lines: the file fits in the memory left, its table does not.
     QVERIFY(writeFile(path, QByteArray("A 1\n").repeated(4'000'000)));
 
-    const int result = withLimit(RLIMIT_AS, used + 64 * 1024 * 1024, [&path] {
+    const int result = runWithAddressSpaceLimit(used + 64 * 1024 * 1024, [&path] {
         ParticleTable table;
         Row rowBuffer{};
         StatusText status;

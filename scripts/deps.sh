@@ -5,6 +5,8 @@
 #   fuzz    clang with libFuzzer, the sanitizer runtimes and the symbolizer
 #   desktop Xvfb, xdotool and the tools for the real-window and install checks
 #   resources the SVG renderer and ImageMagick that draw the icon and info picture
+#   windows MinGW-w64, Qt's host tools and what building Qt from Debian's
+#           source needs, zip and unzip for the package, Wine for its tests
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n)
@@ -15,6 +17,7 @@ for purpose in "$@"; do
     fuzz) packages+=(clang libclang-rt-14-dev llvm-14) ;;
     desktop) packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils) ;;
     resources) packages+=(librsvg2-bin imagemagick fonts-dejavu-core) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build perl dpkg-dev zip unzip wine wine64 fonts-wine) ;;
     *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
   esac
 done

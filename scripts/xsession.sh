@@ -41,8 +41,15 @@ xsession_start_x() {
 xsession_start_editor() {
   (cd "${2:-.}" && QT_QPA_PLATFORM=xcb exec "$1") >"$xsession_dir/editor.log" 2>&1 &
   editor_pid=$!
+  xsession_wait_for_editor
+}
+
+# Waits until the editor started as editor_pid, with its output in
+# $xsession_dir/editor.log, shows its main window, for at most $1 seconds
+# (10 if not given); sets editor_window.
+xsession_wait_for_editor() {
   local window
-  for _ in $(seq 100); do
+  for _ in $(seq "$(( ${1:-10} * 10 ))"); do
     window=$(xdotool search --onlyvisible --name '^Morvella V1\.1' 2>/dev/null | head -n 1 || true)
     if [[ -n "$window" ]]; then
       # shellcheck disable=SC2034

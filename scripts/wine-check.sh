@@ -11,7 +11,8 @@
 #   bash scripts/wine-check.sh [ZIP] [folder of the test programs]
 # By default the ZIP and the tests that scripts/windows.sh leaves in
 # build-windows/. MORVELLA_WINE_SCREENSHOT=<file.png> keeps a picture of the
-# program with its "Achtung" question.
+# program with its "Achtung" question; MORVELLA_WINE_WINDOW_TESTS=1 runs the
+# tests of the main window under Wine as well (about five minutes more).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zip_file=$(readlink -f "${1:-$(find build-windows -maxdepth 1 -name 'morvella-*-win64.zip' | head -n 1)}")
@@ -29,6 +30,9 @@ bash scripts/build.sh morvella desktop
 # below, once, as a user drives it.
 wine_tests=(tst_codepage tst_table tst_numberforms tst_reader tst_writer tst_saveprotocol tst_faults
             tst_qtdialogs)
+if [[ ${MORVELLA_WINE_WINDOW_TESTS:-} == 1 ]]; then
+  wine_tests+=(tst_mainwindow tst_badinput tst_soak)
+fi
 
 source scripts/xsession.sh
 wine_end() {

@@ -15,19 +15,21 @@
 # tests of the main window under Wine as well (about five minutes more).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-zip_file=$(readlink -f "${1:-$(find build-windows -maxdepth 1 -name 'morvella-*-win64.zip' | head -n 1)}")
-tests_dir=$(readlink -f "${2:-build-windows}")
+zip_file=${1:-$(find build-windows -maxdepth 1 -name 'morvella-*-win64.zip' 2>/dev/null | head -n 1)}
+tests_dir=${2:-build-windows}
 [[ -f "$zip_file" && -d "$tests_dir" ]] || {
   echo "wine-check.sh: no ZIP and tests to check; run scripts/windows.sh first" >&2
   exit 1
 }
+zip_file=$(readlink -f "$zip_file")
+tests_dir=$(readlink -f "$tests_dir")
 bash scripts/deps.sh windows desktop
 # The Linux build, whose output the Windows one must match.
 bash scripts/build.sh morvella desktop
 
-# Under Wine every new window takes about two seconds, so only the tests of
-# the data and of the message boxes run there; the window itself is checked
-# below, once, as a user drives it.
+# Under Wine every new window takes about two seconds, so by default only the
+# tests of the data and of the message boxes run there; the window itself is
+# checked below, once, as a user drives it.
 wine_tests=(tst_codepage tst_table tst_numberforms tst_reader tst_writer tst_saveprotocol tst_faults
             tst_qtdialogs)
 if [[ ${MORVELLA_WINE_WINDOW_TESTS:-} == 1 ]]; then

@@ -38,7 +38,7 @@ fi
 
 source scripts/xsession.sh
 wine_end() {
-  [[ -n "${WINEPREFIX:-}" ]] && wineserver -k 2>/dev/null
+  [[ -n "${WINEPREFIX:-}" ]] && wineserver -k 2>/dev/null || true
   xsession_end
 }
 trap wine_end EXIT

@@ -10,9 +10,10 @@ editor_pid=
 # shellcheck disable=SC2034 # read by the scripts that source this one
 editor_window=
 
+# A process that has already ended must not stop the clean-up half-way.
 xsession_end() {
-  [[ -n "$editor_pid" ]] && kill "$editor_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  [[ -n "$editor_pid" ]] && kill "$editor_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null
   rm -rf "$xsession_dir"
 }

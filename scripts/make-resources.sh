@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders the icons (PNGs and the Windows .ico) and the info picture from
 # their SVG sources in resources/.
-# The PNGs are committed, so building the editor needs none of these tools;
-# run this again only after changing an SVG.
+# The PNGs and the .ico are committed, so building the editor needs none of
+# these tools; run this again only after changing an SVG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh resources

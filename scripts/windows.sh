@@ -139,8 +139,9 @@ build_editor() {
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
   cmake --build "$build" --parallel "$jobs"
-  # Qt puts every program of a Windows build beside the program itself. The
-  # tests run from a copy of the unpacked ZIP, which has no test library.
+  # For Windows, Qt's project setup puts every program, the tests too, at the
+  # top of the build folder. The tests run from a copy of the unpacked ZIP,
+  # which has no test library, so it is put beside them.
   cp "$qt_prefix/bin/Qt6Test.dll" "$build/"
 }
 

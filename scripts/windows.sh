@@ -128,6 +128,8 @@ build_qt() {
   # What the ZIP passes on besides the DLLs: Qt's licences and where its source is.
   copy_qt_licences "$source" "$qt_prefix/morvella/licenses"
   echo "$qt_package_version" >"$qt_prefix/morvella/debian-version"
+  # The source takes four times the room of the built Qt; apt fetches it again if needed.
+  rm -rf "$source_cache"
 }
 
 build_editor() {

@@ -10,9 +10,10 @@ editor_pid=
 # shellcheck disable=SC2034 # read by the scripts that source this one
 editor_window=
 
+# A process that has already ended must not stop the clean-up half-way.
 xsession_end() {
-  [[ -n "$editor_pid" ]] && kill "$editor_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  [[ -n "$editor_pid" ]] && kill "$editor_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null
   rm -rf "$xsession_dir"
 }
@@ -42,8 +43,15 @@ xsession_start_x() {
 xsession_start_editor() {
   (cd "${2:-.}" && QT_QPA_PLATFORM=xcb exec "$1") >"$xsession_dir/editor.log" 2>&1 &
   editor_pid=$!
+  xsession_wait_for_editor
+}
+
+# Waits until the editor started as editor_pid, with its output in
+# $xsession_dir/editor.log, shows its main window, for at most $1 seconds
+# (10 if not given); sets editor_window.
+xsession_wait_for_editor() {
   local window
-  for _ in $(seq 100); do
+  for _ in $(seq "$(( ${1:-10} * 10 ))"); do
     window=$(xdotool search --onlyvisible --name '^Morvella V1\.1' 2>/dev/null | head -n 1 || true)
     if [[ -n "$window" ]]; then
       # shellcheck disable=SC2034

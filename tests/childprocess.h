@@ -1,11 +1,54 @@
 #pragma once
 
-#include <csignal>
+#include <QtGlobal>
+#include <QString>
+
 #include <functional>
 
+// The checks that need another user or a resource limit run in a child
+// process; a disk that is full for real is a small tmpfs. Windows has neither
+// fork() nor setuid() nor setrlimit() nor tmpfs, so there these checks are
+// skipped: each of them begins with SKIP_WITHOUT_CHILD_PROCESSES(), or asks
+// SmallDisk::canMount().
+#ifdef Q_OS_WIN
+
+#define SKIP_WITHOUT_CHILD_PROCESSES() \
+    QSKIP("needs fork(), setuid() and setrlimit() for a child process, which Windows does not have")
+
+// Never reached behind the skip; each reports that no child could be started.
+inline int runUnprivileged(const std::function<int()> &) { return -1; }
+inline int runWithFileSizeLimit(qsizetype, const std::function<int()> &) { return -1; }
+inline int runWithAddressSpaceLimit(qsizetype, const std::function<int()> &) { return -1; }
+inline int runWithinOneSecond(const std::function<int()> &) { return -1; }
+inline bool liftFileSizeLimit() { return false; }
+inline qsizetype addressSpace() { return -1; }
+
+class SmallDisk
+{
+public:
+    static bool canMount() { return false; }
+    SmallDisk(const QString &, qsizetype) {}
+    bool mounted() const { return false; }
+    QString error() const { return QStringLiteral("Windows has no tmpfs"); }
+};
+
+#else
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#define SKIP_WITHOUT_CHILD_PROCESSES() \
+    do {                               \
+    } while (false)
 
 // Runs `work` in a child process, after `prepare` has set the child up (its
 // user, its limits) and returned true. Returns what `work` returned, or -1
@@ -44,3 +87,81 @@ inline int runWithinOneSecond(const std::function<int()> &work)
 {
     return runInChild([] { return alarm(1) == 0; }, work);
 }
+
+// Runs `work` in a child process whose `resource` is limited to `limit`.
+// SIGXFSZ is ignored, so a write past a file size limit fails with EFBIG the
+// way a full disk fails it, instead of killing the process.
+inline int runWithLimit(int resource, qsizetype limit, const std::function<int()> &work)
+{
+    return runInChild(
+        [resource, limit] {
+            rlimit current{};
+            if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || getrlimit(resource, &current) != 0)
+                return false;
+            current.rlim_cur = rlim_t(limit);
+            return setrlimit(resource, &current) == 0;
+        },
+        work);
+}
+
+inline int runWithFileSizeLimit(qsizetype limit, const std::function<int()> &work)
+{
+    return runWithLimit(RLIMIT_FSIZE, limit, work);
+}
+
+inline int runWithAddressSpaceLimit(qsizetype limit, const std::function<int()> &work)
+{
+    return runWithLimit(RLIMIT_AS, limit, work);
+}
+
+// Lets a child whose file size is limited write in full again.
+inline bool liftFileSizeLimit()
+{
+    rlimit fileSize{};
+    if (getrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+        return false;
+    fileSize.rlim_cur = fileSize.rlim_max;
+    return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
+}
+
+// The address space this process takes now, in bytes, or -1 where the system does not tell.
+inline qsizetype addressSpace()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readLine().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// A tmpfs of `bytes` at `folder`, unmounted again when it goes.
+class SmallDisk
+{
+public:
+    static bool canMount() { return geteuid() == 0; }
+
+    SmallDisk(const QString &folder, qsizetype bytes) : m_folder(QFile::encodeName(folder))
+    {
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+        if (mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0)
+            m_mounted = true;
+        else
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    const QString &error() const { return m_error; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    QString m_error;
+};
+
+#endif

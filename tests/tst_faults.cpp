@@ -9,14 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <functional>
-
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace morvella;
 
@@ -40,45 +33,6 @@ private slots:
 namespace {
 
 constexpr qsizetype kStep = 512;
-
-// Runs `work` in a child process whose `resource` is limited to `limit`.
-// SIGXFSZ is ignored, so a write past a file size limit fails with EFBIG the
-// way a full disk fails it, instead of killing the process.
-int withLimit(int resource, qsizetype limit, const std::function<int()> &work)
-{
-    return runInChild(
-        [resource, limit] {
-            rlimit current{};
-            if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || getrlimit(resource, &current) != 0)
-                return false;
-            current.rlim_cur = rlim_t(limit);
-            return setrlimit(resource, &current) == 0;
-        },
-        work);
-}
-
-int withFileSizeLimit(qsizetype limit, const std::function<int()> &work)
-{
-    return withLimit(RLIMIT_FSIZE, limit, work);
-}
-
-// The address space this process takes now, in bytes.
-qsizetype addressSpace()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    return statm.readLine().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
-bool liftFileSizeLimit()
-{
-    rlimit fileSize{};
-    if (getrlimit(RLIMIT_FSIZE, &fileSize) != 0)
-        return false;
-    fileSize.rlim_cur = fileSize.rlim_max;
-    return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-}
 
 // Entries whose values take several digits each, as many as make the file at
 // least `bytes` long, so that it spans many steps.
@@ -148,35 +102,6 @@ void addCutRows(const std::function<qsizetype(qsizetype)> &written)
     }
 }
 
-// A tmpfs of `bytes` at `folder`, unmounted again at the end of the test.
-class SmallDisk
-{
-public:
-    SmallDisk(const QString &folder, qsizetype bytes) : m_folder(QFile::encodeName(folder))
-    {
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
-        if (mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0)
-            m_mounted = true;
-        else
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            umount2(m_folder.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-
-    bool mounted() const { return m_mounted; }
-    const QString &error() const { return m_error; }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-    QString m_error;
-};
-
 // Fills the disk that holds `path` to its last byte.
 bool fillDisk(const QString &path)
 {
@@ -200,6 +125,7 @@ void TestFaults::interruptedSave_data()
 
 void TestFaults::interruptedSave()
 {
+    SKIP_WITHOUT_CHILD_PROCESSES();
     QFETCH(qsizetype, size);
     QFETCH(qsizetype, limit);
 
@@ -210,7 +136,7 @@ void TestFaults::interruptedSave()
     QVERIFY(writeFile(path + ".orig", kOldBackup));
     const ParticleTable table = tableOfSize(size, 1.5);
 
-    const int result = withFileSizeLimit(limit, [&] {
+    const int result = runWithFileSizeLimit(limit, [&] {
         // The backup exists, so "Speichern" asks nothing and only writes the file.
         FakeDialogs dialogs;
         StatusText status;
@@ -241,6 +167,7 @@ void TestFaults::interruptedBackup_data()
 
 void TestFaults::interruptedBackup()
 {
+    SKIP_WITHOUT_CHILD_PROCESSES();
     QFETCH(qsizetype, size);
     QFETCH(qsizetype, limit);
 
@@ -250,7 +177,7 @@ void TestFaults::interruptedBackup()
     QVERIFY(writeFile(path, old));
     const ParticleTable table = tableOfSize(size, 1.5);
 
-    const int result = withFileSizeLimit(limit, [&] {
+    const int result = runWithFileSizeLimit(limit, [&] {
         FakeDialogs dialogs;
         dialogs.answers = {Dialogs::Answer::Yes};
         StatusText status;
@@ -286,8 +213,8 @@ void TestFaults::fullDisk_data()
 void TestFaults::fullDisk()
 {
     QFETCH(bool, backupExists);
-    if (geteuid() != 0)
-        QSKIP("only root can mount the small file system that is made full");
+    if (!SmallDisk::canMount())
+        QSKIP("only root can mount the small file system that is made full, and only where tmpfs exists");
 
     QTemporaryDir mountPoint;
     const SmallDisk disk(mountPoint.path(), 64 * 1024);
@@ -328,6 +255,7 @@ void TestFaults::loadOutOfMemory()
 #ifdef __SANITIZE_ADDRESS__
     QSKIP("AddressSanitizer needs far more address space than the limit leaves");
 #endif
+    SKIP_WITHOUT_CHILD_PROCESSES();
     const qsizetype used = addressSpace();
     if (used < 0)
         QSKIP("no /proc/self/statm to measure the address space");
@@ -337,7 +265,7 @@ void TestFaults::loadOutOfMemory()
     // Four million short lines: the file fits in the memory left, its table does not.
     QVERIFY(writeFile(path, QByteArray("A 1\n").repeated(4'000'000)));
 
-    const int result = withLimit(RLIMIT_AS, used + 64 * 1024 * 1024, [&path] {
+    const int result = runWithAddressSpaceLimit(used + 64 * 1024 * 1024, [&path] {
         ParticleTable table;
         Row rowBuffer{};
         StatusText status;

@@ -198,6 +198,7 @@ void TestSaveProtocol::failedCopyStopsTheSave()
 
 void TestSaveProtocol::unreadableFileStopsTheSave()
 {
+    SKIP_WITHOUT_CHILD_PROCESSES();
     // Writable but not readable: the old file could be replaced, yet not copied first.
     QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::Permissions(0x7777)));
     QVERIFY(QFile::setPermissions(m_path, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));

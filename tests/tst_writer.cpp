@@ -187,6 +187,7 @@ void TestWriter::failedSaveKeepsTheOldFile()
 
 void TestWriter::readOnlyFileIsNotReplaced()
 {
+    SKIP_WITHOUT_CHILD_PROCESSES();
     QTemporaryDir dir;
     // The folder stays writable, so only the file's own mode can stop the save.
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));

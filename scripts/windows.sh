@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# Builds the portable Windows ZIP, build-windows/morvella-<version>-win64.zip,
+# on Debian 12 and tests it under Wine. Qt's qtbase is cross-built from
+# Debian's own source package with Debian's MinGW-w64 once and kept in a cache
+# folder outside the source tree, which later runs reuse; then the editor is
+# cross-built in Release and packed with the Qt DLLs and plugins, the MinGW
+# runtime, Qt's German texts and the licences.
+#   bash scripts/windows.sh     builds what is missing, packs the ZIP, runs scripts/wine-check.sh
+# Environment:
+#   MORVELLA_CACHE=<dir>        where Qt for Windows is kept, by default
+#                               ${XDG_CACHE_HOME:-$HOME/.cache}/morvella
+#   MORVELLA_JOBS=<n>           parallel build jobs, by default all cores
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+bash scripts/deps.sh windows
+
+jobs=${MORVELLA_JOBS:-$(nproc)}
+cache=${MORVELLA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvella}
+toolchain=$source_dir/cmake/mingw-w64.cmake
+triple=x86_64-w64-mingw32
+build=$source_dir/build-windows
+
+# The host tools (moc, rcc, uic) come from Debian's Qt, so the Windows Qt is
+# built from exactly the same version's source.
+qt_package_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
+qt_version=${qt_package_version%%+*}
+host_info=$(dpkg -L qt6-base-dev | grep '/Qt6HostInfo/Qt6HostInfoConfig.cmake$')
+host_cmake_dir=$(dirname "$(dirname "$host_info")")
+
+# Everything the editor does not use is switched off, which keeps the build
+# short. Debian's source lacks the Wintab headers (tablet events); without
+# OpenGL, the choice between OpenGL and its software form goes too; and
+# DirectWrite 3 does not link with MinGW-w64's import libraries.
+qt_options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF
+  -DQT_BUILD_TESTS=OFF
+  -DFEATURE_sql=OFF
+  -DFEATURE_network=OFF
+  -DFEATURE_dbus=OFF
+  -DFEATURE_printsupport=OFF
+  -DFEATURE_concurrent=OFF
+  -DFEATURE_xml=OFF
+  -DFEATURE_opengl=OFF
+  -DFEATURE_dynamicgl=OFF
+  -DFEATURE_vulkan=OFF
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_directwrite3=OFF
+  -DFEATURE_jpeg=OFF
+  -DFEATURE_gif=OFF
+)
+# A change of version, options, toolchain or compiler builds a new Qt beside the old.
+qt_key=$( (echo "$qt_package_version" "${qt_options[*]}"; cat "$toolchain"
+           "$triple-g++-posix" --version | head -n 1) | sha256sum | cut -c1-12)
+qt_prefix=$cache/qt-$qt_version-mingw-$qt_key
+
+# Debian's source package, fetched through a private apt configuration whose
+# deb-src lines are the machine's own deb lines, so the system's apt setup
+# stays as it is.
+fetch_qt_source() {
+  local apt_dir=$1
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/archives/partial"
+  : >"$apt_dir/sources.list"
+  local found=0 file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f "$file" ]] || continue
+    sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$apt_dir/sources.list.d/$(basename "$file")"
+    found=1
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f "$file" ]] || continue
+    sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$file" >>"$apt_dir/sources.list"
+    found=1
+  done
+  if (( !found )); then
+    echo "windows.sh: no apt sources found to derive a deb-src line from" >&2
+    exit 1
+  fi
+  local apt_options=(
+    -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+    -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+    -o "Dir::State::Lists=$apt_dir/lists"
+    -o "Dir::Cache::Archives=$apt_dir/archives"
+    -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache="
+    -o "APT::Sandbox::User=$(id -un)"
+  )
+  apt-get "${apt_options[@]}" update -q
+  (cd "$apt_dir" && apt-get "${apt_options[@]}" source -q "qt6-base=$qt_package_version")
+}
+
+# Qt is LGPL; the libraries it bundles into its DLLs keep their own licences.
+# Both go into the ZIP, so they are kept with the built Qt.
+copy_qt_licences() {
+  local source=$1 target=$2
+  mkdir -p "$target/3rdparty"
+  cp "$source/LICENSES/LGPL-3.0-only.txt" "$source/LICENSES/GPL-3.0-only.txt" "$target/"
+  local library
+  for library in double-conversion easing freetype harfbuzz-ng icc libpng md4c pcre2 pixman tinycbor zlib; do
+    mkdir -p "$target/3rdparty/$library"
+    find "$source/src/3rdparty/$library" -maxdepth 1 -type f \
+      \( -iname 'LICEN[CS]E*' -o -iname 'COPYING*' -o -iname '*-LICENSE.txt' \) \
+      -exec cp {} "$target/3rdparty/$library/" \;
+  done
+}
+
+build_qt() {
+  local source_cache=$cache/qt6-base-$qt_package_version-source source
+  if [[ ! -f "$source_cache/complete" ]]; then
+    rm -rf "$source_cache"
+    fetch_qt_source "$source_cache"
+    touch "$source_cache/complete"
+  fi
+  source=$(find "$source_cache" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+  local work=$cache/qt-$qt_version-mingw-$qt_key.build
+  rm -rf "$work"
+  cmake -G Ninja -S "$source" -B "$work" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+    -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+    "${qt_options[@]}"
+  cmake --build "$work" --parallel "$jobs"
+  rm -rf "$qt_prefix"
+  cmake --install "$work"
+  rm -rf "$work"
+  # What the ZIP passes on besides the DLLs: Qt's licences and where its source is.
+  copy_qt_licences "$source" "$qt_prefix/morvella/licenses"
+  echo "$qt_package_version" >"$qt_prefix/morvella/debian-version"
+  # The source takes four times the room of the built Qt; apt fetches it again if needed.
+  rm -rf "$source_cache"
+}
+
+build_editor() {
+  cmake -G Ninja -S "$source_dir" -B "$build" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$qt_prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$qt_prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
+  cmake --build "$build" --parallel "$jobs"
+  # For Windows, Qt's project setup puts every program, the tests too, at the
+  # top of the build folder. The tests run from a copy of the unpacked ZIP,
+  # which has no test library, so it is put beside them.
+  cp "$qt_prefix/bin/Qt6Test.dll" "$build/"
+}
+
+# The note in the ZIP on where its Qt comes from and under which terms.
+qt_source_note() {
+  cat <<EOF
+Qt in this package
+==================
+
+The Qt libraries in this folder (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll and
+the plugins in platforms/ and styles/) are Qt $qt_version, built from Debian's
+source package qt6-base, version $(cat "$qt_prefix/morvella/debian-version"): Qt's own source
+with Debian's patches. Every Debian mirror keeps it; on Debian 12 with a
+deb-src line in the apt sources it is fetched with
+
+    apt-get source qt6-base=$(cat "$qt_prefix/morvella/debian-version")
+
+It was cross-built with Debian's MinGW-w64 ($("$triple-g++-posix" --version | head -n 1))
+by Morvella's scripts/windows.sh, which also lists the build options.
+
+Qt is licensed under the GNU Lesser General Public License, version 3
+(LGPL-3.0-only.txt, which adds its permissions to GPL-3.0-only.txt). You may
+replace these DLLs with your own build of Qt $qt_version. The libraries that Qt
+builds into its DLLs keep their own licences, in 3rdparty/.
+EOF
+}
+
+pack_zip() {
+  local version name stage
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  name=morvella-$version-win64
+  stage=$build/package/$name
+  rm -rf "$build/package" "$build/$name.zip"
+  mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations" "$stage/licenses/mingw"
+
+  cp "$build/morvella.exe" "$stage/"
+  local library
+  for library in Core Gui Widgets; do
+    cp "$qt_prefix/bin/Qt6$library.dll" "$stage/"
+  done
+  cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+  cp "$qt_prefix/plugins/styles/"*.dll "$stage/styles/"
+  # The compiler's runtime, and the copyright notes of the Debian packages that hold it.
+  local dll file package
+  for dll in libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll; do
+    file=$(readlink -f "$("$triple-g++-posix" -print-file-name="$dll")")
+    cp "$file" "$stage/"
+    package=$(dpkg -S "$file" | cut -d: -f1)
+    cp "/usr/share/doc/$package/copyright" "$stage/licenses/mingw/$package.txt"
+  done
+  "$triple-strip" "$stage"/*.exe "$stage"/*.dll "$stage"/platforms/*.dll "$stage"/styles/*.dll
+  # Qt looks for its translations beside its DLLs, in translations/.
+  cp "$(dpkg -L qt6-translations-l10n | grep '/qtbase_de\.qm$')" "$stage/translations/"
+
+  cp "$source_dir/LICENSE" "$stage/LICENSE"
+  cp -r "$qt_prefix/morvella/licenses" "$stage/licenses/qt"
+  qt_source_note >"$stage/licenses/qt/SOURCE.txt"
+
+  (cd "$build/package" && zip -q -r -X -9 "../$name.zip" "$name")
+  zip_file=$build/$name.zip
+}
+
+if [[ ! -f "$qt_prefix/morvella/debian-version" ]]; then
+  echo "windows.sh: building Qt $qt_version for Windows into $qt_prefix"
+  start=$SECONDS
+  build_qt
+  echo "windows.sh: Qt built in $((SECONDS - start)) s"
+else
+  echo "windows.sh: using Qt $qt_version for Windows from $qt_prefix"
+fi
+
+start=$SECONDS
+build_editor
+echo "windows.sh: Morvella built for Windows in $((SECONDS - start)) s"
+pack_zip
+echo "windows.sh: $zip_file, $(du -k "$zip_file" | cut -f1) KB"
+
+bash scripts/wine-check.sh "$zip_file" "$build"

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Tests the Windows ZIP under Wine, in a fresh Wine prefix on a private Xvfb
+# display, the way a user meets it: unpacked into a new folder.
+# - The data tests and the check of the real message boxes run from a copy of
+#   the unpacked ZIP, so they use its DLLs, plugins and German translation.
+# - The real window: morvella.exe starts, a path typed into the box and "Go"
+#   load the sample, and the title shows the count; two fields are edited and
+#   "Speichern" is answered "Ja" in the "Achtung" question. The file and its
+#   backup must be byte for byte what the Linux build writes for the same
+#   edits. "Beenden" then ends the program.
+#   bash scripts/wine-check.sh [ZIP] [folder of the test programs]
+# By default the ZIP and the tests that scripts/windows.sh leaves in
+# build-windows/. MORVELLA_WINE_SCREENSHOT=<file.png> keeps a picture of the
+# program with its "Achtung" question; MORVELLA_WINE_WINDOW_TESTS=1 runs the
+# tests of the main window under Wine as well (about five minutes more).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+zip_file=${1:-$(find build-windows -maxdepth 1 -name 'morvella-*-win64.zip' 2>/dev/null | head -n 1)}
+tests_dir=${2:-build-windows}
+[[ -f "$zip_file" && -d "$tests_dir" ]] || {
+  echo "wine-check.sh: no ZIP and tests to check; run scripts/windows.sh first" >&2
+  exit 1
+}
+zip_file=$(readlink -f "$zip_file")
+tests_dir=$(readlink -f "$tests_dir")
+bash scripts/deps.sh windows desktop
+# The Linux build, whose output the Windows one must match.
+bash scripts/build.sh morvella desktop
+
+# Under Wine every new window takes about two seconds, so by default only the
+# tests of the data and of the message boxes run there; the window itself is
+# checked below, once, as a user drives it.
+wine_tests=(tst_codepage tst_table tst_numberforms tst_reader tst_writer tst_saveprotocol tst_faults
+            tst_qtdialogs)
+if [[ ${MORVELLA_WINE_WINDOW_TESTS:-} == 1 ]]; then
+  wine_tests+=(tst_mainwindow tst_badinput tst_soak)
+fi
+
+source scripts/xsession.sh
+wine_end() {
+  [[ -n "${WINEPREFIX:-}" ]] && wineserver -k 2>/dev/null || true
+  xsession_end
+}
+trap wine_end EXIT
+
+xsession_start_x
+export WINEPREFIX=$xsession_dir/wine WINEDEBUG=-all
+# No Mono and no Gecko: Wine would offer to download them, and nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Qt's platform is Windows' own there; a Linux setting must not leak through.
+unset QT_QPA_PLATFORM
+start=$SECONDS
+wineboot --init >"$xsession_dir/wineboot.log" 2>&1
+wineserver -w
+echo "wine-check.sh: new Wine prefix in $((SECONDS - start)) s"
+
+unpacked=$xsession_dir/unpacked
+unzip -q "$zip_file" -d "$unpacked"
+program_dir=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d)
+
+failed=0
+test_dir=$xsession_dir/tests
+cp -r "$program_dir" "$test_dir"
+cp "$tests_dir/Qt6Test.dll" "$test_dir/"
+for test in "${wine_tests[@]}"; do
+  cp "$tests_dir/$test.exe" "$test_dir/"
+  start=$SECONDS
+  # Wine drops a console program's output into a pipe, so the results go to a file.
+  if (cd "$test_dir" && wine "./$test.exe" -o "$test.txt,txt") >/dev/null 2>&1 &&
+     grep -q '^Totals: [0-9]* passed, 0 failed' "$test_dir/$test.txt"; then
+    echo "wine-check.sh: $test under Wine in $((SECONDS - start)) s: $(grep '^Totals:' "$test_dir/$test.txt")"
+  else
+    echo "wine-check.sh: $test FAILED under Wine:" >&2
+    cat "$test_dir/$test.txt" >&2 || true
+    failed=1
+  fi
+done
+
+# Waits up to 10 s until window $1's title contains $2.
+wait_for_title() {
+  local title
+  for _ in $(seq 100); do
+    title=$(xdotool getwindowname "$1" 2>/dev/null || true)
+    [[ $title == *"$2"* ]] && return 0
+    sleep 0.1
+  done
+  echo "wine-check.sh: the title is \"$title\", not \"…$2…\"" >&2
+  return 1
+}
+
+# Waits up to 10 s for a shown window titled exactly $1 and prints its id.
+wait_for_window() {
+  local window
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [[ -n "$window" ]] && { echo "$window"; return 0; }
+    sleep 0.1
+  done
+  echo "wine-check.sh: no window \"$1\" appeared" >&2
+  return 1
+}
+
+# Opens "Datei" and picks an item with the keyboard: no item has an access key.
+menu_datei() {
+  xdotool mousemove "$((x + 12))" "$((y + 9))" click 1
+  sleep 0.5
+  xdotool key "$@"
+  sleep 0.2
+  xdotool key Return
+}
+
+# Drives the editor that runs as editor_pid in the game folder $1, where it was
+# asked to open $2: "Go", two edits, "Speichern" with "Ja", "Beenden".
+edit_and_save() {
+  local game=$1 path=$2 shot=${3:-}
+  read -r x y _ _ < <(xsession_geometry "$editor_window")
+  # The path box and "Go" stand right of the name list, below the menu bar.
+  xdotool mousemove "$((x + 436))" "$((y + 37))" click --repeat 3 1
+  xdotool type --delay 20 "$path"
+  xdotool mousemove "$((x + 660))" "$((y + 37))" click 1
+  wait_for_title "$editor_window" "6 Einträge gefunden"
+
+  # Red of the render colour, top left, and the colour fade time below it.
+  xdotool mousemove "$((x + 100))" "$((y + 87))" click --repeat 3 1
+  xdotool type --delay 20 "200"
+  xdotool mousemove "$((x + 100))" "$((y + 359))" click --repeat 3 1
+  xdotool type --delay 20 "450"
+
+  menu_datei Down Down
+  local question qx qy qw qh
+  question=$(wait_for_window Achtung)
+  read -r qx qy qw qh < <(xsession_geometry "$question")
+  xdotool mousemove "$((qx + qw / 2))" "$((qy + qh / 2))"
+  sleep 0.5
+  if [[ -n "$shot" ]]; then
+    import -window root -strip "$shot"
+  fi
+  # "Ja" is the default button.
+  xdotool key Return
+  for _ in $(seq 100); do
+    [[ -f "$game/data/particle.cfg.orig" ]] && ! xdotool search --onlyvisible --name '^Achtung$' >/dev/null 2>&1 &&
+      break
+    sleep 0.1
+  done
+
+  menu_datei Up
+  for _ in $(seq 100); do
+    kill -0 "$editor_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$editor_pid" 2>/dev/null; then
+    echo "wine-check.sh: the editor still runs 10 seconds after \"Beenden\"" >&2
+    return 1
+  fi
+  wait "$editor_pid"
+  editor_pid=
+}
+
+for side in linux windows; do
+  mkdir -p "$xsession_dir/$side/data"
+  cp examples/particle.cfg "$xsession_dir/$side/data/"
+done
+
+xsession_start_editor "$PWD/build/morvella" "$xsession_dir/linux"
+edit_and_save "$xsession_dir/linux" "data/particle.cfg"
+
+start=$SECONDS
+(cd "$xsession_dir/windows" && exec wine "$program_dir/morvella.exe") >"$xsession_dir/editor.log" 2>&1 &
+editor_pid=$!
+xsession_wait_for_editor 60
+echo "wine-check.sh: morvella.exe showed its window under Wine in $((SECONDS - start)) s"
+edit_and_save "$xsession_dir/windows" 'data\particle.cfg' "${MORVELLA_WINE_SCREENSHOT:-}"
+
+for file in particle.cfg particle.cfg.orig; do
+  if cmp "$xsession_dir/linux/data/$file" "$xsession_dir/windows/data/$file"; then
+    echo "wine-check.sh: $file from Windows is byte for byte the Linux build's"
+  else
+    failed=1
+  fi
+done
+if ! cmp examples/particle.cfg "$xsession_dir/windows/data/particle.cfg.orig"; then
+  echo "wine-check.sh: the backup is not the old file" >&2
+  failed=1
+fi
+if cmp -s examples/particle.cfg "$xsession_dir/windows/data/particle.cfg"; then
+  echo "wine-check.sh: the edits were not saved" >&2
+  failed=1
+fi
+exit "$failed"

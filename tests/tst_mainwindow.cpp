@@ -35,10 +35,12 @@
 #include <optional>
 #include <thread>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace morvella;
 using Answer = Dialogs::Answer;
@@ -1473,6 +1475,7 @@ void TestMainWindow::unansweredCloseQuestionKeepsTheWindow()
     QVERIFY(!QFile::exists(path + ".orig"));
 }
 
+#ifdef Q_OS_UNIX
 namespace {
 
 // A file shaped like the game's: a block of comments naming the columns, then
@@ -1567,6 +1570,7 @@ private:
 };
 
 } // namespace
+#endif
 
 void TestMainWindow::failedSaveKeepsTheFile_data()
 {
@@ -1579,6 +1583,7 @@ void TestMainWindow::failedSaveKeepsTheFile_data()
 
 void TestMainWindow::failedSaveKeepsTheFile()
 {
+#ifdef Q_OS_UNIX
     QFETCH(QList<Answer>, answers);
 
     const QString path = m_dir->filePath("particle.cfg");
@@ -1618,6 +1623,9 @@ void TestMainWindow::failedSaveKeepsTheFile()
     QCOMPARE(m_window->table().value(1, 8), 1.5);
     if (answers == QList<Answer>{Answer::Yes})
         QCOMPARE(readAll(path + ".orig"), before);
+#else
+    QSKIP("a file size limit needs POSIX's setrlimit(); Windows has none");
+#endif
 }
 
 void TestMainWindow::goWithWhatIsNoFile_data()
@@ -1630,6 +1638,7 @@ void TestMainWindow::goWithWhatIsNoFile_data()
 
 void TestMainWindow::goWithWhatIsNoFile()
 {
+#ifdef Q_OS_UNIX
     QFETCH(bool, fifo);
 
     load(copyFixture("two_entries.cfg"));
@@ -1654,6 +1663,9 @@ void TestMainWindow::goWithWhatIsNoFile()
              QStringLiteral("Morvella V1.1   0 Einträge gefunden  Fehler beim Öffnen der Datei"));
     QCOMPARE(m_window->table().entryCount(), 0);
     QCOMPARE(child<QComboBox>("Nameindex")->count(), 0);
+#else
+    QSKIP("FIFOs are POSIX's; Windows has none");
+#endif
 }
 
 QTEST_MAIN(TestMainWindow)

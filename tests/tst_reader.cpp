@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 using namespace morvella;
 
@@ -331,6 +333,7 @@ void TestReader::onlyRegularFilesAreRead_data()
 
 void TestReader::onlyRegularFilesAreRead()
 {
+#ifdef Q_OS_UNIX
     QFETCH(QString, target);
     QFETCH(bool, throughALink);
     QFETCH(int, entries);
@@ -358,6 +361,9 @@ void TestReader::onlyRegularFilesAreRead()
         return result.failedLine == 0 && status.text() == texts::readFailureCaption() ? 100 : 101;
     });
     QCOMPARE(read, entries < 0 ? 100 : entries);
+#else
+    QSKIP("FIFOs and character devices are POSIX's; Windows has none of them");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestReader)

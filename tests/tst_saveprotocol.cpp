@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 using namespace morvella;
 using Answer = Dialogs::Answer;
@@ -221,6 +223,7 @@ void TestSaveProtocol::unreadableFileStopsTheSave()
 
 void TestSaveProtocol::ownerGroupAndModeAreKept_data()
 {
+#ifdef Q_OS_UNIX
     QTest::addColumn<uint>("owner"); // "nobody" (65534), or the user running the test
     QTest::addColumn<uint>("group");
     QTest::addColumn<int>("mode");
@@ -232,10 +235,14 @@ void TestSaveProtocol::ownerGroupAndModeAreKept_data()
     QTest::newRow("own file in another group") << me << 65534u << 0664;
     QTest::newRow("read-only file") << me << myGroup << 0444;
     QTest::newRow("private file") << me << myGroup << 0600;
+#else
+    QSKIP("owners, groups and modes are POSIX's; Windows has none of them");
+#endif
 }
 
 void TestSaveProtocol::ownerGroupAndModeAreKept()
 {
+#ifdef Q_OS_UNIX
     QFETCH(uint, owner);
     QFETCH(uint, group);
     QFETCH(int, mode);
@@ -272,6 +279,9 @@ void TestSaveProtocol::ownerGroupAndModeAreKept()
         });
         QCOMPARE(ownerReads, 0);
     }
+#else
+    QSKIP("owners, groups and modes are POSIX's; Windows has none of them");
+#endif
 }
 
 void TestSaveProtocol::backupOfWhatIsNoFileStopsTheSave_data()
@@ -284,6 +294,7 @@ void TestSaveProtocol::backupOfWhatIsNoFileStopsTheSave_data()
 
 void TestSaveProtocol::backupOfWhatIsNoFileStopsTheSave()
 {
+#ifdef Q_OS_UNIX
     QFETCH(bool, device);
 
     QVERIFY(QFile::remove(m_path));
@@ -312,6 +323,9 @@ void TestSaveProtocol::backupOfWhatIsNoFileStopsTheSave()
     struct stat info{};
     QCOMPARE(lstat(path.constData(), &info), 0);
     QVERIFY(device ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
+#else
+    QSKIP("FIFOs and character devices are POSIX's; Windows has none of them");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSaveProtocol)

@@ -8,11 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace morvella;
 
@@ -223,6 +225,7 @@ void TestWriter::folderThatTakesNoNewFile_data()
 
 void TestWriter::folderThatTakesNoNewFile()
 {
+#ifdef Q_OS_UNIX
     QFETCH(int, folderMode);
     QFETCH(bool, fileExists);
     QFETCH(qsizetype, sizeLimit);
@@ -282,10 +285,14 @@ void TestWriter::folderThatTakesNoNewFile()
         if (asRoot)
             QCOMPARE(info.st_uid, uid_t(65534));
     }
+#else
+    QSKIP("folder modes, other users and file size limits are POSIX's; Windows has none of them");
+#endif
 }
 
 void TestWriter::hardLinkedFileGetsANewFile()
 {
+#ifdef Q_OS_UNIX
     // The save replaces the name it was given with a new file; the file's
     // other names keep the old text.
     QTemporaryDir dir;
@@ -301,6 +308,9 @@ void TestWriter::hardLinkedFileGetsANewFile()
     QVERIFY(speichern_(table, path, status));
     QCOMPARE(readAll(path), particleText(table));
     QCOMPARE(readAll(otherName), oldBytes);
+#else
+    QSKIP("hard links are made with POSIX's link()");
+#endif
 }
 
 void TestWriter::symbolicLinkStaysALink()

@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +43,20 @@
 
 using namespace morvella;
 using Answer = Dialogs::Answer;
+
+namespace {
+
+// Whether Qt can load the platform plugin `name` (such as "offscreen").
+bool hasPlatformPlugin(const QString &name)
+{
+    for (const QString &folder : QCoreApplication::libraryPaths()) {
+        if (!QDir(folder + QStringLiteral("/platforms")).entryList({QStringLiteral("*") + name + QStringLiteral("*")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -1249,8 +1262,8 @@ void TestMainWindow::keyboardOpensTheMenu()
     QFETCH(QString, focus);
     QFETCH(int, key);
 
-    // The style the program shows on a desktop without a theme of its own.
-    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+    // Whatever style the platform gives: Fusion on Linux desktops without a
+    // theme of their own, the Windows style on Windows.
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QWidget *target = child<QWidget>(focus);
@@ -1400,6 +1413,8 @@ void TestMainWindow::windowOnScaledScreens()
 
     // Qt's offscreen screen takes its size from a file; the scale is Qt's own.
     // This test program then checks the real window on that screen.
+    if (!hasPlatformPlugin(QStringLiteral("offscreen")))
+        QSKIP("needs Qt's offscreen platform, whose screen size can be set; the Windows ZIP has none");
     const QString config = m_dir->filePath("screen.json");
     QFile file(config);
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -315,6 +315,7 @@ void TestWriter::hardLinkedFileGetsANewFile()
 
 void TestWriter::symbolicLinkStaysALink()
 {
+#ifdef Q_OS_UNIX
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("game"));
     const QString target = dir.filePath("game/particle.cfg");
@@ -330,6 +331,9 @@ void TestWriter::symbolicLinkStaysALink()
     QCOMPARE(readAll(target), particleText(table));
     QCOMPARE(QDir(dir.filePath("game")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{"particle.cfg"});
+#else
+    QSKIP("on Windows QFile::link() makes a shortcut (.lnk), not a symbolic link");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestWriter)

@@ -68,7 +68,7 @@ for test in "${wine_tests[@]}"; do
   # Wine drops a console program's output into a pipe, so the results go to a file.
   # Under Wine, Qt's default font engine draws no text inside the fields, so the
   # tests that look at drawn text use FreeType, as the README tells Wine users to.
-  if (cd "$test_dir" && QT_QPA_PLATFORM=windows:fontengine=freetype wine "./$test.exe" -o "$test.txt,txt") >/dev/null 2>&1 &&
+  if (cd "$test_dir" && wine "./$test.exe" -platform windows:fontengine=freetype -o "$test.txt,txt") >/dev/null 2>&1 &&
      grep -q '^Totals: [0-9]* passed, 0 failed' "$test_dir/$test.txt"; then
     echo "wine-check.sh: $test under Wine in $((SECONDS - start)) s: $(grep '^Totals:' "$test_dir/$test.txt")"
   else

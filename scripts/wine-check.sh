@@ -30,10 +30,10 @@ bash scripts/build.sh morvella desktop
 # Under Wine every new window takes about two seconds, so by default only the
 # tests of the data and of the message boxes run there; the window itself is
 # checked below, once, as a user drives it.
-wine_tests=(tst_codepage tst_table tst_numberforms tst_reader tst_writer tst_saveprotocol tst_faults
-            tst_qtdialogs)
+data_tests=(tst_codepage tst_table tst_numberforms tst_reader tst_writer tst_saveprotocol tst_faults)
+window_tests=(tst_qtdialogs)
 if [[ ${MORVELLA_WINE_WINDOW_TESTS:-} == 1 ]]; then
-  wine_tests+=(tst_mainwindow tst_badinput tst_soak)
+  window_tests+=(tst_mainwindow tst_badinput tst_soak)
 fi
 
 source scripts/xsession.sh
@@ -62,13 +62,16 @@ failed=0
 test_dir=$xsession_dir/tests
 cp -r "$program_dir" "$test_dir"
 cp "$tests_dir/Qt6Test.dll" "$test_dir/"
-for test in "${wine_tests[@]}"; do
+for test in "${data_tests[@]}" "${window_tests[@]}"; do
   cp "$tests_dir/$test.exe" "$test_dir/"
+  # Under Wine, Qt's default font engine draws the text of the fields out of
+  # place, so the tests that show windows use FreeType, as the README tells
+  # Wine users to. The data tests have no platform to give it to.
+  qt_options=()
+  [[ " ${window_tests[*]} " == *" $test "* ]] && qt_options=(-platform windows:fontengine=freetype)
   start=$SECONDS
   # Wine drops a console program's output into a pipe, so the results go to a file.
-  # Under Wine, Qt's default font engine draws no text inside the fields, so the
-  # tests that look at drawn text use FreeType, as the README tells Wine users to.
-  if (cd "$test_dir" && wine "./$test.exe" -platform windows:fontengine=freetype -o "$test.txt,txt") >/dev/null 2>&1 &&
+  if (cd "$test_dir" && wine "./$test.exe" "${qt_options[@]}" -o "$test.txt,txt") >/dev/null 2>&1 &&
      grep -q '^Totals: [0-9]* passed, 0 failed' "$test_dir/$test.txt"; then
     echo "wine-check.sh: $test under Wine in $((SECONDS - start)) s: $(grep '^Totals:' "$test_dir/$test.txt")"
   else

@@ -24,6 +24,10 @@ public:
         QString title;
         Buttons buttons;
         Icon icon;
+        // The button that Return presses. A question whose Yes destroys
+        // something (entries, edits) defaults to No, so that a reflexive
+        // Return loses nothing.
+        Answer defaultAnswer = Answer::Yes;
     };
 
     virtual ~Dialogs() = default;

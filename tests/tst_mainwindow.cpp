@@ -953,6 +953,8 @@ void TestMainWindow::partialSaveInARealMessageBox_data()
     QTest::addColumn<QString>("press");
     QTest::newRow("Nein") << "Nein";
     QTest::newRow("Ja") << "Ja";
+    // A reflexive Return must not cut the file: Nein is the default.
+    QTest::newRow("Return") << "Return";
 }
 
 void TestMainWindow::partialSaveInARealMessageBox()
@@ -993,7 +995,7 @@ void TestMainWindow::partialSaveInARealMessageBox()
         if (chosen)
             QTest::mouseClick(chosen, Qt::LeftButton);
         else
-            QTest::keyClick(shown, Qt::Key_Escape);
+            QTest::keyClick(shown, press == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
     });
     answering.start(0);
     window.findChild<QAction *>("speichern")->trigger();

@@ -148,14 +148,19 @@ void TestQtDialogs::messageBox_data()
     QTest::addColumn<Buttons>("buttons");
     QTest::addColumn<QString>("press"); // a button's text, "Escape" or "close" (the box's close button)
     QTest::addColumn<Answer>("answer");
+    QTest::addColumn<Answer>("defaultAnswer");
 
-    QTest::newRow("Ja") << Buttons::YesNoCancel << "Ja" << Answer::Yes;
-    QTest::newRow("Nein") << Buttons::YesNoCancel << "Nein" << Answer::No;
-    QTest::newRow("Abbrechen") << Buttons::YesNoCancel << "Abbrechen" << Answer::Cancel;
-    QTest::newRow("Escape with Abbrechen") << Buttons::YesNoCancel << "Escape" << Answer::Cancel;
-    QTest::newRow("Ja of two") << Buttons::YesNo << "Ja" << Answer::Yes;
-    QTest::newRow("Escape of two") << Buttons::YesNo << "Escape" << Answer::Cancel;
-    QTest::newRow("close button of two") << Buttons::YesNo << "close" << Answer::Cancel;
+    QTest::newRow("Ja") << Buttons::YesNoCancel << "Ja" << Answer::Yes << Answer::Yes;
+    QTest::newRow("Nein") << Buttons::YesNoCancel << "Nein" << Answer::No << Answer::Yes;
+    QTest::newRow("Abbrechen") << Buttons::YesNoCancel << "Abbrechen" << Answer::Cancel << Answer::Yes;
+    QTest::newRow("Escape with Abbrechen") << Buttons::YesNoCancel << "Escape" << Answer::Cancel << Answer::Yes;
+    QTest::newRow("Ja of two") << Buttons::YesNo << "Ja" << Answer::Yes << Answer::Yes;
+    QTest::newRow("Escape of two") << Buttons::YesNo << "Escape" << Answer::Cancel << Answer::Yes;
+    QTest::newRow("close button of two") << Buttons::YesNo << "close" << Answer::Cancel << Answer::Yes;
+    // Return presses the default button, which is Nein where Ja destroys something.
+    QTest::newRow("Return, Ja by default") << Buttons::YesNo << "Return" << Answer::Yes << Answer::Yes;
+    QTest::newRow("Return, Nein by default") << Buttons::YesNo << "Return" << Answer::No << Answer::No;
+    QTest::newRow("Return of three, Nein by default") << Buttons::YesNoCancel << "Return" << Answer::No << Answer::No;
 }
 
 void TestQtDialogs::messageBox()
@@ -163,6 +168,7 @@ void TestQtDialogs::messageBox()
     QFETCH(Buttons, buttons);
     QFETCH(QString, press);
     QFETCH(Answer, answer);
+    QFETCH(Answer, defaultAnswer);
 
     QStringList seen;
     QString title, text;
@@ -180,6 +186,10 @@ void TestQtDialogs::messageBox()
             QTest::keyClick(box, Qt::Key_Escape);
             return;
         }
+        if (press == QLatin1String("Return")) {
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
         if (press == QLatin1String("close")) {
             box->close();
             return;
@@ -191,7 +201,8 @@ void TestQtDialogs::messageBox()
 
     QtDialogs dialogs;
     const Answer given = dialogs.ask({QStringLiteral("Möchten Sie?"), QStringLiteral(" Speichern"), buttons,
-                                      buttons == Buttons::YesNo ? Dialogs::Icon::Question : Dialogs::Icon::Information});
+                                      buttons == Buttons::YesNo ? Dialogs::Icon::Question : Dialogs::Icon::Information,
+                                      defaultAnswer});
 
     QCOMPARE(given, answer);
     QCOMPARE(title, QStringLiteral(" Speichern"));

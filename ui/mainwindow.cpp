@@ -368,7 +368,7 @@ bool MainWindow::confirmSaveOverPartialFile()
     }
     const auto answer = m_dialogs.ask({texts::partialSaveQuestion(m_partialLoad.line),
                                        texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
-                                       Dialogs::Icon::Information});
+                                       Dialogs::Icon::Information, Dialogs::Answer::No});
     return answer == Dialogs::Answer::Yes;
 }
 

@@ -77,7 +77,7 @@ Dialogs::Answer QtDialogs::ask(const Question &question)
     box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
     if (QAbstractButton *cancel = box.button(QMessageBox::Cancel))
         cancel->setText(QStringLiteral("Abbrechen"));
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(question.defaultAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes);
     // Without Abbrechen, Qt would count Escape and the close button as Nein.
     UnansweredWatch watch;
     box.installEventFilter(&watch);

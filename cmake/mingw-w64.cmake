@@ -8,6 +8,7 @@ set(MINGW_TRIPLE x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLE}-windres)
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)  # CTest runs the tests under Wine
 
 # Libraries and headers come from the MinGW sysroot and the prefixes given in
 # CMAKE_PREFIX_PATH (the cross-built Qt), never from the build machine.

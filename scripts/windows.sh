@@ -3,8 +3,8 @@
 # on Debian 12 and tests it under Wine. Qt's qtbase is cross-built from
 # Debian's own source package with Debian's MinGW-w64 once and kept in a cache
 # folder outside the source tree, which later runs reuse; then the editor is
-# cross-built in Release and packed with the Qt DLLs and plugins, the MinGW
-# runtime, Qt's German texts and the licences.
+# cross-built in Release and CPack packs it (cmake/windows-package.cmake says
+# what goes into the ZIP).
 #   bash scripts/windows.sh     builds what is missing, packs the ZIP, runs scripts/wine-check.sh
 # Environment:
 #   MORVELLA_CACHE=<dir>        where Qt for Windows is kept, by default
@@ -52,30 +52,21 @@ qt_options=(
   -DFEATURE_gif=OFF
 )
 # A change of version, options, toolchain or compiler builds a new Qt beside the old.
-qt_key=$( (echo "$qt_package_version" "${qt_options[*]}"; cat "$toolchain"
+# The toolchain's emulator only runs the editor's tests, so it is no part of the key.
+qt_key=$( (echo "$qt_package_version" "${qt_options[*]}"; grep -v CMAKE_CROSSCOMPILING_EMULATOR "$toolchain"
            "$triple-g++-posix" --version | head -n 1) | sha256sum | cut -c1-12)
 qt_prefix=$cache/qt-$qt_version-mingw-$qt_key
 
 # Debian's source package, fetched through a private apt configuration whose
-# deb-src lines are the machine's own deb lines, so the system's apt setup
-# stays as it is.
+# deb-src lines name the archives and suites of the machine's own deb lines,
+# as apt itself lists them, so the system's apt setup stays as it is.
 fetch_qt_source() {
   local apt_dir=$1
   mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/archives/partial"
-  : >"$apt_dir/sources.list"
-  local found=0 file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [[ -f "$file" ]] || continue
-    sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$apt_dir/sources.list.d/$(basename "$file")"
-    found=1
-  done
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -f "$file" ]] || continue
-    sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$file" >>"$apt_dir/sources.list"
-    found=1
-  done
-  if (( !found )); then
-    echo "windows.sh: no apt sources found to derive a deb-src line from" >&2
+  apt-get indextargets --format 'deb-src $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' |
+    sort -u >"$apt_dir/sources.list"
+  if [[ ! -s "$apt_dir/sources.list" ]]; then
+    echo "windows.sh: apt names no archive to fetch the source from" >&2
     exit 1
   fi
   local apt_options=(
@@ -141,69 +132,12 @@ build_editor() {
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
   cmake --build "$build" --parallel "$jobs"
-  # For Windows, Qt's project setup puts every program, the tests too, at the
-  # top of the build folder. The tests run from a copy of the unpacked ZIP,
-  # which has no test library, so it is put beside them.
-  cp "$qt_prefix/bin/Qt6Test.dll" "$build/"
-}
-
-# The note in the ZIP on where its Qt comes from and under which terms.
-qt_source_note() {
-  cat <<EOF
-Qt in this package
-==================
-
-The Qt libraries in this folder (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll and
-the plugins in platforms/ and styles/) are Qt $qt_version, built from Debian's
-source package qt6-base, version $(cat "$qt_prefix/morvella/debian-version"): Qt's own source
-with Debian's patches. Every Debian mirror keeps it; on Debian 12 with a
-deb-src line in the apt sources it is fetched with
-
-    apt-get source qt6-base=$(cat "$qt_prefix/morvella/debian-version")
-
-It was cross-built with Debian's MinGW-w64 ($("$triple-g++-posix" --version | head -n 1))
-by Morvella's scripts/windows.sh, which also lists the build options.
-
-Qt is licensed under the GNU Lesser General Public License, version 3
-(LGPL-3.0-only.txt, which adds its permissions to GPL-3.0-only.txt). You may
-replace these DLLs with your own build of Qt $qt_version. The libraries that Qt
-builds into its DLLs keep their own licences, in 3rdparty/.
-EOF
 }
 
 pack_zip() {
-  local version name stage
-  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-  name=morvella-$version-win64
-  stage=$build/package/$name
-  rm -rf "$build/package" "$build/$name.zip"
-  mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations" "$stage/licenses/mingw"
-
-  cp "$build/morvella.exe" "$stage/"
-  local library
-  for library in Core Gui Widgets; do
-    cp "$qt_prefix/bin/Qt6$library.dll" "$stage/"
-  done
-  cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
-  cp "$qt_prefix/plugins/styles/"*.dll "$stage/styles/"
-  # The compiler's runtime, and the copyright notes of the Debian packages that hold it.
-  local dll file package
-  for dll in libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll; do
-    file=$(readlink -f "$("$triple-g++-posix" -print-file-name="$dll")")
-    cp "$file" "$stage/"
-    package=$(dpkg -S "$file" | cut -d: -f1)
-    cp "/usr/share/doc/$package/copyright" "$stage/licenses/mingw/$package.txt"
-  done
-  "$triple-strip" "$stage"/*.exe "$stage"/*.dll "$stage"/platforms/*.dll "$stage"/styles/*.dll
-  # Qt looks for its translations beside its DLLs, in translations/.
-  cp "$(dpkg -L qt6-translations-l10n | grep '/qtbase_de\.qm$')" "$stage/translations/"
-
-  cp "$source_dir/LICENSE" "$stage/LICENSE"
-  cp -r "$qt_prefix/morvella/licenses" "$stage/licenses/qt"
-  qt_source_note >"$stage/licenses/qt/SOURCE.txt"
-
-  (cd "$build/package" && zip -q -r -X -9 "../$name.zip" "$name")
-  zip_file=$build/$name.zip
+  rm -f "$build"/morvella-*-win64.zip
+  (cd "$build" && cpack -G ZIP >/dev/null)
+  zip_file=$(ls "$build"/morvella-*-win64.zip)
 }
 
 if [[ ! -f "$qt_prefix/morvella/debian-version" ]]; then

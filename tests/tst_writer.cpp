@@ -34,6 +34,7 @@ private slots:
     void folderThatTakesNoNewFile();
     void hardLinkedFileGetsANewFile();
     void symbolicLinkStaysALink();
+    void editedSampleIsWrittenAsExpected();
 };
 
 static const QByteArray kHeader = ";  Erstellt mit Morvella V1.1\r\n;\r\n;        visit me : "
@@ -334,6 +335,26 @@ void TestWriter::symbolicLinkStaysALink()
 #else
     QSKIP("on Windows QFile::link() makes a shortcut (.lnk), not a symbolic link");
 #endif
+}
+
+// The sample with two values of its first entry changed, as the check of the
+// Windows program edits it through the window; both that check and this test
+// compare the saved bytes with one expected file.
+void TestWriter::editedSampleIsWrittenAsExpected()
+{
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, MORVELLA_EXAMPLES "/particle.cfg", status).failed);
+    QCOMPARE(table.name(1), QByteArrayView("GLOW_TRAIL"));
+    table.setValue(1, 0, 200); // Render Coluring : R
+    table.setValue(1, 7, 450); // Color Fade Time
+    QTemporaryDir dir;
+    const QString path = dir.filePath("particle.cfg");
+    QVERIFY(speichern_(table, path, status));
+    QFile saved(path), expected(MORVELLA_FIXTURES "/sample_edited.cfg");
+    QVERIFY(saved.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), expected.readAll());
 }
 
 QTEST_GUILESS_MAIN(TestWriter)

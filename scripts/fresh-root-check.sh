@@ -24,44 +24,10 @@ if [[ $(id -u) -ne 0 ]]; then
   skip "debootstrap and chroot need root, and there is no sudo that works without a password"
 fi
 
-# The first archive address that apt's sources give for the suite, from the
-# deb822 files (*.sources) or the one-line ones (sources.list, *.list).
+# The archive addresses that apt's sources give for the suite, as apt itself
+# reads them.
 archive_address() {
-  local file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [[ -e "$file" ]] || continue
-    awk -v suite="$suite" '
-      function take() {
-        if (enabled != "no" && (" " types " ") ~ / deb / && (" " suites " ") ~ (" " suite " ")) {
-          split(uris, u, " ")
-          if (u[1] != "") { print u[1]; found = 1; exit }
-        }
-        types = uris = suites = enabled = ""
-      }
-      /^#/ { next }
-      /^[ \t]*$/ { take(); next }
-      /^[ \t]/ { if (key == "uris") uris = uris " " $0; else if (key == "suites") suites = suites " " $0; next }
-      {
-        key = tolower($0); sub(/:.*/, "", key)
-        value = $0; sub(/^[^:]*:[ \t]*/, "", value)
-        if (key == "types") types = value
-        else if (key == "uris") uris = value
-        else if (key == "suites") suites = value
-        else if (key == "enabled") enabled = tolower(value)
-      }
-      END { if (!found) take() }
-    ' "$file"
-  done
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -e "$file" ]] || continue
-    awk -v suite="$suite" '
-      $1 == "deb" {
-        i = 2
-        if ($i ~ /^\[/) { while (i < NF && $i !~ /\]$/) i++; i++ }
-        if ($(i + 1) == suite) { print $i; exit }
-      }
-    ' "$file"
-  done
+  apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Release: $suite"
 }
 
 deb=${1:-}

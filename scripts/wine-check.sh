@@ -1,39 +1,37 @@
 #!/usr/bin/env bash
-# Tests the Windows ZIP under Wine, in a fresh Wine prefix on a private Xvfb
-# display, the way a user meets it: unpacked into a new folder.
-# - The data tests and the check of the real message boxes run from a copy of
-#   the unpacked ZIP, so they use its DLLs, plugins and German translation.
-# - The real window: morvella.exe starts, a path typed into the box and "Go"
-#   load the sample, and the title shows the count; two fields are edited and
-#   "Speichern" is answered "Ja" in the "Achtung" question. The file and its
-#   backup must be byte for byte what the Linux build writes for the same
-#   edits. "Beenden" then ends the program.
-#   bash scripts/wine-check.sh [ZIP] [folder of the test programs]
-# By default the ZIP and the tests that scripts/windows.sh leaves in
+# Tests the Windows build under Wine, in a fresh Wine prefix on a private Xvfb
+# display.
+# - CTest runs the cross-built tests in the build folder, with Wine as its
+#   emulator (cmake/mingw-w64.cmake): those labelled data, and with
+#   MORVELLA_WINE_WINDOW_TESTS=1 those labelled window too (about seven
+#   minutes more: under Wine every new window takes about two seconds).
+# - The real window, from the ZIP unpacked into a new folder, the way a user
+#   meets it: morvella.exe starts, a path typed into the box and "Go" load the
+#   sample, and the title shows the count; two fields are edited and
+#   "Speichern" is answered "Ja" in the "Achtung" question. The file must then
+#   be byte for byte tests/fixtures/sample_edited.cfg, which the writer's test
+#   checks on every platform, and the backup the old file. "Beenden" then ends
+#   the program.
+#   bash scripts/wine-check.sh [ZIP] [build folder]
+# By default the ZIP and the build that scripts/windows.sh leaves in
 # build-windows/. MORVELLA_WINE_SCREENSHOT=<file.png> keeps a picture of the
-# program with its "Achtung" question; MORVELLA_WINE_WINDOW_TESTS=1 runs the
-# tests of the main window under Wine as well (about five minutes more).
+# program with its "Achtung" question; MORVELLA_WINE_JOBS=<n> is how many tests
+# run at once (by default twice the cores: the tests mostly wait for Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zip_file=${1:-$(find build-windows -maxdepth 1 -name 'morvella-*-win64.zip' 2>/dev/null | head -n 1)}
-tests_dir=${2:-build-windows}
-[[ -f "$zip_file" && -d "$tests_dir" ]] || {
-  echo "wine-check.sh: no ZIP and tests to check; run scripts/windows.sh first" >&2
+build_dir=${2:-build-windows}
+[[ -f "$zip_file" && -f "$build_dir/CTestTestfile.cmake" ]] || {
+  echo "wine-check.sh: no ZIP and build to check; run scripts/windows.sh first" >&2
   exit 1
 }
 zip_file=$(readlink -f "$zip_file")
-tests_dir=$(readlink -f "$tests_dir")
+build_dir=$(readlink -f "$build_dir")
 bash scripts/deps.sh windows desktop
-# The Linux build, whose output the Windows one must match.
-bash scripts/build.sh morvella desktop
 
-# Under Wine every new window takes about two seconds, so by default only the
-# tests of the data and of the message boxes run there; the window itself is
-# checked below, once, as a user drives it.
-data_tests=(tst_codepage tst_table tst_numberforms tst_reader tst_writer tst_saveprotocol tst_faults)
-window_tests=(tst_qtdialogs)
+labels=data
 if [[ ${MORVELLA_WINE_WINDOW_TESTS:-} == 1 ]]; then
-  window_tests+=(tst_mainwindow tst_badinput tst_soak)
+  labels='data|window'
 fi
 
 source scripts/xsession.sh
@@ -50,36 +48,29 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Qt's platform is Windows' own there; a Linux setting must not leak through.
 unset QT_QPA_PLATFORM
 start=$SECONDS
-wineboot --init >"$xsession_dir/wineboot.log" 2>&1
-wineserver -w
+# Wine's server and services run for the whole check, started here apart from
+# CTest: one started by a test would hold CTest's pipe to that test open, and
+# CTest would wait for it to end.
+mkdir -p "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot --init </dev/null >"$xsession_dir/wineboot.log" 2>&1
 echo "wine-check.sh: new Wine prefix in $((SECONDS - start)) s"
+
+failed=0
+# Qt Test's console output is lost under Wine, so each test writes its results
+# beside it (tests/CMakeLists.txt); those of a test that failed are shown.
+rm -f "$build_dir"/tests/tst_*.txt
+if ! ctest --test-dir "$build_dir" -L "$labels" --parallel "${MORVELLA_WINE_JOBS:-$(( $(nproc) * 2 ))}"; then
+  failed=1
+  while IFS=: read -r _ test; do
+    echo "wine-check.sh: $test FAILED under Wine:" >&2
+    cat "$build_dir/tests/$test.txt" >&2 || true
+  done <"$build_dir/Testing/Temporary/LastTestsFailed.log"
+fi
 
 unpacked=$xsession_dir/unpacked
 unzip -q "$zip_file" -d "$unpacked"
 program_dir=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d)
-
-failed=0
-test_dir=$xsession_dir/tests
-cp -r "$program_dir" "$test_dir"
-cp "$tests_dir/Qt6Test.dll" "$test_dir/"
-for test in "${data_tests[@]}" "${window_tests[@]}"; do
-  cp "$tests_dir/$test.exe" "$test_dir/"
-  # Under Wine, Qt's default font engine draws the text of the fields out of
-  # place, so the tests that show windows use FreeType, as the README tells
-  # Wine users to. The data tests have no platform to give it to.
-  qt_options=()
-  [[ " ${window_tests[*]} " == *" $test "* ]] && qt_options=(-platform windows:fontengine=freetype)
-  start=$SECONDS
-  # Wine drops a console program's output into a pipe, so the results go to a file.
-  if (cd "$test_dir" && wine "./$test.exe" "${qt_options[@]}" -o "$test.txt,txt") >/dev/null 2>&1 &&
-     grep -q '^Totals: [0-9]* passed, 0 failed' "$test_dir/$test.txt"; then
-    echo "wine-check.sh: $test under Wine in $((SECONDS - start)) s: $(grep '^Totals:' "$test_dir/$test.txt")"
-  else
-    echo "wine-check.sh: $test FAILED under Wine:" >&2
-    cat "$test_dir/$test.txt" >&2 || true
-    failed=1
-  fi
-done
 
 # Waits up to 10 s until window $1's title contains $2.
 wait_for_title() {
@@ -161,34 +152,25 @@ edit_and_save() {
   editor_pid=
 }
 
-for side in linux windows; do
-  mkdir -p "$xsession_dir/$side/data"
-  cp examples/particle.cfg "$xsession_dir/$side/data/"
-done
-
-xsession_start_editor "$PWD/build/morvella" "$xsession_dir/linux"
-edit_and_save "$xsession_dir/linux" "data/particle.cfg"
-
+mkdir -p "$xsession_dir/game/data"
+cp examples/particle.cfg "$xsession_dir/game/data/"
 start=$SECONDS
-(cd "$xsession_dir/windows" && exec wine "$program_dir/morvella.exe") >"$xsession_dir/editor.log" 2>&1 &
+(cd "$xsession_dir/game" && exec wine "$program_dir/morvella.exe") >"$xsession_dir/editor.log" 2>&1 &
 editor_pid=$!
 xsession_wait_for_editor 60
 echo "wine-check.sh: morvella.exe showed its window under Wine in $((SECONDS - start)) s"
-edit_and_save "$xsession_dir/windows" 'data\particle.cfg' "${MORVELLA_WINE_SCREENSHOT:-}"
+edit_and_save "$xsession_dir/game" 'data\particle.cfg' "${MORVELLA_WINE_SCREENSHOT:-}"
 
-for file in particle.cfg particle.cfg.orig; do
-  if cmp "$xsession_dir/linux/data/$file" "$xsession_dir/windows/data/$file"; then
-    echo "wine-check.sh: $file from Windows is byte for byte the Linux build's"
-  else
-    failed=1
-  fi
-done
-if ! cmp examples/particle.cfg "$xsession_dir/windows/data/particle.cfg.orig"; then
-  echo "wine-check.sh: the backup is not the old file" >&2
+if cmp tests/fixtures/sample_edited.cfg "$xsession_dir/game/data/particle.cfg"; then
+  echo "wine-check.sh: the saved file is byte for byte tests/fixtures/sample_edited.cfg"
+else
+  echo "wine-check.sh: the saved file is not tests/fixtures/sample_edited.cfg" >&2
   failed=1
 fi
-if cmp -s examples/particle.cfg "$xsession_dir/windows/data/particle.cfg"; then
-  echo "wine-check.sh: the edits were not saved" >&2
+if cmp examples/particle.cfg "$xsession_dir/game/data/particle.cfg.orig"; then
+  echo "wine-check.sh: the backup is byte for byte the old file"
+else
+  echo "wine-check.sh: the backup is not the old file" >&2
   failed=1
 fi
 exit "$failed"

@@ -142,7 +142,7 @@ void TestFaults::interruptedSave()
         StatusText status;
         if (Speichern_Befehl(table, path, dialogs, status))
             return 1;
-        if (!dialogs.asked.isEmpty() || status.text() != texts::saveFailureCaption())
+        if (!dialogs.asked.isEmpty() || status.text() != texts::saveFailureCaption(FileError::FileTooLarge))
             return 2;
         if (readAll(path) != old || readAll(path + ".orig") != kOldBackup)
             return 3;
@@ -185,7 +185,7 @@ void TestFaults::interruptedBackup()
             return 1;
         if (dialogs.asked.size() != 1 || dialogs.asked.first().text != texts::backupQuestion())
             return 2;
-        if (status.text() != texts::saveFailureCaption() || readAll(path) != old)
+        if (status.text() != texts::saveFailureCaption(FileError::FileTooLarge) || readAll(path) != old)
             return 3;
         // No ".orig": a broken one would count as the backup and the question never come again.
         if (files(dir) != QStringList{"particle.cfg"})
@@ -235,7 +235,7 @@ void TestFaults::fullDisk()
     dialogs.answers = {Dialogs::Answer::Yes};
     StatusText status;
     QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
-    QCOMPARE(status.text(), texts::saveFailureCaption());
+    QCOMPARE(status.text(), texts::saveFailureCaption(FileError::DiskFull));
     QCOMPARE(readAll(path), old);
     if (backupExists)
         QCOMPARE(readAll(path + ".orig"), kOldBackup);
@@ -272,7 +272,7 @@ void TestFaults::loadOutOfMemory()
         const ReadResult read = Datei_oeffnen(table, rowBuffer, path, status);
         if (!read.failed)
             return 1;
-        return status.text() == texts::readFailureCaption() ? 0 : 2;
+        return status.text() == texts::readFailureCaption(FileError::OutOfMemory) ? 0 : 2;
     });
     QCOMPARE(result, 0);
 }

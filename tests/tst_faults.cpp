@@ -11,6 +11,11 @@
 
 #include <functional>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 using namespace morvella;
 
 // A write that stops part-way, as on a full disk, at every 512th byte of files
@@ -28,6 +33,8 @@ private slots:
     void fullDisk_data();
     void fullDisk();
     void loadOutOfMemory();
+    void failedSync_data();
+    void failedSync();
 };
 
 namespace {
@@ -275,6 +282,61 @@ void TestFaults::loadOutOfMemory()
         return status.text() == texts::readFailureCaption(FileError::OutOfMemory) ? 0 : 2;
     });
     QCOMPARE(result, 0);
+}
+
+void TestFaults::failedSync_data()
+{
+    QTest::addColumn<bool>("backupExists"); // otherwise "Speichern" makes one first
+    QTest::addColumn<bool>("fileExists");   // otherwise the save makes a new file
+
+    QTest::newRow("save beside an old backup") << true << true;
+    QTest::newRow("backup first") << false << true;
+    QTest::newRow("new file") << false << false;
+}
+
+void TestFaults::failedSync()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(bool, backupExists);
+    QFETCH(bool, fileExists);
+    QTemporaryDir dir;
+    {
+        // Only with the library preloaded that makes every fsync() fail.
+        const int fd = ::open(QFile::encodeName(dir.filePath("probe")).constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        const bool syncs = ::fsync(fd) == 0;
+        ::close(fd);
+        QVERIFY(QFile::remove(dir.filePath("probe")));
+        if (syncs)
+            QSKIP("fsync() works here; CTest runs this case as tst_faults_failedsync, with it failing");
+    }
+
+    const QString path = dir.filePath("particle.cfg");
+    const QByteArray old = oldFile(13 * 1024);
+    if (fileExists)
+        QVERIFY(writeFile(path, old));
+    if (backupExists)
+        QVERIFY(writeFile(path + ".orig", kOldBackup));
+    const QStringList before = files(dir);
+
+    const ParticleTable table = tableOfSize(13 * 1024, 1.5);
+    FakeDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::Yes};
+    StatusText status;
+    // Every write succeeds; only the flush to the disk fails, which used to be
+    // reported as a save, with the old file replaced.
+    QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
+    QCOMPARE(status.text(),
+             QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Ein-/Ausgabefehler)"));
+    QCOMPARE(dialogs.asked.size(), fileExists && !backupExists ? 1 : 0);
+    QCOMPARE(files(dir), before);
+    if (fileExists)
+        QCOMPARE(readAll(path), old);
+    if (backupExists)
+        QCOMPARE(readAll(path + ".orig"), kOldBackup);
+#else
+    QSKIP("a failing fsync() is made by preloading a library, which is Linux's LD_PRELOAD");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

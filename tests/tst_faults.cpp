@@ -4,8 +4,10 @@
 #include "saveprotocol.h"
 #include "texts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,8 +21,9 @@
 using namespace morvella;
 
 // A write that stops part-way, as on a full disk, at every 512th byte of files
-// of the sizes players have; a disk that is full for real; and a load that
-// runs out of memory.
+// of the sizes players have; a disk that is full for real; a file that another
+// program holds; a flush to the disk that fails; and a load that runs out of
+// memory.
 class TestFaults : public QObject
 {
     Q_OBJECT
@@ -32,6 +35,8 @@ private slots:
     void interruptedBackup();
     void fullDisk_data();
     void fullDisk();
+    void heldByAnotherProgram_data();
+    void heldByAnotherProgram();
     void loadOutOfMemory();
     void failedSync_data();
     void failedSync();
@@ -213,40 +218,50 @@ void TestFaults::interruptedBackup()
 void TestFaults::fullDisk_data()
 {
     QTest::addColumn<bool>("backupExists");
-    QTest::newRow("save beside an old backup") << true;
-    QTest::newRow("backup first") << false;
+    QTest::addColumn<qsizetype>("room"); // left on the disk: the write stops after about as much
+
+    for (const qsizetype room : {qsizetype(0), qsizetype(8 * 1024)}) {
+        QTest::addRow("save beside an old backup, %lld KB free", qlonglong(room / 1024)) << true << room;
+        QTest::addRow("backup first, %lld KB free", qlonglong(room / 1024)) << false << room;
+    }
 }
 
 void TestFaults::fullDisk()
 {
     QFETCH(bool, backupExists);
+    QFETCH(qsizetype, room);
     if (!SmallDisk::canMount())
-        QSKIP("only root can mount the small file system that is made full, and only where tmpfs exists");
+        QSKIP(qPrintable(SmallDisk::unavailable()));
 
     QTemporaryDir mountPoint;
     const SmallDisk disk(mountPoint.path(), 64 * 1024);
     if (!disk.mounted())
         QSKIP(qPrintable("mounting a small tmpfs was refused: " + disk.error()));
+    const QDir folder(disk.folder());
 
-    const QString path = mountPoint.filePath("particle.cfg");
+    const QString path = folder.filePath("particle.cfg");
     const QByteArray old = oldFile(13 * 1024);
     QVERIFY(writeFile(path, old));
     if (backupExists)
         QVERIFY(writeFile(path + ".orig", kOldBackup));
-    const QString filler = mountPoint.filePath("filler");
+    const QString reserve = folder.filePath("reserve");
+    QVERIFY(writeFile(reserve, QByteArray(room, 'r')));
+    const QString filler = folder.filePath("filler");
     QVERIFY(fillDisk(filler));
-    const QStringList before = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QVERIFY(QFile::remove(reserve));
+    const auto entries = [&folder] { return folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); };
+    const QStringList before = entries();
 
     const ParticleTable table = tableOfSize(13 * 1024, 1.5);
     FakeDialogs dialogs;
     dialogs.answers = {Dialogs::Answer::Yes};
     StatusText status;
     QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
-    QCOMPARE(status.text(), texts::saveFailureCaption(FileError::DiskFull));
+    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Datenträger voll)"));
     QCOMPARE(readAll(path), old);
     if (backupExists)
         QCOMPARE(readAll(path + ".orig"), kOldBackup);
-    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    QCOMPARE(entries(), before);
 
     // With room again, the next save does what the failed one could not.
     QVERIFY(QFile::remove(filler));
@@ -255,6 +270,62 @@ void TestFaults::fullDisk()
     QCOMPARE(readAll(path), particleText(table));
     QCOMPARE(readAll(path + ".orig"), backupExists ? kOldBackup : backupOf(old));
     QCOMPARE(dialogs.asked.size(), backupExists ? 0 : 2);
+}
+
+void TestFaults::heldByAnotherProgram_data()
+{
+    QTest::addColumn<QString>("command"); // "Speichern" beside an old backup or before one, or "Go"
+
+    QTest::newRow("save beside an old backup") << "save";
+    QTest::newRow("backup first") << "backup";
+    QTest::newRow("load") << "load";
+}
+
+void TestFaults::heldByAnotherProgram()
+{
+#ifdef Q_OS_WIN
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("particle.cfg");
+    const QByteArray old = oldFile(13 * 1024);
+    QVERIFY(writeFile(path, old));
+    if (command == "save")
+        QVERIFY(writeFile(path + ".orig", kOldBackup));
+    const QStringList before = files(dir);
+
+    // Another program, as one that keeps the file locked, holds it without sharing.
+    QProcess holder;
+    holder.start(QCoreApplication::applicationDirPath() + "/holdfile.exe", {QDir::toNativeSeparators(path)});
+    QVERIFY2(holder.waitForStarted(10000), qPrintable(holder.errorString()));
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("holding"));
+
+    FakeDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::Yes};
+    StatusText status;
+    const QString reason = QStringLiteral("(Datei wird von einem anderen Programm verwendet)");
+    if (command == "load") {
+        ParticleTable table;
+        Row rowBuffer{};
+        QVERIFY(Datei_oeffnen(table, rowBuffer, path, status).failed);
+        QCOMPARE(table.entryCount(), 0);
+        QCOMPARE(status.text(), "Morvella V1.1  Fehler beim Öffnen der Datei " + reason);
+    } else {
+        QVERIFY(!Speichern_Befehl(tableOfSize(13 * 1024, 1.5), path, dialogs, status));
+        QCOMPARE(status.text(), "Morvella V1.1 - Fehler beim Speichern der Datei " + reason);
+        QCOMPARE(dialogs.asked.size(), command == "backup" ? 1 : 0);
+    }
+    QCOMPARE(files(dir), before);
+
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+    QCOMPARE(holder.exitCode(), 0);
+    QCOMPARE(readAll(path), old);
+    if (command == "save")
+        QCOMPARE(readAll(path + ".orig"), kOldBackup);
+#else
+    QSKIP("no program can keep another from replacing a file on Linux: sharing modes are Windows'");
+#endif
 }
 
 void TestFaults::loadOutOfMemory()

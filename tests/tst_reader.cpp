@@ -253,8 +253,11 @@ void TestReader::readFromFile_data()
                                   << FileError::FolderMissing;
     QTest::newRow("folder") << MORVELLA_FIXTURES << 0 << FileError::NotRegularFile;
     QTest::newRow("empty path") << QString() << 0 << FileError::NoName;
+#ifdef Q_OS_UNIX
+    // Wine tells a missing file instead.
     QTest::newRow("name too long") << MORVELLA_FIXTURES "/" + QString(300, 'x') + ".cfg" << 0
                                    << FileError::NameTooLong;
+#endif
 }
 
 void TestReader::readFromFile()

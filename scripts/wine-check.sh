@@ -37,7 +37,31 @@ fi
 source scripts/xsession.sh
 wine_end() {
   [[ -n "${WINEPREFIX:-}" ]] && wineserver -k 2>/dev/null || true
+  wine_faults_end
   xsession_end
+}
+
+# The fault cases of tst_faults on Windows. The full disk is a small tmpfs,
+# mounted here and mapped as Wine's drive M:, whose folder the tests find in
+# MORVELLA_SMALL_DISK; mounting needs root, and without it those cases skip
+# with their reason. The program that holds a file open without sharing it is
+# holdfile.exe, which the build puts beside the tests.
+small_disk=
+wine_faults_start() {
+  small_disk=$xsession_dir/small-disk
+  mkdir -p "$small_disk"
+  if [[ $(id -u) == 0 ]] && mount -t tmpfs -o size=64k,mode=0755 tmpfs "$small_disk"; then
+    ln -sfn "$small_disk" "$WINEPREFIX/dosdevices/m:"
+    export MORVELLA_SMALL_DISK=M:/
+  else
+    small_disk=
+    echo "wine-check.sh: no small disk for the full-disk cases: mounting a tmpfs needs root"
+  fi
+}
+wine_faults_end() {
+  if [[ -n "$small_disk" ]]; then
+    umount -l "$small_disk" 2>/dev/null || true
+  fi
 }
 trap wine_end EXIT
 
@@ -55,6 +79,7 @@ mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
 wineboot --init </dev/null >"$xsession_dir/wineboot.log" 2>&1
 echo "wine-check.sh: new Wine prefix in $((SECONDS - start)) s"
+wine_faults_start
 
 failed=0
 # Qt Test's console output is lost under Wine, so each test writes its results

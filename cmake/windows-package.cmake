@@ -27,7 +27,7 @@ endfunction()
 
 set(runtime_outputs)
 # Puts `source` into `folder` (relative to the program) in the build folder,
-# stripped unless it is no program, and into the ZIP unless NO_INSTALL is given.
+# stripped (copied as it is with COPY), and into the ZIP unless NO_INSTALL is given.
 function(morvella_runtime_file source folder)
   cmake_parse_arguments(ARG "NO_INSTALL;COPY" "" "" ${ARGN})
   get_filename_component(name ${source} NAME)
@@ -119,8 +119,7 @@ install(FILES ${CMAKE_BINARY_DIR}/SOURCE.txt DESTINATION licenses/qt)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME morvella)
 set(CPACK_PACKAGE_FILE_NAME morvella-${PROJECT_VERSION}-win64)
-# The ZIP holds one folder of that name, itself an entry of the ZIP, as
-# Explorer's "Extract all" and unzip expect.
+# The ZIP holds one folder of that name, which is an entry of its own.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_PACKAGING_INSTALL_PREFIX /${CPACK_PACKAGE_FILE_NAME})
 set(CPACK_STRIP_FILES ON)

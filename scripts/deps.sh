@@ -7,7 +7,7 @@
 #   resources the SVG renderer and ImageMagick that draw the icon and info picture
 #   package the Debian package tools, its checkers and debootstrap for the fresh-root check
 #   windows MinGW-w64, Qt's host tools and what building Qt from Debian's
-#           source needs, zip and unzip for the package, Wine for its tests
+#           source needs, unzip for the package's check, Wine for its tests
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n)
@@ -19,7 +19,7 @@ for purpose in "$@"; do
     desktop) packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils) ;;
     resources) packages+=(librsvg2-bin imagemagick fonts-dejavu-core) ;;
     package) packages+=(dpkg-dev fakeroot file lintian appstream desktop-file-utils debootstrap) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build perl dpkg-dev zip unzip wine wine64 fonts-wine) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build perl dpkg-dev unzip wine wine64 fonts-wine) ;;
     *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
   esac
 done

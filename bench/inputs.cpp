@@ -74,7 +74,7 @@ QByteArray handLayout(const ParticleTable &table)
         if (random() % 3 == 0)
             text += run();
         text += table.name(slot).toByteArray();
-        // Later columns keep the previous line's values when a line stops early.
+        // A line that stops early leaves its later columns 0.
         const int numbers = random() % 5 == 0 ? 20 + int(random() % 20) : kColumnCount;
         for (int column = 0; column < numbers; ++column) {
             text += run();

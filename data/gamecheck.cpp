@@ -27,6 +27,35 @@ constexpr unsigned kZcheckBump = 4096, kZcheckBumpFirst = 8192;
 constexpr int kColourVariation = 3, kAlphaStart = 13, kFirstFrame = 23, kLastFrame = 24, kSpin = 25,
               kGravity = 26, kDrag = 27;
 
+// Decimals in this range are written in plain decimal form with their 15
+// significant digits, so no text is needed to know what they look like.
+constexpr double kPlainSmallest = 1e-4, kPlainLargest = 1e9;
+
+// gameWholeNumber, without a text for most values.
+double fastWholeNumber(double value)
+{
+    const double magnitude = std::abs(value);
+    if (magnitude < kPlainLargest) {
+        const auto whole = double(int64_t(value));
+        if (whole == value)
+            return value;
+        // Far enough from the next whole number that 15 digits do not round
+        // up to it, the text's digits before the point are the value's.
+        if (magnitude >= kPlainSmallest && std::abs(whole) + 1 - magnitude > 1e-5)
+            return whole;
+    }
+    return gameWholeNumber(value);
+}
+
+Row wholeNumbers(const Row &row)
+{
+    Row wholes{};
+    for (int column = 0; column < kColumnCount; ++column)
+        if (kColumnMeanings[size_t(column)].read == GameRead::Whole)
+            wholes[size_t(column)] = fastWholeNumber(row[size_t(column)]);
+    return wholes;
+}
+
 struct Entry
 {
     const ParticleTable &table;
@@ -34,7 +63,8 @@ struct Entry
     const Row &row;
     const EntryFacts *facts; // null where the entry's line is not known
     // The whole numbers the game reads for the columns it reads with atoi.
-    double whole(int column) const { return gameWholeNumber(row[size_t(column)]); }
+    Row wholes = wholeNumbers(row);
+    double whole(int column) const { return wholes[size_t(column)]; }
     unsigned flags() const { return unsigned(int64_t(whole(kFlagsColumn))); }
     int type() const { return slot <= kGameTypeCount ? slot - 1 : -1; }
 };
@@ -74,27 +104,48 @@ std::optional<double> wrapped(Stored stored, double whole)
     return std::nullopt;
 }
 
-// The length of the entry's line as the writer writes it, its CR LF included.
-qsizetype writtenLineLength(const Entry &e)
+
+int digitCount(uint64_t magnitude)
+{
+    int digits = 1;
+    for (uint64_t power = 10; digits < 20 && magnitude >= power; power *= 10)
+        ++digits;
+    return digits;
+}
+
+// The length of the text the writer writes for `value`, without making the
+// text: exact for whole numbers and short decimals, which most values are;
+// for others, the most any value takes.
+qsizetype writtenLengthBound(double value)
+{
+    const double magnitude = std::abs(value);
+    const int sign = value < 0 ? 1 : 0;
+    if (magnitude < 1e15 && value == double(int64_t(value)))
+        return sign + digitCount(uint64_t(magnitude));
+    if (magnitude >= kPlainSmallest && magnitude < kPlainLargest) {
+        // A decimal of up to 6 places is written with those places, its trailing zeros left out.
+        const auto millionths = uint64_t(magnitude * 1e6 + 0.5);
+        if (double(millionths) / 1e6 == magnitude) {
+            int decimals = 6;
+            for (uint64_t places = millionths; places % 10 == 0; places /= 10)
+                --decimals;
+            return sign + digitCount(uint64_t(magnitude)) + 1 + decimals;
+        }
+    }
+    // The longest forms, "-1.23456789012345E-308" and "-0.0000123456789012345", have 22 characters.
+    return 22;
+}
+
+// At most the length of the entry's line as the writer writes it, without its
+// line end; exactly that for lines of whole numbers and short decimals.
+qsizetype writtenLineBound(const Entry &e)
 {
     const QByteArrayView name = e.table.name(e.slot);
     const qsizetype lead = name.startsWith(';') ? 1 : 0;
     qsizetype length = lead + name.size() + std::max<qsizetype>(5 - (lead + name.size()) / 8, 1);
-    length += 2 * (kColumnCount - 1) + 2;
-    char text[kMaxNumberText];
-    for (const double value : e.row) {
-        if (value == std::trunc(value) && std::abs(value) < 1e15) {
-            // Whole numbers are written with their digits; their length needs no text.
-            auto magnitude = uint64_t(std::abs(value));
-            length += value < 0 ? 2 : 1;
-            while (magnitude >= 10) {
-                magnitude /= 10;
-                ++length;
-            }
-        } else {
-            length += setdataTo(text, value) - text;
-        }
-    }
+    length += 2 * (kColumnCount - 1);
+    for (const double value : e.row)
+        length += writtenLengthBound(value);
     return length;
 }
 
@@ -106,13 +157,29 @@ void longName(const Entry &e, Out &out)
         add(out, Rule::LongName, e, -1, double(e.table.name(e.slot).size()), double(kGameNameLimit - 1));
 }
 
+// A coarser bound than writtenLineBound, from magnitudes alone: 15
+// significant digits, a separator, a sign and the zeros after "0,".
+qsizetype quickLineBound(const Entry &e)
+{
+    qsizetype length = e.table.name(e.slot).size() + 6 + 2 * (kColumnCount - 1);
+    for (const double value : e.row) {
+        const double m = std::abs(value);
+        if (m < 1e15 && value == double(int64_t(value)))
+            length += (value < 0) + digitCount(uint64_t(m));
+        else if (m >= 1 && m < 1e15)
+            length += 17;
+        else
+            length += m >= 0.1 ? 18 : m >= 0.01 ? 19 : 22;
+    }
+    return length;
+}
+
 void writtenLongLine(const Entry &e, Out &out)
 {
-    // Most lines are far too short to need their text measured.
-    const qsizetype bound = e.table.name(e.slot).size() + 6 + kColumnCount * (kMaxNumberText + 2);
-    if (bound < kGameLineLimit)
+    if (quickLineBound(e) < kGameLineLimit || writtenLineBound(e) < kGameLineLimit)
         return;
-    if (const qsizetype length = writtenLineLength(e) - 2; length >= kGameLineLimit)
+    // Rare enough to be measured on the text itself.
+    if (const qsizetype length = writtenLineLength(e.table, e.slot); length >= kGameLineLimit)
         add(out, Rule::WrittenLongLine, e, -1, double(length), double(kGameLineLimit - 1));
 }
 
@@ -120,8 +187,8 @@ void wholeNumberFraction(const Entry &e, Out &out)
 {
     for (int column = 0; column < kColumnCount; ++column) {
         const double value = e.row[size_t(column)];
-        if (isWholeColumn(column) && value != std::trunc(value))
-            add(out, Rule::WholeNumberFraction, e, column, value, gameWholeNumber(value));
+        if (isWholeColumn(column) && value != e.whole(column))
+            add(out, Rule::WholeNumberFraction, e, column, value, e.whole(column));
     }
 }
 

@@ -179,14 +179,48 @@ ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &pa
     return result;
 }
 
+namespace {
+
+// One entry's line in the writer's layout, without its line end; `w` has room
+// for the name plus kMaxNumberText + 2 characters per value and 8 more.
+char *putEntryLine(char *w, QByteArrayView name, const Row &row)
+{
+    const auto put = [&w](std::string_view s) {
+        std::memcpy(w, s.data(), s.size());
+        w += s.size();
+    };
+    // A name can begin with ";" when its line began with a space; at the
+    // start of a line it would read back as a comment and the entry be lost.
+    if (name.startsWith(';'))
+        put(" ");
+    put(std::string_view(name.data(), size_t(name.size())));
+    // Tab stops every 8 characters put the first number at position 40.
+    // A longer name still gets one tab, or it would run into its first number.
+    const qsizetype lineStart = name.startsWith(';') ? 1 : 0;
+    const qsizetype tabs = std::max<qsizetype>(5 - (lineStart + name.size()) / 8, 1);
+    std::memset(w, '\t', size_t(tabs));
+    w += tabs;
+    for (int column = 0; column < kColumnCount; ++column) {
+        w = setdataTo(w, row[size_t(column)]);
+        if (column + 1 < kColumnCount)
+            put("\t\t");
+    }
+    return w;
+}
+
+qsizetype entryLineCapacity(QByteArrayView name)
+{
+    return name.size() + 8 + kColumnCount * (kMaxNumberText + 2);
+}
+
+} // namespace
+
 QByteArray particleText(const ParticleTable &table)
 {
-    static constexpr char kTwoTabs[] = "\t\t";
-    // Names plus at most kMaxNumberText + 2 characters per value; the
-    // buffer is trimmed to what was written.
+    // The buffer is trimmed to what was written.
     qsizetype capacity = 256;
     for (int slot = 1; slot <= table.entryCount(); ++slot)
-        capacity += table.name(slot).size() + 9 + kColumnCount * (kMaxNumberText + 2);
+        capacity += entryLineCapacity(table.name(slot)) + 2;
 
     QByteArray out;
     out.resize(capacity);
@@ -201,27 +235,18 @@ QByteArray particleText(const ParticleTable &table)
     put(texts::kWebAddress);
     put("\r\n");
     for (int slot = 1; slot <= table.entryCount(); ++slot) {
-        const QByteArrayView name = table.name(slot);
-        // A name can begin with ";" when its line began with a space; at the
-        // start of a line it would read back as a comment and the entry be lost.
-        if (name.startsWith(';'))
-            put(" ");
-        put(std::string_view(name.data(), size_t(name.size())));
-        // Tab stops every 8 characters put the first number at position 40.
-        // A longer name still gets one tab, or it would run into its first number.
-        const qsizetype lineStart = name.startsWith(';') ? 1 : 0;
-        const qsizetype tabs = std::max<qsizetype>(5 - (lineStart + name.size()) / 8, 1);
-        std::memset(w, '\t', size_t(tabs));
-        w += tabs;
-        const Row &row = table.row(slot);
-        for (int column = 0; column < kColumnCount; ++column) {
-            w = setdataTo(w, row[size_t(column)]);
-            put(column + 1 < kColumnCount ? std::string_view(kTwoTabs) : std::string_view("\r\n"));
-        }
+        w = putEntryLine(w, table.name(slot), table.row(slot));
+        put("\r\n");
     }
     put(";\r\n;the end\r\n");
     out.truncate(w - out.data());
     return out;
+}
+
+qsizetype writtenLineLength(const ParticleTable &table, int slot)
+{
+    QByteArray line(entryLineCapacity(table.name(slot)), Qt::Uninitialized);
+    return putEntryLine(line.data(), table.name(slot), table.row(slot)) - line.data();
 }
 
 bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status)

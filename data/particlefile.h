@@ -62,6 +62,8 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
 
 // The whole table in the editor's column layout, CR LF line ends.
 QByteArray particleText(const ParticleTable &table);
+// The length of the line that particleText writes for the entry in `slot`, without its line end.
+qsizetype writtenLineLength(const ParticleTable &table, int slot);
 
 // Writes `table` to `path`. The file is replaced only once it has been
 // written completely, so after a failure the old file is unchanged and the

@@ -322,35 +322,49 @@ void TestGameCheck::gameWholeNumbers()
 
 void TestGameCheck::writtenLineAtItsLimit_data()
 {
-    QTest::addColumn<int>("nameLength");
-    QTest::addColumn<bool>("found");
+    QTest::addColumn<QList<double>>("values"); // repeated over the 40 columns
+    QTest::addColumn<int>("limitLength");      // 500 or 499: the line's length to make
 
-    // 20 values of 16 characters and 20 of one, two tabs between them, and one
-    // tab after a name of 32 characters or more: 419 characters and the name.
-    QTest::newRow("line of 500") << 81 << true;
-    QTest::newRow("line of 499") << 80 << false;
+    const QList<QList<double>> kinds = {
+        {0.12345678901234, 0},           // 15 digits and a zero
+        {12.34, -0.5, 255, -3},          // short decimals and whole numbers
+        {0.00001, 2.5e-7, 1e20, -1e-30}, // exponent forms
+        {1.0 / 3, 0, 2.0 / 7, 7, 123456789.5, 0}, // 16 and 17 digits, rounded to 15
+        {0.0001, 999999999.25, -0.000125},
+    };
+    for (const QList<double> &values : kinds)
+        for (const int length : {500, 499})
+            QTest::addRow("%g... line of %d", values[0], length) << values << length;
 }
 
+// A line of 500 characters written is one the game cannot read; 499 it can.
 void TestGameCheck::writtenLineAtItsLimit()
 {
-    QFETCH(int, nameLength);
-    QFETCH(bool, found);
+    QFETCH(QList<double>, values);
+    QFETCH(int, limitLength);
+
+    Row row{};
+    for (int column = 0; column < kColumnCount; ++column)
+        row[size_t(column)] = values[column % values.size()];
+    // With a name of 40 characters or more, one tab follows it.
+    ParticleTable probe;
+    probe.Neuer_Eintrag(QByteArray(40, 'N'), row);
+    const qsizetype probeLength = particleText(probe).split('\n')[3].size() - 1;
+    QVERIFY(probeLength < limitLength);
 
     ParticleTable table;
-    Row row{};
-    std::fill(row.begin(), row.begin() + 20, 0.12345678901234);
-    table.Neuer_Eintrag(QByteArray(nameLength, 'N'), row);
-    const QByteArrayList written = particleText(table).split('\n');
-    QCOMPARE(written[3].size() - 1 >= kGameLineLimit, found);
+    table.Neuer_Eintrag(QByteArray(40 + limitLength - probeLength, 'N'), row);
+    QCOMPARE(particleText(table).split('\n')[3].size() - 1, limitLength);
 
     std::vector<Finding> findings;
     checkEntry(table, 1, nullptr, findings);
-    const bool hit = std::any_of(findings.begin(), findings.end(),
-                                 [](const Finding &f) { return f.rule == Rule::WrittenLongLine; });
-    QCOMPARE(hit, found);
+    const auto longLine = [](const Finding &f) { return f.rule == Rule::WrittenLongLine; };
+    const auto hit = std::find_if(findings.begin(), findings.end(), longLine);
+    QCOMPARE(hit != findings.end(), limitLength >= kGameLineLimit);
+    if (hit != findings.end())
+        QCOMPARE(hit->value, double(limitLength));
     const std::vector<Finding> errors = morvella::saveErrors(table);
-    QCOMPARE(std::any_of(errors.begin(), errors.end(), [](const Finding &f) { return f.rule == Rule::WrittenLongLine; }),
-             found);
+    QCOMPARE(std::any_of(errors.begin(), errors.end(), longLine), limitLength >= kGameLineLimit);
 }
 
 void TestGameCheck::saveErrors()

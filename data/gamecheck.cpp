@@ -361,7 +361,7 @@ QString numberText(double value)
     return formatDisplay(value);
 }
 
-const char *widthText(Stored stored)
+const char *widthTextOf(Stored stored)
 {
     switch (stored) {
     case Stored::Unsigned8:
@@ -463,6 +463,11 @@ const std::array<GameType, kGameTypeCount> kGameTypes = {{
     {"SHIP_SIDE", 8}, {"BEASTIE", 1}, {"RAINDROP_2D", 1}, {"HEATHAZE", 0}, {"HEATHAZE_IN_DIST", 0},
 }};
 
+const char *storedWidthText(Stored stored)
+{
+    return widthTextOf(stored);
+}
+
 double gameWholeNumber(double value)
 {
     if (value == std::trunc(value) || !std::isfinite(value))
@@ -488,7 +493,7 @@ QString findingText(const Finding &finding)
     text.replace(QLatin1String("{g}"), numberText(finding.game));
     text.replace(QLatin1String("{n}"), numberText(finding.value + 1));
     if (finding.column >= 0)
-        text.replace(QLatin1String("{w}"), QString::fromLatin1(widthText(kColumnMeanings[size_t(finding.column)].stored)));
+        text.replace(QLatin1String("{w}"), QString::fromLatin1(widthTextOf(kColumnMeanings[size_t(finding.column)].stored)));
     text.replace(QLatin1String("{t}"), finding.slot >= 1 && finding.slot <= kGameTypeCount
                                            ? QString::fromLatin1(kGameTypes[size_t(finding.slot - 1)].name)
                                            : QStringLiteral("Eintrag jenseits seiner %1 Typen").arg(kGameTypeCount));

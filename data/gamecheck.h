@@ -104,6 +104,9 @@ std::vector<Finding> checkTable(const ParticleTable &table, const FileFacts *fac
 // The errors that a save of `table` would write into the file.
 std::vector<Finding> saveErrors(const ParticleTable &table);
 
+// "8 Bit (0 bis 255)" and the like: where the game keeps a column's value.
+const char *storedWidthText(Stored stored);
+
 // What the game's atoi makes of the text that the writer writes for `value`.
 double gameWholeNumber(double value);
 

@@ -157,6 +157,14 @@ static QRect px(int left, int top, int width, int height)
     return QRect(p(left), p(top), p(width), p(height));
 }
 
+// The out-of-range hint that opens a field's tooltip, or nothing; the game's
+// help for the number follows it.
+static QString rangeHint(const QLineEdit *field)
+{
+    const QString first = field->toolTip().section(QLatin1Char('\n'), 0, 0);
+    return first.startsWith(QStringLiteral("Außerhalb")) ? first : QString();
+}
+
 static QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -388,7 +396,7 @@ void TestMainWindow::menu()
         const char *text;
         bool enabled;
     } bar[] = {{"Datei", "Datei", true}, {"change", "Pfad ändern", true}, {"nix2", "", false},
-               {"nn", "", true}, {"info", "Info", true}},
+               {"nn", "", true}, {"info", "Info", true}, {"befunde", "Befunde (0)", false}},
       file[] = {{"open", "Öffnen", true},
                 {"speichern", "Speichern", true},
                 {"saveas", "Speichern unter", true},
@@ -578,7 +586,7 @@ void TestMainWindow::selectingKeepsOutOfRangeValues()
         QLineEdit *box = field(e.column);
         QCOMPARE(box->text(), QString::fromLatin1(e.shown));
         QCOMPARE(m_window->table().value(1, e.column), e.stored);
-        QCOMPARE(box->toolTip(), QString::fromUtf8(e.hint));
+        QCOMPARE(rangeHint(box), QString::fromUtf8(e.hint));
         QCOMPARE(box->palette().color(QPalette::Text) != normal, *e.hint != 0);
     }
     // The mark shows on screen, not only in the palette.
@@ -599,7 +607,7 @@ void TestMainWindow::selectingKeepsOutOfRangeValues()
     child<QComboBox>("Nameindex")->setFocus();
     QTest::keyClick(child<QComboBox>("Nameindex"), Qt::Key_Down);
     QCOMPARE(field(0)->text(), QStringLiteral("10"));
-    QVERIFY(field(0)->toolTip().isEmpty());
+    QVERIFY(rangeHint(field(0)).isEmpty());
     QCOMPARE(field(0)->palette().color(QPalette::Text), normal);
     QCOMPARE(m_window->table().value(1, 0), 300.0);
 }
@@ -655,7 +663,7 @@ void TestMainWindow::outOfRangeValuesUntilEdited()
     load(path);
     // What the field shows, its tooltip and what the table holds.
     const auto state = [&] {
-        return QStringList{field(column)->text(), field(column)->toolTip(),
+        return QStringList{field(column)->text(), rangeHint(field(column)),
                            QString::number(m_window->table().value(1, column))};
     };
     const QStringList unchanged = {shown, hint, shown};
@@ -665,7 +673,7 @@ void TestMainWindow::outOfRangeValuesUntilEdited()
     auto *names = child<QComboBox>("Nameindex");
     names->setFocus();
     QTest::keyClick(names, Qt::Key_Down);
-    QVERIFY(field(column)->toolTip().isEmpty());
+    QVERIFY(rangeHint(field(column)).isEmpty());
     QTest::keyClick(names, Qt::Key_Up);
     QCOMPARE(state(), unchanged);
 
@@ -689,7 +697,7 @@ void TestMainWindow::outOfRangeValuesUntilEdited()
     QTest::keyClicks(box, keys);
     QCOMPARE(box->text(), edited);
     QCOMPARE(m_window->table().value(1, column), stored);
-    QVERIFY(box->toolTip().isEmpty());
+    QVERIFY(rangeHint(box).isEmpty());
 }
 
 void TestMainWindow::lookingAtEveryEntryChangesNothing_data()

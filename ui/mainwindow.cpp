@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -68,7 +71,121 @@ bool sameFile(const QString &a, const QString &b)
     return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
+constexpr int kNoFinding = -1;
+
+int levelOf(const Finding &finding)
+{
+    return int(ruleInfo(finding.rule).level);
+}
+
+// Amber for a warning, crimson for an error: both stand out on a light and a
+// dark field, and a dark outline keeps them apart from either.
+QColor levelColour(int level)
+{
+    return level == int(Level::Error) ? QColor(0xd0, 0x10, 0x50) : QColor(0xf0, 0xa0, 0x00);
+}
+
+QString levelWord(int level)
+{
+    return level == int(Level::Error) ? QStringLiteral("Fehler") : QStringLiteral("Warnung");
+}
+
+// A corner triangle, as spreadsheets mark a cell with a note.
+void paintMark(QPainter &painter, const QRect &box, int level)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+    painter.setBrush(levelColour(level));
+    const QPolygon triangle({box.topLeft(), box.topRight(), box.bottomRight()});
+    painter.drawPolygon(triangle);
+}
+
+QIcon levelIcon(int level)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintMark(painter, QRect(1, 1, 10, 10), level);
+    return QIcon(pixmap);
+}
+
+// The game check's mark on a field: drawn over its top right corner, and
+// transparent for the mouse, so the field takes clicks and hovering as before.
+class FindingMark : public QWidget
+{
+public:
+    explicit FindingMark(QWidget *field)
+        : QWidget(field)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    void setLevel(int level)
+    {
+        m_level = level;
+        setProperty("level", level);
+        setVisible(level != kNoFinding);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintMark(painter, rect().adjusted(0, 0, -1, -1), m_level);
+    }
+
+private:
+    int m_level = kNoFinding;
+};
+
+// What the game does with each column's number, for its field's tooltip.
+const std::array<QString, kColumnCount> &gameHelp()
+{
+    static const std::array<QString, kColumnCount> help = [] {
+        std::array<QString, kColumnCount> texts;
+        for (int column = 0; column < kColumnCount; ++column) {
+            const ColumnMeaning &m = kColumnMeanings[size_t(column)];
+            const QString reading = m.read == GameRead::Whole
+                                        ? QStringLiteral("als ganze Zahl (atoi): was nach einem Punkt, Komma oder E "
+                                                         "folgt, fällt weg")
+                                        : QStringLiteral("als Dezimalzahl (atof)");
+            texts[size_t(column)] = QString::fromUtf8(m.meaning) + QStringLiteral("\nEinheit: ")
+                                    + QString::fromUtf8(m.unit) + QStringLiteral("\nDas Spiel liest die Zahl ")
+                                    + reading + QStringLiteral(" und speichert sie in ")
+                                    + QString::fromUtf8(storedWidthText(m.stored)) + QLatin1Char('.');
+        }
+        return texts;
+    }();
+    return help;
+}
+
+// The set bits of a flags value by name: "Gesetzt: DRAW_OPAQUE (4), CYCLE_ANIM (64)".
+QString setFlagNames(double value)
+{
+    const auto flags = unsigned(int64_t(gameWholeNumber(value)));
+    QStringList names;
+    for (const FlagBit &bit : kFlagBits)
+        if (flags & bit.value)
+            names.append(QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(bit.name)).arg(bit.value).arg(QString::fromUtf8(bit.meaning)));
+    return names.isEmpty() ? QStringLiteral("Kein Bit gesetzt.") : QStringLiteral("Gesetzt: ") + names.join(QStringLiteral("; "));
+}
+
 } // namespace
+
+QVariant NameListModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DecorationRole && role != Qt::ToolTipRole && role != Qt::AccessibleDescriptionRole)
+        return QStringListModel::data(index, role);
+    const int level = size_t(index.row()) < levels.size() ? levels[size_t(index.row())] : kNoFinding;
+    if (level == kNoFinding)
+        return QVariant();
+    if (role == Qt::DecorationRole) {
+        static const QIcon icons[] = {levelIcon(int(Level::Warning)), levelIcon(int(Level::Error))};
+        return icons[level];
+    }
+    return levelWord(level) + QStringLiteral(": das Spiel liest diesen Eintrag anders, als er hier steht");
+}
 
 MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -86,6 +203,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
 MainWindow::~MainWindow()
 {
     delete m_info;
+    delete m_findingsWindow;
 }
 
 void MainWindow::buildControls()
@@ -148,6 +266,10 @@ void MainWindow::buildControls()
         connect(field, &QLineEdit::textChanged, this, [this, column] { fieldChanged(column); });
         field->installEventFilter(this);
         m_fields[size_t(column)] = field;
+        auto *mark = new FindingMark(field);
+        mark->setObjectName(QStringLiteral("mark(%1)").arg(column));
+        mark->setGeometry(field->width() - 9, 0, 9, 9);
+        m_marks[size_t(column)] = mark;
         setTabOrder(previous, field);
         previous = field;
 
@@ -174,7 +296,8 @@ void MainWindow::buildControls()
         legendTexts.append(legend->text());
     }
     // The legend tells what the bits of the flags value mean.
-    m_fields[kColumnCount - 1]->setAccessibleDescription(legendTexts.join(QStringLiteral(", ")));
+    m_flagLegend = legendTexts.join(QStringLiteral(", "));
+    m_fields[kColumnCount - 1]->setAccessibleDescription(m_flagLegend);
     for (const layout::VerticalLine &line : layout::kLegendLines) {
         auto *separator = new QFrame(flags);
         separator->setObjectName(line.name);
@@ -221,6 +344,9 @@ void MainWindow::buildMenu()
     menuBar()->addAction(blank("nix2", false));
     menuBar()->addAction(blank("nn", true));
     menuBar()->addAction(action("info", QStringLiteral("Info"), &MainWindow::showInfo));
+    m_findingsAction = action("befunde", QStringLiteral("Befunde (0)"), &MainWindow::showFileFindings);
+    m_findingsAction->setEnabled(false);
+    menuBar()->addAction(m_findingsAction);
 }
 
 void MainWindow::setStatus(const QString &text)
@@ -254,6 +380,7 @@ void MainWindow::showSelectedEntry()
         m_fields[size_t(column)]->setText(formatDisplay(value));
         markOutOfRange(column, !inRange(column, value));
     }
+    showFindings();
 }
 
 void MainWindow::markOutOfRange(int column, bool outside)
@@ -266,8 +393,64 @@ void MainWindow::markOutOfRange(int column, bool outside)
         palette.setColor(QPalette::Text, light ? QColor(0xc0, 0, 0) : QColor(0xff, 0x70, 0x70));
     }
     field->setPalette(palette);
-    const Column &range = kColumns[size_t(column)];
-    field->setToolTip(outside ? texts::outOfRangeHint(range.min, range.max) : QString());
+    field->setProperty("outOfRange", outside);
+}
+
+void MainWindow::showFindings()
+{
+    const int slot = m_names->currentIndex() + 1;
+    std::vector<Finding> findings;
+    const bool loaded = slot >= 1 && slot <= m_table.entryCount();
+    if (loaded)
+        checkEntry(m_table, slot, m_facts.entries.empty() ? nullptr : &m_facts, findings);
+    std::array<QStringList, kColumnCount + 1> texts; // the last: the entry's name and line
+    std::array<int, kColumnCount + 1> levels;
+    levels.fill(kNoFinding);
+    int worst = kNoFinding;
+    for (const Finding &f : findings) {
+        const size_t at = f.column >= 0 ? size_t(f.column) : kColumnCount;
+        texts[at].append(levelWord(levelOf(f)) + QStringLiteral(": ") + findingText(f));
+        levels[at] = std::max(levels[at], levelOf(f));
+        worst = std::max(worst, levelOf(f));
+    }
+    for (int column = 0; column < kColumnCount; ++column)
+        markField(column, m_fields[size_t(column)]->property("outOfRange").toBool(), texts[size_t(column)],
+                  levels[size_t(column)]);
+    const QString entryText = texts[kColumnCount].join(QLatin1Char('\n'));
+    m_names->setToolTip(entryText);
+    m_names->setAccessibleDescription(entryText);
+    if (loaded && size_t(slot) <= m_nameModel.levels.size() && m_nameModel.levels[size_t(slot - 1)] != worst) {
+        m_nameModel.levels[size_t(slot - 1)] = static_cast<signed char>(worst);
+        const QModelIndex index = m_nameModel.index(slot - 1);
+        emit m_nameModel.dataChanged(index, index);
+    }
+}
+
+// One field's marks and help: the range it is out of, what the game check
+// found and what the game does with the number, in the tooltip and for
+// screen readers alike.
+void MainWindow::markField(int column, bool outside, const QStringList &findings, int level)
+{
+    QLineEdit *field = m_fields[size_t(column)];
+    QStringList parts;
+    if (outside) {
+        const Column &range = kColumns[size_t(column)];
+        parts.append(texts::outOfRangeHint(range.min, range.max));
+    }
+    parts.append(findings);
+    QStringList help = {gameHelp()[size_t(column)]};
+    if (column == kFlagsColumn)
+        help.append(setFlagNames(m_table.value(m_names->currentIndex() + 1, column)));
+    parts.append(help);
+    field->setToolTip(parts.join(QLatin1Char('\n')));
+    static_cast<FindingMark *>(m_marks[size_t(column)])->setLevel(level);
+    // The flags field's description starts with the legend beside it.
+    QStringList description = findings;
+    if (outside)
+        description.prepend(parts.front());
+    if (column == kFlagsColumn)
+        description.prepend(m_flagLegend);
+    field->setAccessibleDescription(description.join(QStringLiteral(". ")));
 }
 
 void MainWindow::fieldChanged(int column)
@@ -278,6 +461,13 @@ void MainWindow::fieldChanged(int column)
     markOutOfRange(column, false);
     QLineEdit *field = m_fields[size_t(column)];
     const int slot = m_names->currentIndex() + 1;
+    // The typed value replaces the file's token: its comma or E is gone.
+    if (slot >= 1 && size_t(slot) <= m_facts.entries.size()) {
+        EntryFacts &entry = m_facts.entries[size_t(slot - 1)];
+        entry.commaTokens &= ~(uint64_t(1) << column);
+        entry.exponentTokens &= ~(uint64_t(1) << column);
+    }
+    const auto refresh = qScopeGuard([this] { showFindings(); });
     // A sign or separator before the first digit is a number on its way in:
     // the field keeps it, and the table 0 until the digits follow.
     if (isNumberStart(QStringView(field->text()))) {
@@ -300,14 +490,82 @@ void MainWindow::fieldChanged(int column)
 void MainWindow::reload()
 {
     m_table.reset();
-    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_currentPath, *this);
+    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_currentPath, *this, &m_facts);
     // Saved back, a file read only in part would lose everything from the bad line on.
     m_partialLoad = result.failed && result.failedLine > 0 ? PartialLoad{m_currentPath, result.failedLine}
                                                            : PartialLoad{};
     // A load that stopped early stays visible, or the next save would cut the file short unnoticed.
     setStatus(texts::countCaption(m_table.entryCount())
               + (result.failed ? texts::readFailureSuffix(result.failedLine) : QString()));
+    checkWholeTable();
     Anzeige_aktual();
+}
+
+void MainWindow::checkWholeTable()
+{
+    const std::vector<Finding> findings = checkTable(m_table, m_facts.entries.empty() && m_facts.size == 0 ? nullptr : &m_facts);
+    m_nameModel.levels.assign(size_t(m_table.entryCount()), kNoFinding);
+    m_fileFindings.clear();
+    for (const Finding &f : findings) {
+        if (f.slot >= 1)
+            m_nameModel.levels[size_t(f.slot - 1)] = std::max(m_nameModel.levels[size_t(f.slot - 1)],
+                                                              static_cast<signed char>(levelOf(f)));
+        if (f.slot == 0 || ruleInfo(f.rule).fromFile)
+            m_fileFindings.push_back(f);
+    }
+    m_findingsAction->setText(QStringLiteral("Befunde (%1)").arg(m_fileFindings.size()));
+    m_findingsAction->setEnabled(!m_fileFindings.empty());
+    if (m_findingsWindow)
+        showFileFindings();
+    else if (m_nameModel.rowCount() > 0)
+        emit m_nameModel.dataChanged(m_nameModel.index(0), m_nameModel.index(m_nameModel.rowCount() - 1));
+}
+
+// A list of its own, open beside the editor: the findings of the file as a
+// whole and of its raw lines, which no field shows. Choosing one with a
+// place in the table shows that entry.
+void MainWindow::showFileFindings()
+{
+    if (!m_findingsWindow) {
+        m_findingsWindow = new QListWidget;
+        m_findingsWindow->setObjectName(QStringLiteral("Befunde"));
+        m_findingsWindow->setWindowTitle(QStringLiteral("Befunde der Datei"));
+        m_findingsWindow->setAccessibleName(QStringLiteral("Befunde der Datei"));
+        m_findingsWindow->setWordWrap(true);
+        m_findingsWindow->resize(640, 320);
+        connect(m_findingsWindow, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+            const int slot = item->data(Qt::UserRole).toInt();
+            if (slot < 1 || slot > m_table.entryCount())
+                return;
+            m_names->setCurrentIndex(slot - 1);
+            showSelectedEntry();
+            activateWindow();
+        });
+    }
+    m_findingsWindow->clear();
+    for (const Finding &f : m_fileFindings) {
+        auto *item = new QListWidgetItem(levelIcon(levelOf(f)), findingPlace(m_table, f) + QStringLiteral(": ")
+                                                                     + findingText(f), m_findingsWindow);
+        item->setData(Qt::UserRole, f.slot);
+        item->setData(Qt::AccessibleDescriptionRole, levelWord(levelOf(f)));
+    }
+    if (m_findingsWindow->count() > 0)
+        m_findingsWindow->setCurrentRow(0);
+    m_findingsWindow->show();
+    m_findingsWindow->raise();
+    m_findingsWindow->activateWindow();
+}
+
+bool MainWindow::confirmSaveWithGameErrors()
+{
+    const std::vector<Finding> errors = saveErrors(m_table);
+    if (errors.empty())
+        return true;
+    const QString first = findingPlace(m_table, errors.front()) + QStringLiteral(": ") + findingText(errors.front());
+    const auto answer = m_dialogs.ask({texts::gameErrorSaveQuestion(first, int(errors.size()) - 1),
+                                       texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
+                                       Dialogs::Icon::Information, Dialogs::Answer::No});
+    return answer == Dialogs::Answer::Yes;
 }
 
 QString MainWindow::currentFolder() const
@@ -354,7 +612,11 @@ void MainWindow::save()
 
 bool MainWindow::saveToCurrentPath()
 {
-    return confirmSaveOverPartialFile() && Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this);
+    if (!confirmSaveOverPartialFile() || !confirmSaveWithGameErrors()
+        || !Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this))
+        return false;
+    savedInGameLayout();
+    return true;
 }
 
 bool MainWindow::confirmSaveOverPartialFile()
@@ -378,8 +640,16 @@ void MainWindow::saveAs()
     if (!name)
         return;
     m_path->setText(*name);
-    if (confirmSaveOverPartialFile())
-        speichern_(m_table, m_currentPath, *this);
+    if (confirmSaveOverPartialFile() && confirmSaveWithGameErrors() && speichern_(m_table, m_currentPath, *this))
+        savedInGameLayout();
+}
+
+// The file now holds the table in the layout the game reads: the raw file's findings are gone.
+void MainWindow::savedInGameLayout()
+{
+    m_facts = {};
+    checkWholeTable();
+    showFindings();
 }
 
 void MainWindow::quit()
@@ -461,6 +731,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     if (m_info)
         m_info->close();
+    if (m_findingsWindow)
+        m_findingsWindow->close();
     event->accept();
 }
 

@@ -1,4 +1,5 @@
 #include "fakedialogs.h"
+#include "gamecheck.h"
 #include "layout.h"
 #include "mainwindow.h"
 #include "numberforms.h"
@@ -16,12 +17,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,6 +134,15 @@ private slots:
     void failedSaveKeepsTheFile();
     void goWithWhatIsNoFile_data();
     void goWithWhatIsNoFile();
+    void gameFindingsMarkTheirFields();
+    void gameMarksInLightAndDarkPalettes_data();
+    void gameMarksInLightAndDarkPalettes();
+    void everyFieldSaysWhatTheGameDoes();
+    void listMarksEntriesWithFindings();
+    void saveAsksBeforeAGameError_data();
+    void saveAsksBeforeAGameError();
+    void gameErrorQuestionInARealMessageBox();
+    void fileFindingsWindow();
 
 private:
     template<typename T>
@@ -1691,6 +1703,305 @@ void TestMainWindow::goWithWhatIsNoFile()
 #else
     QSKIP("FIFOs are POSIX's; Windows has none");
 #endif
+}
+
+// The game's 83 types as the game lays them out, with one token changed; column -1 is the name.
+static QByteArray gameFileWith(int slot, const QMap<int, QByteArray> &tokens)
+{
+    QByteArrayList lines = readAll(QStringLiteral(MORVELLA_FIXTURES "/vicecity_layout.cfg")).split('\n');
+    int seen = 0;
+    for (QByteArray &line : lines) {
+        if (line.startsWith(';') || line.isEmpty() || ++seen != slot)
+            continue;
+        QByteArrayList parts = line.chopped(1).split('\t');
+        for (auto it = tokens.begin(); it != tokens.end(); ++it)
+            parts[it.key() + 1] = it.value();
+        line = parts.join('\t') + '\r';
+    }
+    return lines.join('\n');
+}
+
+struct FindingMarkState
+{
+    bool shown;
+    int level; // -1: none
+    bool operator==(const FindingMarkState &) const = default;
+};
+
+static FindingMarkState markOf(QWidget *window, int column)
+{
+    QWidget *mark = window->findChild<QWidget *>(QStringLiteral("mark(%1)").arg(column));
+    if (!mark)
+        return {false, -2};
+    return {mark->isVisible(), mark->property("level").isValid() ? mark->property("level").toInt() : -1};
+}
+
+void TestMainWindow::gameFindingsMarkTheirFields()
+{
+    // SAND: 1.5 in a whole-number column (in range, so not red), 300 in an
+    // 8-bit colour (out of range and wrapped by the game).
+    load(writeFile(m_dir->filePath("particle.cfg"), gameFileWith(5, {{0, "1.5"}, {1, "300"}})));
+    auto *names = child<QComboBox>("Nameindex");
+    names->setCurrentIndex(4);
+    QTest::keyClick(names, Qt::Key_Down);
+    QTest::keyClick(names, Qt::Key_Up);
+    QCOMPARE(names->currentText(), QStringLiteral("SAND"));
+
+    QCOMPARE(markOf(m_window.get(), 0), (FindingMarkState{true, int(Level::Warning)}));
+    QCOMPARE(markOf(m_window.get(), 1), (FindingMarkState{true, int(Level::Warning)}));
+    QCOMPARE(markOf(m_window.get(), 2), (FindingMarkState{false, -1}));
+    const QString warning = QStringLiteral("Warnung: Das Spiel liest diese Zahl als ganze Zahl: aus 1,5 wird 1");
+    QVERIFY2(field(0)->toolTip().startsWith(warning + "\nStartfarbe, Rotanteil"), qPrintable(field(0)->toolTip()));
+    QVERIFY(rangeHint(field(0)).isEmpty());
+    QCOMPARE(field(0)->accessibleDescription(), warning);
+    // Out of range and found by the check: both marks, each of its own.
+    QCOMPARE(rangeHint(field(1)), QStringLiteral("Außerhalb des Bereichs 0 bis 255"));
+    QVERIFY(field(1)->toolTip().contains("aus 300 wird 44"));
+    QVERIFY(field(1)->accessibleDescription().startsWith("Außerhalb des Bereichs 0 bis 255. Warnung:"));
+    QVERIFY(field(2)->accessibleDescription().isEmpty());
+
+    // Typing a whole number ends the finding at once.
+    QLineEdit *box = field(0);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "2");
+    QCOMPARE(markOf(m_window.get(), 0), (FindingMarkState{false, -1}));
+    QVERIFY(box->accessibleDescription().isEmpty());
+    QVERIFY(!box->toolTip().contains("Warnung"));
+
+    // An entry without findings has no marks.
+    names->setCurrentIndex(3);
+    QTest::keyClick(names, Qt::Key_Up);
+    QTest::keyClick(names, Qt::Key_Down);
+    for (int column = 0; column < 40; ++column)
+        QVERIFY(!markOf(m_window.get(), column).shown);
+}
+
+void TestMainWindow::gameMarksInLightAndDarkPalettes_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The mark is drawn over the field's corner in a colour that stands apart
+// from the field in either palette, and from the red of out-of-range text.
+void TestMainWindow::gameMarksInLightAndDarkPalettes()
+{
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    if (dark) {
+        QPalette palette = before;
+        palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x24));
+        palette.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+        palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x34));
+        QApplication::setPalette(palette);
+    }
+    load(writeFile(m_dir->filePath("particle.cfg"), gameFileWith(1, {{39, "516"}})));
+    QVERIFY(markOf(m_window.get(), 39).shown);
+    const QImage image = field(39)->grab().toImage();
+    const QColor base = field(39)->palette().color(QPalette::Base);
+    const QColor corner = image.pixelColor(image.width() - 5, 4);
+    QVERIFY2(std::abs(corner.lightness() - base.lightness()) > 40 || std::abs(corner.hue() - base.hue()) > 30,
+             qPrintable(corner.name() + " on " + base.name()));
+    QVERIFY2(corner.red() > 200 && corner.green() > 120 && corner.blue() < 80, qPrintable(corner.name()));
+    // The mark leaves the number readable.
+    const QWidget *mark = m_window->findChild<QWidget *>("mark(39)");
+    QVERIFY(field(39)->fontMetrics().horizontalAdvance(QStringLiteral("-20000,5")) + 6 < mark->geometry().left());
+}
+
+void TestMainWindow::everyFieldSaysWhatTheGameDoes()
+{
+    load(QStringLiteral(MORVELLA_FIXTURES "/vicecity_layout.cfg"));
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(83));
+    for (int column = 0; column < 40; ++column) {
+        const QString tip = field(column)->toolTip();
+        QVERIFY2(tip.contains(QString::fromUtf8(kColumnMeanings[size_t(column)].meaning)), qPrintable(tip));
+        QVERIFY(tip.contains(QStringLiteral("Einheit: ") + QString::fromUtf8(kColumnMeanings[size_t(column)].unit)));
+        const bool whole = kColumnMeanings[size_t(column)].read == GameRead::Whole;
+        QVERIFY2(tip.contains(whole ? "als ganze Zahl (atoi)" : "als Dezimalzahl (atof)"), qPrintable(tip));
+    }
+    // SPARK has flags 20: DRAW_OPAQUE and SPEED_TRAIL.
+    QCOMPARE(m_window->table().value(1, 39), 20.0);
+    const QString flags = field(39)->toolTip();
+    QVERIFY2(flags.contains("Gesetzt: DRAW_OPAQUE (4): ") && flags.contains("; SPEED_TRAIL (16): "), qPrintable(flags));
+    QVERIFY(!flags.contains("ZCHECK_FIRST"));
+    QLineEdit *box = field(39);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "0");
+    QVERIFY(box->toolTip().endsWith("Kein Bit gesetzt."));
+}
+
+void TestMainWindow::listMarksEntriesWithFindings()
+{
+    // Entry 3 carries SPARK's name: the game reads it as WATER_SPARK.
+    load(writeFile(m_dir->filePath("particle.cfg"), gameFileWith(3, {{-1, "SPARK"}})));
+    auto *names = child<QComboBox>("Nameindex");
+    const auto marked = [names](int row) {
+        return !names->model()->data(names->model()->index(row, 0), Qt::DecorationRole).isNull();
+    };
+    QVERIFY(marked(2));
+    QVERIFY(!marked(1) && !marked(3));
+    QCOMPARE(names->model()->data(names->model()->index(2, 0), Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("Warnung: das Spiel liest diesen Eintrag anders, als er hier steht"));
+    QCOMPARE(names->itemText(2), QStringLiteral("SPARK"));
+
+    // A value's finding marks its entry; mending the value takes the mark away.
+    load(writeFile(m_dir->filePath("particle.cfg"), gameFileWith(7, {{27, "51"}})));
+    QVERIFY(marked(6));
+    QVERIFY(!marked(2));
+    names->setCurrentIndex(6);
+    QTest::keyClick(names, Qt::Key_Up);
+    QTest::keyClick(names, Qt::Key_Down);
+    QLineEdit *drag = field(27);
+    drag->setFocus();
+    drag->selectAll();
+    QTest::keyClicks(drag, "50");
+    QVERIFY(!marked(6));
+    QTest::keyClick(drag, Qt::Key_Backspace);
+    QVERIFY(marked(6));
+}
+
+void TestMainWindow::saveAsksBeforeAGameError_data()
+{
+    QTest::addColumn<QString>("command"); // "speichern", "saveas" or "close"
+    QTest::addColumn<bool>("yes");
+
+    for (const char *command : {"speichern", "saveas", "close"}) {
+        QTest::addRow("%s, Nein", command) << command << false;
+        QTest::addRow("%s, Ja", command) << command << true;
+    }
+}
+
+// A name of 20 bytes runs into the game's next field: saving asks first, and
+// Nein writes nothing.
+void TestMainWindow::saveAsksBeforeAGameError()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, yes);
+
+    const QByteArray original = gameFileWith(5, {{-1, "SAND_WITH_A_LONG_NAM"}});
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), original);
+    writeFile(path + ".orig", original); // no backup question
+    load(path);
+    QCOMPARE(m_window->table().name(5), "SAND_WITH_A_LONG_NAM");
+    const QString target = command == "saveas" ? m_dir->filePath("other.cfg") : path;
+    m_dialogs->fileNames = {target};
+    m_dialogs->answers = command == "close" ? QList<Answer>{Answer::Yes} : QList<Answer>{};
+    m_dialogs->answers.append(yes ? Answer::Yes : Answer::No);
+
+    if (command == "close")
+        m_window->close();
+    else
+        action(qPrintable(command))->trigger();
+
+    const Dialogs::Question &asked = m_dialogs->asked.back();
+    QCOMPARE(asked.title, QStringLiteral("Achtung"));
+    QCOMPARE(asked.defaultAnswer, Answer::No);
+    QCOMPARE(asked.buttons, Dialogs::Buttons::YesNo);
+    QVERIFY2(asked.text.startsWith("Das Spiel liest die gespeicherte Datei falsch: Eintrag 5 (SAND_WITH_A_LONG_NAM): "
+                                   "Der Name hat 20 Bytes; das Spiel hat Platz für 19"),
+             qPrintable(asked.text));
+    QVERIFY(asked.text.endsWith(". Trotzdem speichern ?"));
+    if (yes)
+        QCOMPARE(readAll(target), particleText(m_window->table()));
+    else
+        QCOMPARE(readAll(target), command == "saveas" ? QByteArray() : original);
+    // Nein to the question at the end keeps the editor open, with nothing lost.
+    QCOMPARE(m_window->isVisible(), command != "close" || !yes);
+}
+
+void TestMainWindow::gameErrorQuestionInARealMessageBox()
+{
+    QByteArray text = readAll(QStringLiteral(MORVELLA_FIXTURES "/vicecity_layout.cfg"));
+    text.replace(";the end", "EXTRA\t1\r\n;the end");
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), text);
+    writeFile(path + ".orig", text);
+    QtDialogs dialogs;
+    MainWindow window(dialogs);
+    dialogs.setParent(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *box = window.findChild<QLineEdit *>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    QTest::mouseClick(window.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QCOMPARE(window.table().entryCount(), 84);
+
+    QString shownText;
+    QStringList buttons;
+    QTimer answering;
+    answering.setSingleShot(true);
+    connect(&answering, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        shownText = shown->text();
+        for (QAbstractButton *button : shown->buttons())
+            buttons.append(button->text());
+        // Return takes the default button.
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    answering.start(0);
+    window.findChild<QAction *>("speichern")->trigger();
+
+    QVERIFY2(shownText.startsWith("Das Spiel liest die gespeicherte Datei falsch: Datei: 84 Einträge"),
+             qPrintable(shownText));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
+    QCOMPARE(readAll(path), text);
+}
+
+// The raw file's findings, which no field shows, are listed in a window of
+// their own that "Befunde" opens, by mouse or from the keyboard.
+void TestMainWindow::fileFindingsWindow()
+{
+    QByteArray text = gameFileWith(5, {{39, "4\t7"}});
+    text.replace(";\r\n;the end", ";\r\n \t\r\n;the end");
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), text);
+    QAction *findings = action("befunde");
+    QVERIFY(!findings->isEnabled());
+    load(path);
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (2)"));
+    QVERIFY(findings->isEnabled());
+
+    // From the keyboard: F10 opens the menu bar, Left goes round to the last item.
+    QTest::keyClick(m_window.get(), Qt::Key_F10);
+    QMenu *file = m_window->menuBar()->actions().first()->menu();
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Left);
+    QTRY_COMPARE(m_window->menuBar()->activeAction(), findings);
+    QTest::keyClick(m_window->menuBar(), Qt::Key_Return);
+    auto *list = qobject_cast<QListWidget *>(
+        [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "Befunde")
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        }());
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->windowTitle(), QStringLiteral("Befunde der Datei"));
+    QCOMPARE(list->count(), 2);
+    QVERIFY2(list->item(0)->text().contains("Die Zeile enthält nur Leerzeichen oder Tabulatoren"),
+             qPrintable(list->item(0)->text()));
+    QVERIFY2(list->item(1)->text().contains("Eintrag 5 (SAND)") && list->item(1)->text().contains("weiteren Eintrag"),
+             qPrintable(list->item(1)->text()));
+    QVERIFY(!list->isModal());
+
+    // Choosing a finding with an entry shows that entry.
+    list->setCurrentRow(1);
+    emit list->itemActivated(list->item(1));
+    QCOMPARE(child<QComboBox>("Nameindex")->currentText(), QStringLiteral("SAND"));
+
+    // A save writes the game's layout: the raw file's findings are gone.
+    writeFile(path + ".orig", text);
+    action("speichern")->trigger();
+    QCOMPARE(m_dialogs->asked.size(), 0);
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
+    QCOMPARE(list->count(), 0);
 }
 
 QTEST_MAIN(TestMainWindow)

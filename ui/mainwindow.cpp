@@ -268,7 +268,8 @@ void MainWindow::buildControls()
         m_fields[size_t(column)] = field;
         auto *mark = new FindingMark(field);
         mark->setObjectName(QStringLiteral("mark(%1)").arg(column));
-        mark->setGeometry(field->width() - 9, 0, 9, 9);
+        // Inside the field's frame, clear of its text, which starts at the left.
+        mark->setGeometry(field->width() - 12, 1, 11, 11);
         m_marks[size_t(column)] = mark;
         setTabOrder(previous, field);
         previous = field;

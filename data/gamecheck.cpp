@@ -424,7 +424,7 @@ const std::array<RuleInfo, 29> kRules = {{
     {Rule::Drag, Level::Warning, false,
      "Nur 0, 50, 80, 90, 95, 96 und 99 wirken; mit {v} bremst der Partikel gar nicht"},
     {Rule::AnimationFrame, Level::Warning, false,
-     "Der Texturensatz dieses Typs hat {g} Bilder; Bild {v} liegt dahinter und zeigt eine fremde Textur"},
+     "Der Texturensatz dieses Typs hat {g} Bild(er); Bild {v} liegt dahinter und zeigt eine fremde Textur"},
     {Rule::AlphaZero, Level::Warning, false, "Mit der Deckkraft 0 wird der Partikel nie gezeichnet"},
     {Rule::StoredWidth, Level::Warning, false, "Das Spiel speichert diese Zahl in {w}: aus {v} wird {g}"},
     {Rule::UnknownFlags, Level::Warning, false, "Gesetzte Bits ohne Bedeutung: {g}"},

@@ -1756,7 +1756,7 @@ void TestMainWindow::gameFindingsMarkTheirFields()
     QCOMPARE(field(0)->accessibleDescription(), warning);
     // Out of range and found by the check: both marks, each of its own.
     QCOMPARE(rangeHint(field(1)), QStringLiteral("Außerhalb des Bereichs 0 bis 255"));
-    QVERIFY(field(1)->toolTip().contains("aus 300 wird 44"));
+    QVERIFY(field(1)->toolTip().simplified().contains("aus 300 wird 44"));
     QVERIFY(field(1)->accessibleDescription().startsWith("Außerhalb des Bereichs 0 bis 255. Warnung:"));
     QVERIFY(field(2)->accessibleDescription().isEmpty());
 
@@ -1816,15 +1816,18 @@ void TestMainWindow::everyFieldSaysWhatTheGameDoes()
     load(QStringLiteral(MORVELLA_FIXTURES "/vicecity_layout.cfg"));
     QCOMPARE(m_window->windowTitle(), texts::countCaption(83));
     for (int column = 0; column < 40; ++column) {
-        const QString tip = field(column)->toolTip();
+        // Long lines are wrapped for the screen.
+        const QString tip = field(column)->toolTip().simplified();
         QVERIFY2(tip.contains(QString::fromUtf8(kColumnMeanings[size_t(column)].meaning)), qPrintable(tip));
+        for (const QString &line : field(column)->toolTip().split(QLatin1Char('\n')))
+            QVERIFY2(line.size() <= 80, qPrintable(line));
         QVERIFY(tip.contains(QStringLiteral("Einheit: ") + QString::fromUtf8(kColumnMeanings[size_t(column)].unit)));
         const bool whole = kColumnMeanings[size_t(column)].read == GameRead::Whole;
         QVERIFY2(tip.contains(whole ? "als ganze Zahl (atoi)" : "als Dezimalzahl (atof)"), qPrintable(tip));
     }
     // SPARK has flags 20: DRAW_OPAQUE and SPEED_TRAIL.
     QCOMPARE(m_window->table().value(1, 39), 20.0);
-    const QString flags = field(39)->toolTip();
+    const QString flags = field(39)->toolTip().simplified();
     QVERIFY2(flags.contains("Gesetzt: DRAW_OPAQUE (4): ") && flags.contains("; SPEED_TRAIL (16): "), qPrintable(flags));
     QVERIFY(!flags.contains("ZCHECK_FIRST"));
     QLineEdit *box = field(39);

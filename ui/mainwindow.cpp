@@ -160,6 +160,26 @@ const std::array<QString, kColumnCount> &gameHelp()
     return help;
 }
 
+// Tooltips are plain text, which Qt does not wrap: long lines are broken at
+// spaces, so that a tooltip stays on a laptop's screen.
+QString wrapped(const QStringList &lines)
+{
+    constexpr qsizetype kWidth = 80;
+    QStringList out;
+    for (const QString &line : lines.join(QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+        QString rest = line;
+        while (rest.size() > kWidth) {
+            qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), kWidth);
+            if (cut <= 0)
+                cut = kWidth;
+            out.append(rest.left(cut));
+            rest = rest.mid(cut).trimmed();
+        }
+        out.append(rest);
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 // The set bits of a flags value by name: "Gesetzt: DRAW_OPAQUE (4), CYCLE_ANIM (64)".
 QString setFlagNames(double value)
 {
@@ -417,9 +437,8 @@ void MainWindow::showFindings()
     for (int column = 0; column < kColumnCount; ++column)
         markField(column, m_fields[size_t(column)]->property("outOfRange").toBool(), texts[size_t(column)],
                   levels[size_t(column)]);
-    const QString entryText = texts[kColumnCount].join(QLatin1Char('\n'));
-    m_names->setToolTip(entryText);
-    m_names->setAccessibleDescription(entryText);
+    m_names->setToolTip(wrapped(texts[kColumnCount]));
+    m_names->setAccessibleDescription(texts[kColumnCount].join(QStringLiteral(". ")));
     if (loaded && size_t(slot) <= m_nameModel.levels.size() && m_nameModel.levels[size_t(slot - 1)] != worst) {
         m_nameModel.levels[size_t(slot - 1)] = static_cast<signed char>(worst);
         const QModelIndex index = m_nameModel.index(slot - 1);
@@ -443,7 +462,7 @@ void MainWindow::markField(int column, bool outside, const QStringList &findings
     if (column == kFlagsColumn)
         help.append(setFlagNames(m_table.value(m_names->currentIndex() + 1, column)));
     parts.append(help);
-    field->setToolTip(parts.join(QLatin1Char('\n')));
+    field->setToolTip(wrapped(parts));
     static_cast<FindingMark *>(m_marks[size_t(column)])->setLevel(level);
     // The flags field's description starts with the legend beside it.
     QStringList description = findings;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileaccess.h"
 #include "particletable.h"
 #include "status.h"
 
@@ -18,6 +19,8 @@ struct ReadResult
     // The line of the file at fault, counted from 1; 0 when the file itself
     // could not be opened or read.
     int failedLine = 0;
+    // Why the file could not be opened or read; None when a line was at fault.
+    FileError error = FileError::None;
 };
 
 // What the reader saw of one entry line, where the game may read it otherwise.
@@ -52,8 +55,8 @@ inline constexpr qsizetype kGameLineLimit = 500;
 // exactly ";the end" ends the reading, as in the game. Numbers missing at the
 // end of a line are 0: `rowBuffer` starts from zeros for each line. On
 // failure the entries before the bad line stay, the status becomes the read
-// failure caption, and the result says where it stopped. With `facts`, it
-// also gets what was seen of the raw file.
+// failure caption, and the result says where it stopped, or why the file
+// could not be read. With `facts`, it also gets what was seen of the raw file.
 ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status,
                          FileFacts *facts = nullptr);
 
@@ -67,7 +70,7 @@ qsizetype writtenLineLength(const ParticleTable &table, int slot);
 
 // Writes `table` to `path`. The file is replaced only once it has been
 // written completely, so after a failure the old file is unchanged and the
-// status is the save failure caption; only a file written in place, in a
+// status is the save failure caption with its reason; only a file written in place, in a
 // folder that takes no new file, can be left cut short (writeFileSafely).
 bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status);
 

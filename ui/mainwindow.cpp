@@ -516,7 +516,7 @@ void MainWindow::reload()
                                                            : PartialLoad{};
     // A load that stopped early stays visible, or the next save would cut the file short unnoticed.
     setStatus(texts::countCaption(m_table.entryCount())
-              + (result.failed ? texts::readFailureSuffix(result.failedLine) : QString()));
+              + (result.failed ? texts::readFailureSuffix(result.failedLine, result.error) : QString()));
     checkWholeTable();
     Anzeige_aktual();
 }
@@ -635,8 +635,19 @@ bool MainWindow::saveToCurrentPath()
     if (!confirmSaveOverPartialFile() || !confirmSaveWithGameErrors()
         || !Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this))
         return false;
-    savedInGameLayout();
+    showSaved();
     return true;
+}
+
+// The caption of an earlier failure would tell that these edits are not saved
+// either. The file now holds the table in the layout the game reads: the raw
+// file's findings are gone.
+void MainWindow::showSaved()
+{
+    setStatus(texts::countCaption(m_table.entryCount()));
+    m_facts = {};
+    checkWholeTable();
+    showFindings();
 }
 
 bool MainWindow::confirmSaveOverPartialFile()
@@ -661,15 +672,7 @@ void MainWindow::saveAs()
         return;
     m_path->setText(*name);
     if (confirmSaveOverPartialFile() && confirmSaveWithGameErrors() && speichern_(m_table, m_currentPath, *this))
-        savedInGameLayout();
-}
-
-// The file now holds the table in the layout the game reads: the raw file's findings are gone.
-void MainWindow::savedInGameLayout()
-{
-    m_facts = {};
-    checkWholeTable();
-    showFindings();
+        showSaved();
 }
 
 void MainWindow::quit()

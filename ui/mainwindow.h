@@ -72,7 +72,6 @@ private:
     void showFileFindings();
     // Asks before a save that would write what the game misreads.
     bool confirmSaveWithGameErrors();
-    void savedInGameLayout();
 
     // "Go": reads the file in the path box afresh.
     void reload();
@@ -83,6 +82,7 @@ private:
     bool saveToCurrentPath();
     // Asks before a save over the file that the table holds only part of.
     bool confirmSaveOverPartialFile();
+    void showSaved();
     void saveAs();
     void quit();
     void showInfo();

@@ -131,6 +131,9 @@ private slots:
     void failedSaveKeepsTheFile();
     void goWithWhatIsNoFile_data();
     void goWithWhatIsNoFile();
+    void wholeWindowOnTheScreen();
+    void fittingScale_data();
+    void fittingScale();
 
 private:
     template<typename T>
@@ -1401,10 +1404,18 @@ void TestMainWindow::windowOnScaledScreens_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("drawnSize"); // the window fits as drawn, at 679 × 656 inside
 
-    QTest::newRow("1366 x 768 at 125 %") << 1366 << 768 << "1.25";
-    QTest::newRow("1600 x 1200 at 200 %") << 1600 << 1200 << "2";
-    QTest::newRow("1920 x 1080 at 100 %") << 1920 << 1080 << "1";
+    QTest::newRow("1366 x 768 at 100 %") << 1366 << 768 << "1" << true;
+    QTest::newRow("1366 x 768 at 125 %") << 1366 << 768 << "1.25" << false;
+    QTest::newRow("1366 x 768 at 150 %") << 1366 << 768 << "1.5" << false;
+    QTest::newRow("1280 x 720 at 100 %") << 1280 << 720 << "1" << true;
+    QTest::newRow("1024 x 768 at 100 %") << 1024 << 768 << "1" << true;
+    QTest::newRow("800 x 600 at 100 %") << 800 << 600 << "1" << false;
+    QTest::newRow("1600 x 1200 at 200 %") << 1600 << 1200 << "2" << false;
+    QTest::newRow("1280 x 1024 at 200 %") << 1280 << 1024 << "2" << false;
+    QTest::newRow("1920 x 1080 at 100 %") << 1920 << 1080 << "1" << true;
+    QTest::newRow("1920 x 1080 at 150 %") << 1920 << 1080 << "1.5" << true;
 }
 
 void TestMainWindow::windowOnScaledScreens()
@@ -1412,6 +1423,7 @@ void TestMainWindow::windowOnScaledScreens()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(QString, scale);
+    QFETCH(bool, drawnSize);
 
     // Qt's offscreen screen takes its size from a file; the scale is Qt's own.
     // This test program then checks the real window on that screen.
@@ -1428,12 +1440,15 @@ void TestMainWindow::windowOnScaledScreens()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
     environment.insert("QT_SCALE_FACTOR", scale);
+    environment.insert("MORVELLA_TEST_DRAWN_SIZE", drawnSize ? "1" : "0");
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {"windowTopLeftStaysOnTheScreen"});
+    const QStringList checks = {"windowTopLeftStaysOnTheScreen", "wholeWindowOnTheScreen", "everythingFitsInTheWindow"};
+    child.start(QCoreApplication::applicationFilePath(), checks);
     QVERIFY(child.waitForFinished(60000));
     const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("PASS   : TestMainWindow::windowTopLeftStaysOnTheScreen()"), output.constData());
+    for (const QString &check : checks)
+        QVERIFY2(output.contains(("PASS   : TestMainWindow::" + check + "()").toUtf8()), output.constData());
 }
 
 void TestMainWindow::fileDialogsStartInTheFileFolder_data()
@@ -1683,6 +1698,71 @@ void TestMainWindow::goWithWhatIsNoFile()
 #else
     QSKIP("FIFOs are POSIX's; Windows has none");
 #endif
+}
+
+void TestMainWindow::wholeWindowOnTheScreen()
+{
+    // Run on each screen of windowOnScaledScreens, which tells whether the
+    // window fits there as drawn; on the test's own screen it does.
+    const QByteArray drawn = qEnvironmentVariable("MORVELLA_TEST_DRAWN_SIZE", "1").toLatin1();
+    QCOMPARE(m_window->centralWidget()->size() == QSize(679, 656), drawn == "1");
+
+    const QRect available = m_window->screen()->availableGeometry();
+    const auto onScreen = [&available](const QWidget *w) {
+        const QRect rect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        return available.contains(rect) ? QString()
+                                        : QStringLiteral("%1 at %2,%3 %4 x %5 is off the screen of %6 x %7")
+                                              .arg(w->objectName()).arg(rect.x()).arg(rect.y()).arg(rect.width())
+                                              .arg(rect.height()).arg(available.width()).arg(available.height());
+    };
+    const QRect frame = m_window->frameGeometry();
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("the window's frame, %1 x %2, is off the screen")
+                                                      .arg(frame.width()).arg(frame.height())));
+    QList<QWidget *> controls = m_window->centralWidget()->findChildren<QWidget *>();
+    controls.removeIf([](const QWidget *w) { return w->objectName().isEmpty() || w->objectName().startsWith("qt_"); });
+    controls.append(m_window->menuBar());
+    for (const QWidget *control : controls) {
+        const QString off = onScreen(control);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+    }
+    // Every field still takes a value and shows it whole.
+    for (int column = 0; column < 40; ++column) {
+        QLineEdit *f = field(column);
+        QVERIFY(f->height() >= f->fontMetrics().height());
+        QVERIFY(f->width() > f->fontMetrics().horizontalAdvance(QStringLiteral("-20000,5")));
+    }
+}
+
+void TestMainWindow::fittingScale_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("fixed"); // the menu bar and the frame
+    QTest::addColumn<double>("scale");
+
+    // The client is 679 × 656 as drawn.
+    QTest::newRow("room to spare") << QRect(0, 0, 1920, 1080) << QSize(8, 58) << 1.0;
+    QTest::newRow("just fits") << QRect(0, 0, 687, 714) << QSize(8, 58) << 1.0;
+    QTest::newRow("one pixel short") << QRect(0, 0, 687, 713) << QSize(8, 58) << 0.998;
+    QTest::newRow("1366 x 768 at 125 %") << QRect(0, 0, 1093, 614) << QSize(8, 58) << 0.847;
+    QTest::newRow("too narrow") << QRect(0, 0, 400, 1000) << QSize(8, 58) << 0.577;
+}
+
+void TestMainWindow::fittingScale()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, fixed);
+    QFETCH(double, scale);
+
+    const double fitting = layout::fittingScale(fixed, available);
+    QCOMPARE(qRound(fitting * 1000), qRound(scale * 1000));
+    const QSize client = layout::toPixels(layout::kMainClient, fitting).size();
+    QVERIFY(client.width() + fixed.width() <= available.width());
+    QVERIFY(client.height() + fixed.height() <= available.height());
+    // A thousandth more would not fit, unless the window fits as drawn.
+    if (fitting < 1) {
+        const QSize larger = layout::toPixels(layout::kMainClient, fitting + 0.002).size();
+        QVERIFY(larger.width() + fixed.width() > available.width() || larger.height() + fixed.height() > available.height());
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

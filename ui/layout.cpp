@@ -1,14 +1,38 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace morvella::layout {
 
-QRect toPixels(const Twips &rect)
+QRect toPixels(const Twips &rect, double scale)
 {
-    constexpr int kTwipsPerPixel = 15;
-    const auto px = [](int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; };
+    constexpr double kTwipsPerPixel = 15;
+    const auto px = [scale](int twips) { return int(std::lround(twips * scale / kTwipsPerPixel)); };
     return QRect(px(rect.left), px(rect.top), px(rect.width), px(rect.height));
+}
+
+int toPixels(int fontPixels, double scale)
+{
+    return std::max(1, int(std::lround(fontPixels * scale)));
+}
+
+double fittingScale(const QSize &fixed, const QRect &available)
+{
+    const QSize room = available.size() - fixed;
+    const QSize drawn = toPixels(kMainClient).size();
+    if (room.width() >= drawn.width() && room.height() >= drawn.height())
+        return 1;
+    // In steps of a thousandth, the first whose rounded pixels fit.
+    double scale = std::floor(1000 * std::min(double(room.width()) / drawn.width(),
+                                              double(room.height()) / drawn.height())) / 1000;
+    while (scale > 0.1) {
+        const QSize client = toPixels(kMainClient, scale).size();
+        if (client.width() <= room.width() && client.height() <= room.height())
+            break;
+        scale -= 0.001;
+    }
+    return std::max(scale, 0.1);
 }
 
 QPoint placeOnScreen(const QSize &frame, const QRect &available)

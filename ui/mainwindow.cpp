@@ -33,12 +33,15 @@ namespace {
 const QString kFileFilter = QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)");
 const QString kPathHint = QStringLiteral("GTA Vice City CFG-File (/data/particle.cfg)");
 
-// The largest font, up to the desktop's own, in which every caption fits its
-// label. Captions wrap, so a caption too wide for one line must fit in two.
-QFont fittingFont(const QList<QLabel *> &labels)
+// The largest font, up to the desktop's own at the window's scale, in which
+// every caption fits its label. Captions wrap, so a caption too wide for one
+// line must fit in two. A window drawn smaller on a scaled screen may need
+// fonts of few logical pixels, which are still as many device pixels as
+// the desktop's small print.
+QFont fittingFont(const QList<QLabel *> &labels, double scale)
 {
     QFont font = QApplication::font();
-    for (int pixels = QFontInfo(font).pixelSize(); pixels > 6; --pixels) {
+    for (int pixels = layout::toPixels(QFontInfo(font).pixelSize(), scale); pixels > 4; --pixels) {
         font.setPixelSize(pixels);
         const QFontMetrics metrics(font);
         const bool fits = std::all_of(labels.begin(), labels.end(), [&metrics](const QLabel *label) {
@@ -76,8 +79,14 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("dat"));
     setWindowIcon(QIcon(QStringLiteral(":/morvella/icon.png")));
-    buildControls();
     buildMenu();
+    // A screen too small for the window as drawn gets all of it, smaller.
+    if (const QScreen *screen = this->screen()) {
+        const QMargins frame = layout::kFrameEstimate;
+        const QSize fixed(frame.left() + frame.right(), frame.top() + frame.bottom() + menuBar()->sizeHint().height());
+        m_scale = layout::fittingScale(fixed, screen->availableGeometry());
+    }
+    buildControls();
     installEventFilter(this);
     setFixedSize(sizeHint());
     setStatus(texts::title());
@@ -91,13 +100,13 @@ MainWindow::~MainWindow()
 void MainWindow::buildControls()
 {
     auto *client = new QWidget(this);
-    client->setFixedSize(layout::toPixels(layout::kMainClient).size());
+    client->setFixedSize(layout::toPixels(layout::kMainClient, m_scale).size());
     setCentralWidget(client);
     QList<QLabel *> labels;
 
     m_names = new QComboBox(client);
     m_names->setObjectName(layout::kNameList.name);
-    m_names->setGeometry(layout::toPixels(layout::kNameList.rect));
+    m_names->setGeometry(layout::toPixels(layout::kNameList.rect, m_scale));
     m_names->setModel(&m_nameModel);
     m_names->setAccessibleName(QStringLiteral("Eintrag"));
     // Opening the list must not measure every name, or a long file stalls it:
@@ -108,14 +117,14 @@ void MainWindow::buildControls()
 
     m_path = new QLineEdit(kPathHint, client);
     m_path->setObjectName(layout::kPathBox.name);
-    m_path->setGeometry(layout::toPixels(layout::kPathBox.rect));
+    m_path->setGeometry(layout::toPixels(layout::kPathBox.rect, m_scale));
     m_path->setAccessibleName(QStringLiteral("Pfad"));
     connect(m_path, &QLineEdit::textChanged, this, [this](const QString &text) { m_currentPath = text; });
     connect(m_path, &QLineEdit::returnPressed, this, &MainWindow::reload);
 
     auto *go = new QPushButton(QStringLiteral("Go"), client);
     go->setObjectName(layout::kGoButton.name);
-    go->setGeometry(layout::toPixels(layout::kGoButton.rect));
+    go->setGeometry(layout::toPixels(layout::kGoButton.rect, m_scale));
     // Outside a dialog a button takes Return only when told to.
     go->setAutoDefault(true);
     connect(go, &QPushButton::clicked, this, &MainWindow::reload);
@@ -128,7 +137,7 @@ void MainWindow::buildControls()
         const char *group = kColumns[size_t(held - layout::kFields.begin())].group;
         auto *frame = new QGroupBox(QString::fromUtf8(group), client);
         frame->setObjectName(QStringLiteral("Frame%1").arg(k + 1));
-        frame->setGeometry(layout::toPixels(layout::kFrames[size_t(k)]));
+        frame->setGeometry(layout::toPixels(layout::kFrames[size_t(k)], m_scale));
         frames[size_t(k)] = frame;
     }
 
@@ -144,7 +153,7 @@ void MainWindow::buildControls()
 
         auto *field = new QLineEdit(frame);
         field->setObjectName(QStringLiteral("dat(%1)").arg(column));
-        field->setGeometry(layout::toPixels({place.left, place.top, layout::kFieldWidth, layout::kFieldHeight}));
+        field->setGeometry(layout::toPixels({place.left, place.top, layout::kFieldWidth, layout::kFieldHeight}, m_scale));
         connect(field, &QLineEdit::textChanged, this, [this, column] { fieldChanged(column); });
         field->installEventFilter(this);
         m_fields[size_t(column)] = field;
@@ -153,7 +162,7 @@ void MainWindow::buildControls()
 
         auto *label = new QLabel(QString::fromUtf8(kColumns[size_t(column)].caption), frame);
         label->setObjectName(place.label.name);
-        label->setGeometry(layout::toPixels(place.label.rect));
+        label->setGeometry(layout::toPixels(place.label.rect, m_scale));
         label->setAlignment((place.leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         label->setWordWrap(true);
         label->setBuddy(field);
@@ -167,7 +176,7 @@ void MainWindow::buildControls()
     for (size_t k = 0; k < layout::kLegendLabels.size(); ++k) {
         auto *legend = new QLabel(QString::fromLatin1(kFlagLegend[k]), flags);
         legend->setObjectName(layout::kLegendLabels[k].name);
-        legend->setGeometry(layout::toPixels(layout::kLegendLabels[k].rect));
+        legend->setGeometry(layout::toPixels(layout::kLegendLabels[k].rect, m_scale));
         legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         legend->setWordWrap(true);
         labels.append(legend);
@@ -180,11 +189,11 @@ void MainWindow::buildControls()
         separator->setObjectName(line.name);
         separator->setFrameShape(QFrame::VLine);
         separator->setFrameShadow(QFrame::Plain);
-        const QRect rect = layout::toPixels({line.x, line.top, 0, line.bottom - line.top});
+        const QRect rect = layout::toPixels({line.x, line.top, 0, line.bottom - line.top}, m_scale);
         separator->setGeometry(rect.left(), rect.top(), 1, rect.height());
     }
 
-    client->setFont(fittingFont(labels));
+    client->setFont(fittingFont(labels, m_scale));
     // The frame's line runs through the middle of its caption, so the fields
     // placed just below the caption stand inside the line.
     client->setStyleSheet(QStringLiteral(
@@ -438,8 +447,12 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // A window larger than the screen keeps its title bar and menu on it.
+    // Before the window manager has framed it, the frame is only estimated.
+    QSize frame = frameGeometry().size();
+    if (frame == size())
+        frame = size().grownBy(layout::kFrameEstimate);
     if (const QScreen *screen = this->screen())
-        move(layout::placeOnScreen(frameGeometry().size(), screen->availableGeometry()));
+        move(layout::placeOnScreen(frame, screen->availableGeometry()));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -76,6 +76,8 @@ private:
     QString m_currentPath;
     // The file dialog keeps the filter it was last given; none before the first "Öffnen".
     QString m_filter;
+    // The factor the layout is drawn at: below 1 on a screen too small for it.
+    double m_scale = 1;
     bool m_quitting = false;
     bool m_shown = false;
     bool m_altAlone = false; // Alt is down, and no other key came since

@@ -424,19 +424,52 @@ void TestMainWindow::menu()
 
 void TestMainWindow::tabOrder()
 {
-    QStringList expected = {"Nameindex", "Pfad", "Command3"};
-    for (int column = 0; column < 40; ++column)
-        expected.append(QStringLiteral("dat(%1)").arg(column));
+    // As the window reads: the top row, then the frames down the left column,
+    // the middle one with the wide frames below it, and the right one.
+    const QStringList frames = {"Render Coluring :", "Color Variation :", "Fade Destination Color :",
+                                "Color Fade Time :", "Motion :", "Errors :",
+                                "Color \"Fade-to-Black\" Options :", "Fade Alpha Options :", "Radius :", "Flags :",
+                                "\"Z Rotation\" options :",
+                                "Quality :", "Animations :", "Particles :"};
+    QStringList expected = {"Pfad", "Command3", "Nameindex"};
+    for (const QString &title : frames) {
+        QList<QLineEdit *> inFrame;
+        for (QGroupBox *frame : m_window->findChildren<QGroupBox *>())
+            if (frame->title() == title)
+                inFrame = frame->findChildren<QLineEdit *>(QRegularExpression("^dat"));
+        QVERIFY2(!inFrame.isEmpty(), qPrintable(title));
+        // Top to bottom, the left half of a two-column frame first.
+        std::sort(inFrame.begin(), inFrame.end(), [](const QLineEdit *a, const QLineEdit *b) {
+            return std::pair(a->x(), a->y()) < std::pair(b->x(), b->y());
+        });
+        for (const QLineEdit *f : inFrame)
+            expected.append(f->objectName());
+    }
+    QCOMPARE(expected.size(), 43);
 
+    // With the real Tab key, from the path box round to it again, and back with Shift+Tab.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    child<QLineEdit>("Pfad")->setFocus();
     QStringList order;
-    QWidget *w = child<QWidget>("Nameindex");
     for (int step = 0; step < expected.size(); ++step) {
-        order.append(w->objectName());
-        do
-            w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(m_window.get()));
+        order.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(order, expected);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Pfad"));
+    QStringList back;
+    for (int step = 0; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(back, expected);
+
+    // The table names every field once.
+    QList<int> columns(layout::kTabOrder.begin(), layout::kTabOrder.end());
+    std::sort(columns.begin(), columns.end());
+    for (int column = 0; column < 40; ++column)
+        QCOMPARE(columns[column], column);
 }
 
 void TestMainWindow::windowFrame()
@@ -1132,8 +1165,9 @@ void TestMainWindow::saveAs()
 
     QCOMPARE(m_dialogs->fileRequests.size(), 1);
     QVERIFY(m_dialogs->fileRequests.first().save);
-    QVERIFY(m_dialogs->fileRequests.first().filter.isEmpty()); // no filter before the first "Öffnen"
-    QCOMPARE(child<QLineEdit>("Pfad")->text(), target);
+    // Loaded through the path box, with no "Öffnen" before: the filters are offered all the same.
+    QCOMPARE(m_dialogs->fileRequests.first().filter, QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)"));
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), QDir::toNativeSeparators(target));
     QCOMPARE(readAll(target), particleText(m_window->table()));
     QVERIFY(m_dialogs->asked.isEmpty()); // no backup question
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
@@ -1216,7 +1250,7 @@ void TestMainWindow::fileFilter()
     for (const char *name : {"particle.cfg", "README", "particle.cfg.orig", ".hidden"})
         QVERIFY2(pattern.match(QString::fromLatin1(name)).hasMatch(), name);
 
-    // "Speichern unter" then offers the filter last given.
+    // "Speichern unter" offers the same.
     m_dialogs->fileNames = {std::nullopt};
     action("saveas")->trigger();
     QCOMPARE(m_dialogs->fileRequests.value(1).filter, filter);

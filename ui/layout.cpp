@@ -103,6 +103,23 @@ const std::array<Field, kColumnCount> kFields = {{
     {14, 720, 240, {"Label5", {120, 300, 615, 255}}, true},
 }};
 
+const std::array<int, kColumnCount> kTabOrder = {
+    0,  1,  2,                  // Render Coluring
+    3,                          // Color Variation
+    4,  5,  6,                  // Fade Destination Color
+    7,                          // Color Fade Time
+    25, 26, 27,                 // Motion
+    29, 30, 31, 32, 33, 34,     // Errors
+    10, 11, 12,                 // Color "Fade-to-Black" Options
+    13, 14, 15,                 // Fade Alpha Options
+    8,  9,                      // Radius
+    39,                         // Flags
+    16, 17, 18, 19, 20, 21,     // "Z Rotation" options
+    35, 36, 37, 38,             // Quality
+    22, 23, 24,                 // Animations
+    28,                         // Particles
+};
+
 const std::array<Control, 3> kLegendLabels = {{
     {"Label2", {120, 720, 1455, 855}},
     {"Label3", {1920, 720, 1575, 975}},

@@ -69,6 +69,12 @@ struct Field
 // Indexed by column.
 extern const std::array<Field, kColumnCount> kFields;
 
+// The order Tab takes through the fields, as the window reads: after the path
+// box, "Go" and the name list, frame by frame down the left column of frames,
+// then down the middle one (with the two wide frames below it), then down the
+// right one; top to bottom within a frame, its left half first.
+extern const std::array<int, kColumnCount> kTabOrder;
+
 // The flags frame also holds the legend of the flag bits, in three columns
 // separated by two vertical lines.
 inline constexpr int kFlagsFrame = 14;

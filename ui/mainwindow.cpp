@@ -55,6 +55,19 @@ QFont fittingFont(const QList<QLabel *> &labels, double scale)
     return font;
 }
 
+// The path in `typed` as people paste it: without the blanks and line ends
+// around it, and without one pair of double quotes around it (Explorer's
+// "Als Pfad kopieren" adds them). A file name cannot hold '"' on Windows,
+// and no particle file's path ends in a blank, while a path with one would
+// make a second file beside the real one.
+QString usablePath(const QString &typed)
+{
+    QString path = typed.trimmed();
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.sliced(1, path.size() - 2).trimmed();
+    return path;
+}
+
 // Whether the table's fields accept `value` in `column` when the user types it.
 bool inRange(int column, double value)
 {
@@ -144,9 +157,6 @@ void MainWindow::buildControls()
     for (QWidget *control : std::initializer_list<QWidget *>{m_names, m_path, go})
         control->installEventFilter(this);
 
-    QWidget *previous = go;
-    setTabOrder(m_names, m_path);
-    setTabOrder(m_path, go);
     for (int column = 0; column < kColumnCount; ++column) {
         const layout::Field &place = layout::kFields[size_t(column)];
         QGroupBox *frame = frames[size_t(place.frame - 1)];
@@ -157,8 +167,6 @@ void MainWindow::buildControls()
         connect(field, &QLineEdit::textChanged, this, [this, column] { fieldChanged(column); });
         field->installEventFilter(this);
         m_fields[size_t(column)] = field;
-        setTabOrder(previous, field);
-        previous = field;
 
         auto *label = new QLabel(QString::fromUtf8(kColumns[size_t(column)].caption), frame);
         label->setObjectName(place.label.name);
@@ -169,6 +177,14 @@ void MainWindow::buildControls()
         labels.append(label);
         // The frame alone names three fields alike ("R :", "G :", "B :" of one colour).
         field->setAccessibleName(frame->title() + QLatin1Char(' ') + label->text());
+    }
+
+    setTabOrder(m_path, go);
+    setTabOrder(go, m_names);
+    QWidget *previous = m_names;
+    for (const int column : layout::kTabOrder) {
+        setTabOrder(previous, m_fields[size_t(column)]);
+        previous = m_fields[size_t(column)];
     }
 
     QGroupBox *flags = frames[layout::kFlagsFrame - 1];
@@ -306,8 +322,22 @@ void MainWindow::fieldChanged(int column)
         field->setText(QStringLiteral("0"));
 }
 
+void MainWindow::usePathBox()
+{
+    // The box shows what was typed until it is used, and then what was used.
+    const QString path = usablePath(m_currentPath);
+    if (path != m_currentPath)
+        m_path->setText(path);
+}
+
+void MainWindow::showChosenPath(const QString &path)
+{
+    m_path->setText(QDir::toNativeSeparators(path));
+}
+
 void MainWindow::reload()
 {
+    usePathBox();
     m_table.reset();
     const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_currentPath, *this);
     // Saved back, a file read only in part would lose everything from the bad line on.
@@ -321,25 +351,26 @@ void MainWindow::reload()
 
 QString MainWindow::currentFolder() const
 {
-    if (m_currentPath.isEmpty())
+    const QString path = usablePath(m_currentPath);
+    if (path.isEmpty())
         return QString();
-    const QDir folder = QFileInfo(m_currentPath).dir();
+    const QDir folder = QFileInfo(path).dir();
     return folder.exists() ? folder.absolutePath() : QString();
 }
 
-bool MainWindow::chooseFile(Dialogs::Accept accept)
+bool MainWindow::chooseFile(Dialogs::Accept accept, const QString &title)
 {
-    m_filter = kFileFilter;
-    const std::optional<QString> name = m_dialogs.openFileName(m_filter, currentFolder(), accept);
+    const std::optional<QString> name = m_dialogs.openFileName(kFileFilter, currentFolder(), accept, title);
     if (!name)
         return false;
-    m_path->setText(*name);
+    showChosenPath(*name);
     return true;
 }
 
 void MainWindow::open()
 {
-    if (chooseFile(Dialogs::Accept::ExistingFile))
+    // Qt's open dialog is titled "Öffnen" already.
+    if (chooseFile(Dialogs::Accept::ExistingFile, QString()))
         reload();
 }
 
@@ -347,7 +378,7 @@ void MainWindow::changePath()
 {
     // The loaded entries stay, so the next save writes them to the new path,
     // which may well name a file that does not exist yet.
-    if (!chooseFile(Dialogs::Accept::AnyName))
+    if (!chooseFile(Dialogs::Accept::AnyName, QStringLiteral("Pfad ändern")))
         return;
     // The entries now belong to the new file, which loses nothing by them.
     if (!sameFile(m_partialLoad.path, m_currentPath))
@@ -363,6 +394,7 @@ void MainWindow::save()
 
 bool MainWindow::saveToCurrentPath()
 {
+    usePathBox();
     return confirmSaveOverPartialFile() && Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this);
 }
 
@@ -383,10 +415,11 @@ bool MainWindow::confirmSaveOverPartialFile()
 
 void MainWindow::saveAs()
 {
-    const std::optional<QString> name = m_dialogs.saveFileName(m_filter, currentFolder());
+    // The filters come first, so that a name typed without a suffix gets ".cfg".
+    const std::optional<QString> name = m_dialogs.saveFileName(kFileFilter, currentFolder());
     if (!name)
         return;
-    m_path->setText(*name);
+    showChosenPath(*name);
     if (confirmSaveOverPartialFile())
         speichern_(m_table, m_currentPath, *this);
 }
@@ -447,12 +480,19 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // A window larger than the screen keeps its title bar and menu on it.
-    // Before the window manager has framed it, the frame is only estimated.
-    QSize frame = frameGeometry().size();
-    if (frame == size())
-        frame = size().grownBy(layout::kFrameEstimate);
-    if (const QScreen *screen = this->screen())
-        move(layout::placeOnScreen(frame, screen->availableGeometry()));
+    // Where the window manager frames the window only once it is shown (X11),
+    // its frame is not known yet and Qt places the window's inside where the
+    // frame was meant to go, so the title bar would stand above the screen:
+    // the estimated frame stands in for it, around the inside.
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    if (frameGeometry().size() != size()) {
+        move(layout::placeOnScreen(frameGeometry().size(), screen->availableGeometry()));
+        return;
+    }
+    const QMargins frame = layout::kFrameEstimate;
+    move(layout::placeOnScreen(size().grownBy(frame), screen->availableGeometry()) + QPoint(frame.left(), frame.top()));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

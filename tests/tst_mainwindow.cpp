@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,12 @@ private slots:
     void wholeWindowOnTheScreen();
     void fittingScale_data();
     void fittingScale();
+    void pastedPaths_data();
+    void pastedPaths();
+    void chosenPathsShowTheSystemsSeparators();
+    void pastedValues_data();
+    void pastedValues();
+    void dialogsSayWhatTheyDo();
 
 private:
     template<typename T>
@@ -1094,8 +1101,8 @@ void TestMainWindow::open()
 
     QCOMPARE(m_dialogs->fileRequests.size(), 1);
     QVERIFY(!m_dialogs->fileRequests.first().save);
-    QCOMPARE(child<QLineEdit>("Pfad")->text(), path);
-    QCOMPARE(m_window->currentPath(), path);
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(m_window->currentPath(), QDir::toNativeSeparators(path));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
     QCOMPARE(field(1)->text(), QStringLiteral("128"));
 }
@@ -1141,7 +1148,7 @@ void TestMainWindow::changePathThenSave()
     action("change")->trigger();
 
     QVERIFY(!m_dialogs->fileRequests.first().save);
-    QCOMPARE(m_window->currentPath(), newPath);
+    QCOMPARE(m_window->currentPath(), QDir::toNativeSeparators(newPath));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
     QCOMPARE(child<QComboBox>("Nameindex")->currentIndex(), 0); // the first entry is shown again
     QCOMPARE(field(1)->text(), QStringLiteral("128"));
@@ -1797,6 +1804,136 @@ void TestMainWindow::fittingScale()
         const QSize larger = layout::toPixels(layout::kMainClient, fitting + 0.002).size();
         QVERIFY(larger.width() + fixed.width() > available.width() || larger.height() + fixed.height() > available.height());
     }
+}
+
+void TestMainWindow::pastedPaths_data()
+{
+    QTest::addColumn<QString>("around"); // %1 stands for the file's path
+    QTest::addColumn<bool>("paste");     // from the clipboard, or typed
+
+    QTest::newRow("Explorer's quotes") << "\"%1\"" << true;
+    QTest::newRow("leading blank") << " %1" << false;
+    QTest::newRow("trailing blank") << "%1 " << false;
+    QTest::newRow("quotes and a trailing blank") << "\"%1\" " << false;
+    QTest::newRow("blanks inside the quotes") << "\" %1 \"" << true;
+    QTest::newRow("trailing line feed") << "%1\n" << true;
+    QTest::newRow("CR LF") << "%1\r\n" << true;
+    QTest::newRow("quotes and a line end") << "\"%1\"\r\n" << true;
+    QTest::newRow("tabs") << "\t%1\t" << true;
+    QTest::newRow("as it is") << "%1" << false;
+}
+
+void TestMainWindow::pastedPaths()
+{
+    QFETCH(QString, around);
+    QFETCH(bool, paste);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(QFile::copy(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg"), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString text = around.arg(QDir::toNativeSeparators(path));
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    box->selectAll();
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(box, text);
+    }
+    // Until it is used, the box shows what came in, a line end too.
+    QCOMPARE(box->text(), text);
+
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   6 Einträge gefunden"));
+    QCOMPARE(box->text(), QDir::toNativeSeparators(path));
+
+    // The save writes the real file and its backup, and no file beside them.
+    QTest::keyClicks(field(0), QStringLiteral("7"));
+    m_dialogs->answers = {Answer::Yes};
+    action("speichern")->trigger();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   6 Einträge gefunden"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"particle.cfg", "particle.cfg.orig"}));
+    QCOMPARE(readAll(path), particleText(m_window->table()));
+    QCOMPARE(readAll(path + ".orig"), readAll(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg")));
+
+    // Pasted again without "Go", the save alone tidies the path too.
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    action("speichern")->trigger();
+    QCOMPARE(box->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"particle.cfg", "particle.cfg.orig"}));
+}
+
+void TestMainWindow::chosenPathsShowTheSystemsSeparators()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    const QString forward = QDir::fromNativeSeparators(path);
+    m_dialogs->fileNames = {forward, forward, m_dir->filePath("copy.cfg")};
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    for (const char *command : {"open", "change", "saveas"}) {
+        action(command)->trigger();
+        // On Windows backslashes, as Explorer shows the path.
+        QCOMPARE(box->text(), QDir::toNativeSeparators(box->text()));
+        QCOMPARE(QDir::fromNativeSeparators(box->text()), QDir::fromNativeSeparators(m_dialogs->fileRequests.last().save
+                                                                                   ? m_dir->filePath("copy.cfg")
+                                                                                   : forward));
+    }
+    QCOMPARE(m_window->table().entryCount(), 2);
+    QCOMPARE(readAll(m_dir->filePath("copy.cfg")), particleText(m_window->table()));
+}
+
+void TestMainWindow::pastedValues_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<double>("value");
+
+    // A spreadsheet cell comes with a line end; several cells with tabs between them.
+    QTest::newRow("cell with a line feed") << 0 << "255\n" << 255.0;
+    QTest::newRow("cell with CR LF") << 0 << "255\r\n" << 255.0;
+    QTest::newRow("cell with a tab") << 0 << "255\t" << 255.0;
+    QTest::newRow("blanks and tabs around") << 8 << " \t12,5 \t" << 12.5;
+    QTest::newRow("negative with a point") << 8 << "-0.25\n" << -0.25;
+    QTest::newRow("two cells") << 0 << "12\t13" << 0.0;
+    QTest::newRow("two lines") << 0 << "12\n13" << 0.0;
+    QTest::newRow("out of range, with a line end") << 0 << "256\n" << 0.0;
+    QTest::newRow("a sign alone, with a line end") << 8 << "-\n" << 0.0;
+}
+
+void TestMainWindow::pastedValues()
+{
+    QFETCH(int, column);
+    QFETCH(QString, pasted);
+    QFETCH(double, value);
+
+    load(copyFixture("two_entries.cfg"));
+    QLineEdit *f = field(column);
+    f->setFocus();
+    f->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_window->table().value(1, column), value);
+    if (value != 0)
+        QCOMPARE(parseFieldText(QStringView(f->text())), std::optional(value));
+}
+
+void TestMainWindow::dialogsSayWhatTheyDo()
+{
+    const QString filters = QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)");
+    m_dialogs->fileNames = {std::nullopt, std::nullopt, std::nullopt};
+    // "Speichern unter" first of all, before any other dialog.
+    action("saveas")->trigger();
+    action("change")->trigger();
+    action("open")->trigger();
+    QCOMPARE(m_dialogs->fileRequests.size(), 3);
+    for (const FakeDialogs::FileRequest &request : m_dialogs->fileRequests)
+        QCOMPARE(request.filter, filters);
+    QCOMPARE(m_dialogs->fileRequests[1].title, QStringLiteral("Pfad ändern"));
+    QCOMPARE(m_dialogs->fileRequests[2].title, QString()); // Qt's own "Öffnen"
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -345,7 +345,7 @@ void MainWindow::reload()
                                                            : PartialLoad{};
     // A load that stopped early stays visible, or the next save would cut the file short unnoticed.
     setStatus(texts::countCaption(m_table.entryCount())
-              + (result.failed ? texts::readFailureSuffix(result.failedLine) : QString()));
+              + (result.failed ? texts::readFailureSuffix(result.failedLine, result.error) : QString()));
     Anzeige_aktual();
 }
 
@@ -395,7 +395,16 @@ void MainWindow::save()
 bool MainWindow::saveToCurrentPath()
 {
     usePathBox();
-    return confirmSaveOverPartialFile() && Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this);
+    if (!confirmSaveOverPartialFile() || !Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this))
+        return false;
+    showSaved();
+    return true;
+}
+
+// The caption of an earlier failure would tell that these edits are not saved either.
+void MainWindow::showSaved()
+{
+    setStatus(texts::countCaption(m_table.entryCount()));
 }
 
 bool MainWindow::confirmSaveOverPartialFile()
@@ -420,8 +429,8 @@ void MainWindow::saveAs()
     if (!name)
         return;
     showChosenPath(*name);
-    if (confirmSaveOverPartialFile())
-        speichern_(m_table, m_currentPath, *this);
+    if (confirmSaveOverPartialFile() && speichern_(m_table, m_currentPath, *this))
+        showSaved();
 }
 
 void MainWindow::quit()

@@ -60,6 +60,7 @@ private:
     bool saveToCurrentPath();
     // Asks before a save over the file that the table holds only part of.
     bool confirmSaveOverPartialFile();
+    void showSaved();
     void saveAs();
     void quit();
     void showInfo();

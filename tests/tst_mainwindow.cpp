@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,15 @@ private slots:
     void saveAsksBeforeAGameError();
     void gameErrorQuestionInARealMessageBox();
     void fileFindingsWindow();
+    void wholeWindowOnTheScreen();
+    void fittingScale_data();
+    void fittingScale();
+    void pastedPaths_data();
+    void pastedPaths();
+    void chosenPathsShowTheSystemsSeparators();
+    void pastedValues_data();
+    void pastedValues();
+    void dialogsSayWhatTheyDo();
 
 private:
     template<typename T>
@@ -441,19 +451,52 @@ void TestMainWindow::menu()
 
 void TestMainWindow::tabOrder()
 {
-    QStringList expected = {"Nameindex", "Pfad", "Command3"};
-    for (int column = 0; column < 40; ++column)
-        expected.append(QStringLiteral("dat(%1)").arg(column));
+    // As the window reads: the top row, then the frames down the left column,
+    // the middle one with the wide frames below it, and the right one.
+    const QStringList frames = {"Render Coluring :", "Color Variation :", "Fade Destination Color :",
+                                "Color Fade Time :", "Motion :", "Errors :",
+                                "Color \"Fade-to-Black\" Options :", "Fade Alpha Options :", "Radius :", "Flags :",
+                                "\"Z Rotation\" options :",
+                                "Quality :", "Animations :", "Particles :"};
+    QStringList expected = {"Pfad", "Command3", "Nameindex"};
+    for (const QString &title : frames) {
+        QList<QLineEdit *> inFrame;
+        for (QGroupBox *frame : m_window->findChildren<QGroupBox *>())
+            if (frame->title() == title)
+                inFrame = frame->findChildren<QLineEdit *>(QRegularExpression("^dat"));
+        QVERIFY2(!inFrame.isEmpty(), qPrintable(title));
+        // Top to bottom, the left half of a two-column frame first.
+        std::sort(inFrame.begin(), inFrame.end(), [](const QLineEdit *a, const QLineEdit *b) {
+            return std::pair(a->x(), a->y()) < std::pair(b->x(), b->y());
+        });
+        for (const QLineEdit *f : inFrame)
+            expected.append(f->objectName());
+    }
+    QCOMPARE(expected.size(), 43);
 
+    // With the real Tab key, from the path box round to it again, and back with Shift+Tab.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    child<QLineEdit>("Pfad")->setFocus();
     QStringList order;
-    QWidget *w = child<QWidget>("Nameindex");
     for (int step = 0; step < expected.size(); ++step) {
-        order.append(w->objectName());
-        do
-            w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(m_window.get()));
+        order.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(order, expected);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Pfad"));
+    QStringList back;
+    for (int step = 0; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(back, expected);
+
+    // The table names every field once.
+    QList<int> columns(layout::kTabOrder.begin(), layout::kTabOrder.end());
+    std::sort(columns.begin(), columns.end());
+    for (int column = 0; column < 40; ++column)
+        QCOMPARE(columns[column], column);
 }
 
 void TestMainWindow::windowFrame()
@@ -1079,8 +1122,8 @@ void TestMainWindow::open()
 
     QCOMPARE(m_dialogs->fileRequests.size(), 1);
     QVERIFY(!m_dialogs->fileRequests.first().save);
-    QCOMPARE(child<QLineEdit>("Pfad")->text(), path);
-    QCOMPARE(m_window->currentPath(), path);
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(m_window->currentPath(), QDir::toNativeSeparators(path));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
     QCOMPARE(field(1)->text(), QStringLiteral("128"));
 }
@@ -1126,7 +1169,7 @@ void TestMainWindow::changePathThenSave()
     action("change")->trigger();
 
     QVERIFY(!m_dialogs->fileRequests.first().save);
-    QCOMPARE(m_window->currentPath(), newPath);
+    QCOMPARE(m_window->currentPath(), QDir::toNativeSeparators(newPath));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
     QCOMPARE(child<QComboBox>("Nameindex")->currentIndex(), 0); // the first entry is shown again
     QCOMPARE(field(1)->text(), QStringLiteral("128"));
@@ -1149,8 +1192,9 @@ void TestMainWindow::saveAs()
 
     QCOMPARE(m_dialogs->fileRequests.size(), 1);
     QVERIFY(m_dialogs->fileRequests.first().save);
-    QVERIFY(m_dialogs->fileRequests.first().filter.isEmpty()); // no filter before the first "Öffnen"
-    QCOMPARE(child<QLineEdit>("Pfad")->text(), target);
+    // Loaded through the path box, with no "Öffnen" before: the filters are offered all the same.
+    QCOMPARE(m_dialogs->fileRequests.first().filter, QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)"));
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), QDir::toNativeSeparators(target));
     QCOMPARE(readAll(target), particleText(m_window->table()));
     QVERIFY(m_dialogs->asked.isEmpty()); // no backup question
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
@@ -1240,7 +1284,7 @@ void TestMainWindow::fileFilter()
     for (const char *name : {"particle.cfg", "README", "particle.cfg.orig", ".hidden"})
         QVERIFY2(pattern.match(QString::fromLatin1(name)).hasMatch(), name);
 
-    // "Speichern unter" then offers the filter last given.
+    // "Speichern unter" offers the same.
     m_dialogs->fileNames = {std::nullopt};
     action("saveas")->trigger();
     QCOMPARE(m_dialogs->fileRequests.value(1).filter, filter);
@@ -1428,10 +1472,18 @@ void TestMainWindow::windowOnScaledScreens_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("drawnSize"); // the window fits as drawn, at 679 × 656 inside
 
-    QTest::newRow("1366 x 768 at 125 %") << 1366 << 768 << "1.25";
-    QTest::newRow("1600 x 1200 at 200 %") << 1600 << 1200 << "2";
-    QTest::newRow("1920 x 1080 at 100 %") << 1920 << 1080 << "1";
+    QTest::newRow("1366 x 768 at 100 %") << 1366 << 768 << "1" << true;
+    QTest::newRow("1366 x 768 at 125 %") << 1366 << 768 << "1.25" << false;
+    QTest::newRow("1366 x 768 at 150 %") << 1366 << 768 << "1.5" << false;
+    QTest::newRow("1280 x 720 at 100 %") << 1280 << 720 << "1" << true;
+    QTest::newRow("1024 x 768 at 100 %") << 1024 << 768 << "1" << true;
+    QTest::newRow("800 x 600 at 100 %") << 800 << 600 << "1" << false;
+    QTest::newRow("1600 x 1200 at 200 %") << 1600 << 1200 << "2" << false;
+    QTest::newRow("1280 x 1024 at 200 %") << 1280 << 1024 << "2" << false;
+    QTest::newRow("1920 x 1080 at 100 %") << 1920 << 1080 << "1" << true;
+    QTest::newRow("1920 x 1080 at 150 %") << 1920 << 1080 << "1.5" << true;
 }
 
 void TestMainWindow::windowOnScaledScreens()
@@ -1439,6 +1491,7 @@ void TestMainWindow::windowOnScaledScreens()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(QString, scale);
+    QFETCH(bool, drawnSize);
 
     // Qt's offscreen screen takes its size from a file; the scale is Qt's own.
     // This test program then checks the real window on that screen.
@@ -1455,12 +1508,15 @@ void TestMainWindow::windowOnScaledScreens()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
     environment.insert("QT_SCALE_FACTOR", scale);
+    environment.insert("MORVELLA_TEST_DRAWN_SIZE", drawnSize ? "1" : "0");
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {"windowTopLeftStaysOnTheScreen"});
+    const QStringList checks = {"windowTopLeftStaysOnTheScreen", "wholeWindowOnTheScreen", "everythingFitsInTheWindow"};
+    child.start(QCoreApplication::applicationFilePath(), checks);
     QVERIFY(child.waitForFinished(60000));
     const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("PASS   : TestMainWindow::windowTopLeftStaysOnTheScreen()"), output.constData());
+    for (const QString &check : checks)
+        QVERIFY2(output.contains(("PASS   : TestMainWindow::" + check + "()").toUtf8()), output.constData());
 }
 
 void TestMainWindow::fileDialogsStartInTheFileFolder_data()
@@ -2013,6 +2069,201 @@ void TestMainWindow::fileFindingsWindow()
     QCOMPARE(m_dialogs->asked.size(), 0);
     QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
     QCOMPARE(list->count(), 0);
+}
+
+void TestMainWindow::wholeWindowOnTheScreen()
+{
+    // Run on each screen of windowOnScaledScreens, which tells whether the
+    // window fits there as drawn; on the test's own screen it does.
+    const QByteArray drawn = qEnvironmentVariable("MORVELLA_TEST_DRAWN_SIZE", "1").toLatin1();
+    QCOMPARE(m_window->centralWidget()->size() == QSize(679, 656), drawn == "1");
+
+    const QRect available = m_window->screen()->availableGeometry();
+    const auto onScreen = [&available](const QWidget *w) {
+        const QRect rect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        return available.contains(rect) ? QString()
+                                        : QStringLiteral("%1 at %2,%3 %4 x %5 is off the screen of %6 x %7")
+                                              .arg(w->objectName()).arg(rect.x()).arg(rect.y()).arg(rect.width())
+                                              .arg(rect.height()).arg(available.width()).arg(available.height());
+    };
+    const QRect frame = m_window->frameGeometry();
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("the window's frame, %1 x %2, is off the screen")
+                                                      .arg(frame.width()).arg(frame.height())));
+    QList<QWidget *> controls = m_window->centralWidget()->findChildren<QWidget *>();
+    controls.removeIf([](const QWidget *w) { return w->objectName().isEmpty() || w->objectName().startsWith("qt_"); });
+    controls.append(m_window->menuBar());
+    for (const QWidget *control : controls) {
+        const QString off = onScreen(control);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+    }
+    // Every field still takes a value and shows it whole.
+    for (int column = 0; column < 40; ++column) {
+        QLineEdit *f = field(column);
+        QVERIFY(f->height() >= f->fontMetrics().height());
+        QVERIFY(f->width() > f->fontMetrics().horizontalAdvance(QStringLiteral("-20000,5")));
+    }
+}
+
+void TestMainWindow::fittingScale_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("fixed"); // the menu bar and the frame
+    QTest::addColumn<double>("scale");
+
+    // The client is 679 × 656 as drawn.
+    QTest::newRow("room to spare") << QRect(0, 0, 1920, 1080) << QSize(8, 58) << 1.0;
+    QTest::newRow("just fits") << QRect(0, 0, 687, 714) << QSize(8, 58) << 1.0;
+    QTest::newRow("one pixel short") << QRect(0, 0, 687, 713) << QSize(8, 58) << 0.998;
+    QTest::newRow("1366 x 768 at 125 %") << QRect(0, 0, 1093, 614) << QSize(8, 58) << 0.847;
+    QTest::newRow("too narrow") << QRect(0, 0, 400, 1000) << QSize(8, 58) << 0.577;
+}
+
+void TestMainWindow::fittingScale()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, fixed);
+    QFETCH(double, scale);
+
+    const double fitting = layout::fittingScale(fixed, available);
+    QCOMPARE(qRound(fitting * 1000), qRound(scale * 1000));
+    const QSize client = layout::toPixels(layout::kMainClient, fitting).size();
+    QVERIFY(client.width() + fixed.width() <= available.width());
+    QVERIFY(client.height() + fixed.height() <= available.height());
+    // A thousandth more would not fit, unless the window fits as drawn.
+    if (fitting < 1) {
+        const QSize larger = layout::toPixels(layout::kMainClient, fitting + 0.002).size();
+        QVERIFY(larger.width() + fixed.width() > available.width() || larger.height() + fixed.height() > available.height());
+    }
+}
+
+void TestMainWindow::pastedPaths_data()
+{
+    QTest::addColumn<QString>("around"); // %1 stands for the file's path
+    QTest::addColumn<bool>("paste");     // from the clipboard, or typed
+
+    QTest::newRow("Explorer's quotes") << "\"%1\"" << true;
+    QTest::newRow("leading blank") << " %1" << false;
+    QTest::newRow("trailing blank") << "%1 " << false;
+    QTest::newRow("quotes and a trailing blank") << "\"%1\" " << false;
+    QTest::newRow("blanks inside the quotes") << "\" %1 \"" << true;
+    QTest::newRow("trailing line feed") << "%1\n" << true;
+    QTest::newRow("CR LF") << "%1\r\n" << true;
+    QTest::newRow("quotes and a line end") << "\"%1\"\r\n" << true;
+    QTest::newRow("tabs") << "\t%1\t" << true;
+    QTest::newRow("as it is") << "%1" << false;
+}
+
+void TestMainWindow::pastedPaths()
+{
+    QFETCH(QString, around);
+    QFETCH(bool, paste);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(QFile::copy(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg"), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString text = around.arg(QDir::toNativeSeparators(path));
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    box->selectAll();
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(box, text);
+    }
+    // Until it is used, the box shows what came in, a line end too.
+    QCOMPARE(box->text(), text);
+
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   6 Einträge gefunden"));
+    QCOMPARE(box->text(), QDir::toNativeSeparators(path));
+
+    // The save writes the real file and its backup, and no file beside them.
+    QTest::keyClicks(field(0), QStringLiteral("7"));
+    m_dialogs->answers = {Answer::Yes};
+    action("speichern")->trigger();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   6 Einträge gefunden"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"particle.cfg", "particle.cfg.orig"}));
+    QCOMPARE(readAll(path), particleText(m_window->table()));
+    QCOMPARE(readAll(path + ".orig"), readAll(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg")));
+
+    // Pasted again without "Go", the save alone tidies the path too.
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    action("speichern")->trigger();
+    QCOMPARE(box->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"particle.cfg", "particle.cfg.orig"}));
+}
+
+void TestMainWindow::chosenPathsShowTheSystemsSeparators()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    const QString forward = QDir::fromNativeSeparators(path);
+    m_dialogs->fileNames = {forward, forward, m_dir->filePath("copy.cfg")};
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    for (const char *command : {"open", "change", "saveas"}) {
+        action(command)->trigger();
+        // On Windows backslashes, as Explorer shows the path.
+        QCOMPARE(box->text(), QDir::toNativeSeparators(box->text()));
+        QCOMPARE(QDir::fromNativeSeparators(box->text()), QDir::fromNativeSeparators(m_dialogs->fileRequests.last().save
+                                                                                   ? m_dir->filePath("copy.cfg")
+                                                                                   : forward));
+    }
+    QCOMPARE(m_window->table().entryCount(), 2);
+    QCOMPARE(readAll(m_dir->filePath("copy.cfg")), particleText(m_window->table()));
+}
+
+void TestMainWindow::pastedValues_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<double>("value");
+
+    // A spreadsheet cell comes with a line end; several cells with tabs between them.
+    QTest::newRow("cell with a line feed") << 0 << "255\n" << 255.0;
+    QTest::newRow("cell with CR LF") << 0 << "255\r\n" << 255.0;
+    QTest::newRow("cell with a tab") << 0 << "255\t" << 255.0;
+    QTest::newRow("blanks and tabs around") << 8 << " \t12,5 \t" << 12.5;
+    QTest::newRow("negative with a point") << 8 << "-0.25\n" << -0.25;
+    QTest::newRow("two cells") << 0 << "12\t13" << 0.0;
+    QTest::newRow("two lines") << 0 << "12\n13" << 0.0;
+    QTest::newRow("out of range, with a line end") << 0 << "256\n" << 0.0;
+    QTest::newRow("a sign alone, with a line end") << 8 << "-\n" << 0.0;
+}
+
+void TestMainWindow::pastedValues()
+{
+    QFETCH(int, column);
+    QFETCH(QString, pasted);
+    QFETCH(double, value);
+
+    load(copyFixture("two_entries.cfg"));
+    QLineEdit *f = field(column);
+    f->setFocus();
+    f->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_window->table().value(1, column), value);
+    if (value != 0)
+        QCOMPARE(parseFieldText(QStringView(f->text())), std::optional(value));
+}
+
+void TestMainWindow::dialogsSayWhatTheyDo()
+{
+    const QString filters = QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)");
+    m_dialogs->fileNames = {std::nullopt, std::nullopt, std::nullopt};
+    // "Speichern unter" first of all, before any other dialog.
+    action("saveas")->trigger();
+    action("change")->trigger();
+    action("open")->trigger();
+    QCOMPARE(m_dialogs->fileRequests.size(), 3);
+    for (const FakeDialogs::FileRequest &request : m_dialogs->fileRequests)
+        QCOMPARE(request.filter, filters);
+    QCOMPARE(m_dialogs->fileRequests[1].title, QStringLiteral("Pfad ändern"));
+    QCOMPARE(m_dialogs->fileRequests[2].title, QString()); // Qt's own "Öffnen"
 }
 
 QTEST_MAIN(TestMainWindow)

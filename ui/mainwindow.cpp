@@ -36,12 +36,15 @@ namespace {
 const QString kFileFilter = QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)");
 const QString kPathHint = QStringLiteral("GTA Vice City CFG-File (/data/particle.cfg)");
 
-// The largest font, up to the desktop's own, in which every caption fits its
-// label. Captions wrap, so a caption too wide for one line must fit in two.
-QFont fittingFont(const QList<QLabel *> &labels)
+// The largest font, up to the desktop's own at the window's scale, in which
+// every caption fits its label. Captions wrap, so a caption too wide for one
+// line must fit in two. A window drawn smaller on a scaled screen may need
+// fonts of few logical pixels, which are still as many device pixels as
+// the desktop's small print.
+QFont fittingFont(const QList<QLabel *> &labels, double scale)
 {
     QFont font = QApplication::font();
-    for (int pixels = QFontInfo(font).pixelSize(); pixels > 6; --pixels) {
+    for (int pixels = layout::toPixels(QFontInfo(font).pixelSize(), scale); pixels > 4; --pixels) {
         font.setPixelSize(pixels);
         const QFontMetrics metrics(font);
         const bool fits = std::all_of(labels.begin(), labels.end(), [&metrics](const QLabel *label) {
@@ -53,6 +56,19 @@ QFont fittingFont(const QList<QLabel *> &labels)
             break;
     }
     return font;
+}
+
+// The path in `typed` as people paste it: without the blanks and line ends
+// around it, and without one pair of double quotes around it (Explorer's
+// "Als Pfad kopieren" adds them). A file name cannot hold '"' on Windows,
+// and no particle file's path ends in a blank, while a path with one would
+// make a second file beside the real one.
+QString usablePath(const QString &typed)
+{
+    QString path = typed.trimmed();
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.sliced(1, path.size() - 2).trimmed();
+    return path;
 }
 
 // Whether the table's fields accept `value` in `column` when the user types it.
@@ -213,8 +229,14 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("dat"));
     setWindowIcon(QIcon(QStringLiteral(":/morvella/icon.png")));
-    buildControls();
     buildMenu();
+    // A screen too small for the window as drawn gets all of it, smaller.
+    if (const QScreen *screen = this->screen()) {
+        const QMargins frame = layout::kFrameEstimate;
+        const QSize fixed(frame.left() + frame.right(), frame.top() + frame.bottom() + menuBar()->sizeHint().height());
+        m_scale = layout::fittingScale(fixed, screen->availableGeometry());
+    }
+    buildControls();
     installEventFilter(this);
     setFixedSize(sizeHint());
     setStatus(texts::title());
@@ -229,13 +251,13 @@ MainWindow::~MainWindow()
 void MainWindow::buildControls()
 {
     auto *client = new QWidget(this);
-    client->setFixedSize(layout::toPixels(layout::kMainClient).size());
+    client->setFixedSize(layout::toPixels(layout::kMainClient, m_scale).size());
     setCentralWidget(client);
     QList<QLabel *> labels;
 
     m_names = new QComboBox(client);
     m_names->setObjectName(layout::kNameList.name);
-    m_names->setGeometry(layout::toPixels(layout::kNameList.rect));
+    m_names->setGeometry(layout::toPixels(layout::kNameList.rect, m_scale));
     m_names->setModel(&m_nameModel);
     m_names->setAccessibleName(QStringLiteral("Eintrag"));
     // Opening the list must not measure every name, or a long file stalls it:
@@ -246,14 +268,14 @@ void MainWindow::buildControls()
 
     m_path = new QLineEdit(kPathHint, client);
     m_path->setObjectName(layout::kPathBox.name);
-    m_path->setGeometry(layout::toPixels(layout::kPathBox.rect));
+    m_path->setGeometry(layout::toPixels(layout::kPathBox.rect, m_scale));
     m_path->setAccessibleName(QStringLiteral("Pfad"));
     connect(m_path, &QLineEdit::textChanged, this, [this](const QString &text) { m_currentPath = text; });
     connect(m_path, &QLineEdit::returnPressed, this, &MainWindow::reload);
 
     auto *go = new QPushButton(QStringLiteral("Go"), client);
     go->setObjectName(layout::kGoButton.name);
-    go->setGeometry(layout::toPixels(layout::kGoButton.rect));
+    go->setGeometry(layout::toPixels(layout::kGoButton.rect, m_scale));
     // Outside a dialog a button takes Return only when told to.
     go->setAutoDefault(true);
     connect(go, &QPushButton::clicked, this, &MainWindow::reload);
@@ -266,23 +288,20 @@ void MainWindow::buildControls()
         const char *group = kColumns[size_t(held - layout::kFields.begin())].group;
         auto *frame = new QGroupBox(QString::fromUtf8(group), client);
         frame->setObjectName(QStringLiteral("Frame%1").arg(k + 1));
-        frame->setGeometry(layout::toPixels(layout::kFrames[size_t(k)]));
+        frame->setGeometry(layout::toPixels(layout::kFrames[size_t(k)], m_scale));
         frames[size_t(k)] = frame;
     }
 
     for (QWidget *control : std::initializer_list<QWidget *>{m_names, m_path, go})
         control->installEventFilter(this);
 
-    QWidget *previous = go;
-    setTabOrder(m_names, m_path);
-    setTabOrder(m_path, go);
     for (int column = 0; column < kColumnCount; ++column) {
         const layout::Field &place = layout::kFields[size_t(column)];
         QGroupBox *frame = frames[size_t(place.frame - 1)];
 
         auto *field = new QLineEdit(frame);
         field->setObjectName(QStringLiteral("dat(%1)").arg(column));
-        field->setGeometry(layout::toPixels({place.left, place.top, layout::kFieldWidth, layout::kFieldHeight}));
+        field->setGeometry(layout::toPixels({place.left, place.top, layout::kFieldWidth, layout::kFieldHeight}, m_scale));
         connect(field, &QLineEdit::textChanged, this, [this, column] { fieldChanged(column); });
         field->installEventFilter(this);
         m_fields[size_t(column)] = field;
@@ -291,12 +310,10 @@ void MainWindow::buildControls()
         // Inside the field's frame, clear of its text, which starts at the left.
         mark->setGeometry(field->width() - 12, 1, 11, 11);
         m_marks[size_t(column)] = mark;
-        setTabOrder(previous, field);
-        previous = field;
 
         auto *label = new QLabel(QString::fromUtf8(kColumns[size_t(column)].caption), frame);
         label->setObjectName(place.label.name);
-        label->setGeometry(layout::toPixels(place.label.rect));
+        label->setGeometry(layout::toPixels(place.label.rect, m_scale));
         label->setAlignment((place.leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         label->setWordWrap(true);
         label->setBuddy(field);
@@ -305,12 +322,20 @@ void MainWindow::buildControls()
         field->setAccessibleName(frame->title() + QLatin1Char(' ') + label->text());
     }
 
+    setTabOrder(m_path, go);
+    setTabOrder(go, m_names);
+    QWidget *previous = m_names;
+    for (const int column : layout::kTabOrder) {
+        setTabOrder(previous, m_fields[size_t(column)]);
+        previous = m_fields[size_t(column)];
+    }
+
     QGroupBox *flags = frames[layout::kFlagsFrame - 1];
     QStringList legendTexts;
     for (size_t k = 0; k < layout::kLegendLabels.size(); ++k) {
         auto *legend = new QLabel(QString::fromLatin1(kFlagLegend[k]), flags);
         legend->setObjectName(layout::kLegendLabels[k].name);
-        legend->setGeometry(layout::toPixels(layout::kLegendLabels[k].rect));
+        legend->setGeometry(layout::toPixels(layout::kLegendLabels[k].rect, m_scale));
         legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         legend->setWordWrap(true);
         labels.append(legend);
@@ -324,11 +349,11 @@ void MainWindow::buildControls()
         separator->setObjectName(line.name);
         separator->setFrameShape(QFrame::VLine);
         separator->setFrameShadow(QFrame::Plain);
-        const QRect rect = layout::toPixels({line.x, line.top, 0, line.bottom - line.top});
+        const QRect rect = layout::toPixels({line.x, line.top, 0, line.bottom - line.top}, m_scale);
         separator->setGeometry(rect.left(), rect.top(), 1, rect.height());
     }
 
-    client->setFont(fittingFont(labels));
+    client->setFont(fittingFont(labels, m_scale));
     // The frame's line runs through the middle of its caption, so the fields
     // placed just below the caption stand inside the line.
     client->setStyleSheet(QStringLiteral(
@@ -507,8 +532,22 @@ void MainWindow::fieldChanged(int column)
         field->setText(QStringLiteral("0"));
 }
 
+void MainWindow::usePathBox()
+{
+    // The box shows what was typed until it is used, and then what was used.
+    const QString path = usablePath(m_currentPath);
+    if (path != m_currentPath)
+        m_path->setText(path);
+}
+
+void MainWindow::showChosenPath(const QString &path)
+{
+    m_path->setText(QDir::toNativeSeparators(path));
+}
+
 void MainWindow::reload()
 {
+    usePathBox();
     m_table.reset();
     const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_currentPath, *this, &m_facts);
     // Saved back, a file read only in part would lose everything from the bad line on.
@@ -590,25 +629,26 @@ bool MainWindow::confirmSaveWithGameErrors()
 
 QString MainWindow::currentFolder() const
 {
-    if (m_currentPath.isEmpty())
+    const QString path = usablePath(m_currentPath);
+    if (path.isEmpty())
         return QString();
-    const QDir folder = QFileInfo(m_currentPath).dir();
+    const QDir folder = QFileInfo(path).dir();
     return folder.exists() ? folder.absolutePath() : QString();
 }
 
-bool MainWindow::chooseFile(Dialogs::Accept accept)
+bool MainWindow::chooseFile(Dialogs::Accept accept, const QString &title)
 {
-    m_filter = kFileFilter;
-    const std::optional<QString> name = m_dialogs.openFileName(m_filter, currentFolder(), accept);
+    const std::optional<QString> name = m_dialogs.openFileName(kFileFilter, currentFolder(), accept, title);
     if (!name)
         return false;
-    m_path->setText(*name);
+    showChosenPath(*name);
     return true;
 }
 
 void MainWindow::open()
 {
-    if (chooseFile(Dialogs::Accept::ExistingFile))
+    // Qt's open dialog is titled "Öffnen" already.
+    if (chooseFile(Dialogs::Accept::ExistingFile, QString()))
         reload();
 }
 
@@ -616,7 +656,7 @@ void MainWindow::changePath()
 {
     // The loaded entries stay, so the next save writes them to the new path,
     // which may well name a file that does not exist yet.
-    if (!chooseFile(Dialogs::Accept::AnyName))
+    if (!chooseFile(Dialogs::Accept::AnyName, QStringLiteral("Pfad ändern")))
         return;
     // The entries now belong to the new file, which loses nothing by them.
     if (!sameFile(m_partialLoad.path, m_currentPath))
@@ -632,6 +672,7 @@ void MainWindow::save()
 
 bool MainWindow::saveToCurrentPath()
 {
+    usePathBox();
     if (!confirmSaveOverPartialFile() || !confirmSaveWithGameErrors()
         || !Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this))
         return false;
@@ -667,10 +708,11 @@ bool MainWindow::confirmSaveOverPartialFile()
 
 void MainWindow::saveAs()
 {
-    const std::optional<QString> name = m_dialogs.saveFileName(m_filter, currentFolder());
+    // The filters come first, so that a name typed without a suffix gets ".cfg".
+    const std::optional<QString> name = m_dialogs.saveFileName(kFileFilter, currentFolder());
     if (!name)
         return;
-    m_path->setText(*name);
+    showChosenPath(*name);
     if (confirmSaveOverPartialFile() && confirmSaveWithGameErrors() && speichern_(m_table, m_currentPath, *this))
         showSaved();
 }
@@ -731,8 +773,19 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // A window larger than the screen keeps its title bar and menu on it.
-    if (const QScreen *screen = this->screen())
+    // Where the window manager frames the window only once it is shown (X11),
+    // its frame is not known yet and Qt places the window's inside where the
+    // frame was meant to go, so the title bar would stand above the screen:
+    // the estimated frame stands in for it, around the inside.
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    if (frameGeometry().size() != size()) {
         move(layout::placeOnScreen(frameGeometry().size(), screen->availableGeometry()));
+        return;
+    }
+    const QMargins frame = layout::kFrameEstimate;
+    move(layout::placeOnScreen(size().grownBy(frame), screen->availableGeometry()) + QPoint(frame.left(), frame.top()));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -91,14 +91,18 @@ private:
 
     // Where the file dialogs start: the folder of the current path, if it exists.
     QString currentFolder() const;
-    bool chooseFile(Dialogs::Accept accept);
+    bool chooseFile(Dialogs::Accept accept, const QString &title);
+    // Puts a path chosen in a dialog into the path box, as the system writes paths.
+    void showChosenPath(const QString &path);
+    // Tidies the path box before its path is read or written (see usablePath).
+    void usePathBox();
 
     Dialogs &m_dialogs;
     ParticleTable m_table;
     Row m_rowBuffer{};
     QString m_currentPath;
-    // The file dialog keeps the filter it was last given; none before the first "Öffnen".
-    QString m_filter;
+    // The factor the layout is drawn at: below 1 on a screen too small for it.
+    double m_scale = 1;
     bool m_quitting = false;
     bool m_shown = false;
     bool m_altAlone = false; // Alt is down, and no other key came since

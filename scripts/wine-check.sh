@@ -11,7 +11,9 @@
 #   "Speichern" is answered "Ja" in the "Achtung" question. The file must then
 #   be byte for byte tests/fixtures/sample_edited.cfg, which the writer's test
 #   checks on every platform, and the backup the old file. "Beenden" then ends
-#   the program.
+#   the program. Once more with the path in double quotes and a blank after
+#   it, as pasted from Explorer: the same file must be saved, and nothing
+#   beside it.
 #   bash scripts/wine-check.sh [ZIP] [build folder]
 # By default the ZIP and the build that scripts/windows.sh leaves in
 # build-windows/. MORVELLA_WINE_SCREENSHOT=<file.png> keeps a picture of the
@@ -196,6 +198,23 @@ if cmp examples/particle.cfg "$xsession_dir/game/data/particle.cfg.orig"; then
   echo "wine-check.sh: the backup is byte for byte the old file"
 else
   echo "wine-check.sh: the backup is not the old file" >&2
+  failed=1
+fi
+# A path as Explorer's "Als Pfad kopieren" gives it, in double quotes, with a
+# blank typed after it: "Go" and "Speichern" must use the file itself, and
+# Windows must get no second file "particle.cfg " beside it.
+mkdir -p "$xsession_dir/quoted/data"
+cp examples/particle.cfg "$xsession_dir/quoted/data/"
+(cd "$xsession_dir/quoted" && exec wine "$program_dir/morvella.exe") >"$xsession_dir/editor.log" 2>&1 &
+editor_pid=$!
+xsession_wait_for_editor 60
+edit_and_save "$xsession_dir/quoted" '"data\particle.cfg" '
+listing=$(cd "$xsession_dir/quoted/data" && ls -A | paste -s -d '|')
+if [[ $listing == 'particle.cfg|particle.cfg.orig' ]] &&
+   cmp tests/fixtures/sample_edited.cfg "$xsession_dir/quoted/data/particle.cfg"; then
+  echo "wine-check.sh: a quoted path with a trailing blank saved the file itself, and nothing beside it"
+else
+  echo "wine-check.sh: a quoted path with a trailing blank left \"$listing\" in data" >&2
   failed=1
 fi
 exit "$failed"

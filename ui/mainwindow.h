@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "gamecheck.h"
 #include "particlefile.h"
 #include "particletable.h"
 #include "status.h"
@@ -10,13 +11,25 @@
 #include <QStringListModel>
 
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 
 namespace morvella {
 
 class InfoWindow;
+
+// The name list, with a mark at each entry that the game check finds fault with.
+class NameListModel : public QStringListModel
+{
+public:
+    using QStringListModel::QStringListModel;
+    QVariant data(const QModelIndex &index, int role) const override;
+    // Per row: -1 nothing found, else the highest Level.
+    std::vector<signed char> levels;
+};
 
 // The editor: the name list, the path box and the 40 value fields over one
 // particle table. Every field change is checked and written straight into the
@@ -50,6 +63,15 @@ private:
     void fieldChanged(int column);
     // Marks a field whose value, filled in from the table, lies outside its column's range.
     void markOutOfRange(int column, bool outside);
+    // The game check's marks, tooltips and descriptions of the entry shown, and its mark in the list.
+    void showFindings();
+    void markField(int column, bool outside, const QStringList &findings, int level);
+    // Runs the whole check after a load or a save; the raw file's findings
+    // are kept for the "Befunde" window.
+    void checkWholeTable();
+    void showFileFindings();
+    // Asks before a save that would write what the game misreads.
+    bool confirmSaveWithGameErrors();
 
     // "Go": reads the file in the path box afresh.
     void reload();
@@ -69,14 +91,18 @@ private:
 
     // Where the file dialogs start: the folder of the current path, if it exists.
     QString currentFolder() const;
-    bool chooseFile(Dialogs::Accept accept);
+    bool chooseFile(Dialogs::Accept accept, const QString &title);
+    // Puts a path chosen in a dialog into the path box, as the system writes paths.
+    void showChosenPath(const QString &path);
+    // Tidies the path box before its path is read or written (see usablePath).
+    void usePathBox();
 
     Dialogs &m_dialogs;
     ParticleTable m_table;
     Row m_rowBuffer{};
     QString m_currentPath;
-    // The file dialog keeps the filter it was last given; none before the first "Öffnen".
-    QString m_filter;
+    // The factor the layout is drawn at: below 1 on a screen too small for it.
+    double m_scale = 1;
     bool m_quitting = false;
     bool m_shown = false;
     bool m_altAlone = false; // Alt is down, and no other key came since
@@ -91,8 +117,16 @@ private:
     };
     PartialLoad m_partialLoad;
 
+    // What the last load saw of the raw file; empty after a save, which writes the game's layout.
+    FileFacts m_facts;
+    std::vector<Finding> m_fileFindings;
+    QAction *m_findingsAction = nullptr;
+    QPointer<QListWidget> m_findingsWindow;
+    std::array<QWidget *, kColumnCount> m_marks{};
+    QString m_flagLegend;
+
     QComboBox *m_names = nullptr;
-    QStringListModel m_nameModel;
+    NameListModel m_nameModel;
     QLineEdit *m_path = nullptr;
     std::array<QLineEdit *, kColumnCount> m_fields{};
     QPointer<InfoWindow> m_info;

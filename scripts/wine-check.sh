@@ -3,7 +3,7 @@
 # display.
 # - CTest runs the cross-built tests in the build folder, with Wine as its
 #   emulator (cmake/mingw-w64.cmake): those labelled data, and with
-#   MORVELLA_WINE_WINDOW_TESTS=1 those labelled window too (about seven
+#   MORVELLA_WINE_WINDOW_TESTS=1 those labelled window too (about nine
 #   minutes more: under Wine every new window takes about two seconds).
 # - The real window, from the ZIP unpacked into a new folder, the way a user
 #   meets it: morvella.exe starts, a path typed into the box and "Go" load the

@@ -689,7 +689,8 @@ void TestMainWindow::outOfRangeValuesUntilEdited()
     QTest::keyClicks(box, keys);
     QCOMPARE(box->text(), edited);
     QCOMPARE(m_window->table().value(1, column), stored);
-    QVERIFY(box->toolTip().isEmpty());
+    // The range is no longer at fault; what the file holds is.
+    QCOMPARE(box->toolTip(), QStringLiteral("In der Datei: ") + shown);
 }
 
 void TestMainWindow::lookingAtEveryEntryChangesNothing_data()
@@ -899,11 +900,13 @@ void TestMainWindow::partialLoadGuardEnds_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<bool>("asks"); // whether saving to the partly read file asks afterwards
 
+    // Only a load that succeeds ends the question: saving elsewhere leaves
+    // the table as it was, just as short of the file's entries.
     QTest::newRow("a successful load") << "load" << false;
-    QTest::newRow("Speichern unter elsewhere") << "saveas" << false;
-    QTest::newRow("Pfad ändern to a new name") << "change" << false;
+    QTest::newRow("Speichern unter elsewhere") << "saveas" << true;
+    QTest::newRow("Pfad ändern to a new name") << "change" << true;
     QTest::newRow("Pfad ändern to the same file") << "change to same" << true;
-    QTest::newRow("Speichern to a typed path") << "save typed" << false;
+    QTest::newRow("Speichern to a typed path") << "save typed" << true;
     QTest::newRow("a load that fails again") << "load partial" << true;
 }
 

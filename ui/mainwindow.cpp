@@ -59,16 +59,41 @@ bool inRange(int column, double value)
     return std::abs(value) <= kGeneralBound && value >= range.min && value <= range.max;
 }
 
-// Whether two paths name one file: by the file itself where both exist, by name otherwise.
-bool sameFile(const QString &a, const QString &b)
+// The background of a changed field: the field's own, drawn a little toward
+// the selection colour, so that it shows in light and dark palettes alike.
+QColor changedTint(const QPalette &palette)
 {
-    const QFileInfo first(a), second(b);
-    if (first.exists() && second.exists())
-        return first == second;
-    return first.absoluteFilePath() == second.absoluteFilePath();
+    const QColor base = palette.color(QPalette::Base), highlight = palette.color(QPalette::Highlight);
+    const auto mix = [](float a, float b) { return a * 0.7f + b * 0.3f; };
+    return QColor::fromRgbF(mix(base.redF(), highlight.redF()), mix(base.greenF(), highlight.greenF()),
+                            mix(base.blueF(), highlight.blueF()));
+}
+
+QFont boldFont(bool bold)
+{
+    // A font that sets nothing else takes the rest from the parent.
+    QFont font;
+    if (bold)
+        font.setBold(true);
+    return font;
 }
 
 } // namespace
+
+QVariant NameListModel::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::FontRole && m_document.entryChanged(index.row() + 1))
+        return boldFont(true);
+    if (role == Qt::AccessibleDescriptionRole && m_document.entryChanged(index.row() + 1))
+        return QStringLiteral("Geändert");
+    return QStringListModel::data(index, role);
+}
+
+void NameListModel::marksChanged(int first, int last)
+{
+    if (first <= last)
+        emit dataChanged(index(first), index(last), {Qt::FontRole, Qt::AccessibleDescriptionRole});
+}
 
 MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -110,7 +135,7 @@ void MainWindow::buildControls()
     m_path->setObjectName(layout::kPathBox.name);
     m_path->setGeometry(layout::toPixels(layout::kPathBox.rect));
     m_path->setAccessibleName(QStringLiteral("Pfad"));
-    connect(m_path, &QLineEdit::textChanged, this, [this](const QString &text) { m_currentPath = text; });
+    connect(m_path, &QLineEdit::textChanged, this, [this](const QString &text) { m_document.setPath(text); });
     connect(m_path, &QLineEdit::returnPressed, this, &MainWindow::reload);
 
     auto *go = new QPushButton(QStringLiteral("Go"), client);
@@ -174,7 +199,8 @@ void MainWindow::buildControls()
         legendTexts.append(legend->text());
     }
     // The legend tells what the bits of the flags value mean.
-    m_fields[kColumnCount - 1]->setAccessibleDescription(legendTexts.join(QStringLiteral(", ")));
+    m_flagsLegend = legendTexts.join(QStringLiteral(", "));
+    m_fields[kColumnCount - 1]->setAccessibleDescription(m_flagsLegend);
     for (const layout::VerticalLine &line : layout::kLegendLines) {
         auto *separator = new QFrame(flags);
         separator->setObjectName(line.name);
@@ -230,16 +256,24 @@ void MainWindow::setStatus(const QString &text)
 
 void MainWindow::Anzeige_aktual()
 {
+    const ParticleTable &table = m_document.table();
     QStringList names;
-    names.reserve(m_table.entryCount());
-    for (int slot = 1; slot <= m_table.entryCount(); ++slot)
-        names.append(fromWindows1252(m_table.name(slot)));
+    names.reserve(table.entryCount());
+    for (int slot = 1; slot <= table.entryCount(); ++slot)
+        names.append(fromWindows1252(table.name(slot)));
     m_nameModel.setStringList(names);
     // With no entries nothing is selected and the fields keep what they show.
     if (!names.isEmpty()) {
         m_names->setCurrentIndex(0);
         showSelectedEntry();
+    } else {
+        showAllMarks();
     }
+}
+
+int MainWindow::currentSlot() const
+{
+    return m_names->currentIndex() + 1;
 }
 
 void MainWindow::showSelectedEntry()
@@ -248,102 +282,151 @@ void MainWindow::showSelectedEntry()
     // beyond the fields' ranges, which are shown as they are and marked. Only
     // an edit of the user's brings them into range.
     const QScopedValueRollback filling(m_filling, true);
-    const int slot = m_names->currentIndex() + 1;
+    const int slot = currentSlot();
     for (int column = 0; column < kColumnCount; ++column) {
-        const double value = m_table.value(slot, column);
-        m_fields[size_t(column)]->setText(formatDisplay(value));
-        markOutOfRange(column, !inRange(column, value));
+        m_fields[size_t(column)]->setText(formatDisplay(m_document.table().value(slot, column)));
+        showMarks(column);
     }
+    showSelectedEntryMark();
 }
 
-void MainWindow::markOutOfRange(int column, bool outside)
+void MainWindow::showMarks(int column)
 {
     QLineEdit *field = m_fields[size_t(column)];
-    // An empty palette takes the window's colours again.
+    const int slot = currentSlot();
+    // The table holds a value outside its range only as the file gave it: an edit brings it into range.
+    const bool outside = !inRange(column, m_document.table().value(slot, column));
+    const std::optional<double> fileValue = m_document.fileValue(slot, column);
+
+    // The frame's colours, which no mark changes; an empty palette takes them again.
+    const QPalette &normal = field->parentWidget()->palette();
     QPalette palette;
     if (outside) {
-        const bool light = field->palette().color(QPalette::Base).lightness() > 128;
+        const bool light = normal.color(QPalette::Base).lightness() > 128;
         palette.setColor(QPalette::Text, light ? QColor(0xc0, 0, 0) : QColor(0xff, 0x70, 0x70));
     }
+    if (fileValue)
+        palette.setColor(QPalette::Base, changedTint(normal));
     field->setPalette(palette);
-    const Column &range = kColumns[size_t(column)];
-    field->setToolTip(outside ? texts::outOfRangeHint(range.min, range.max) : QString());
+    // A new font lays the field out again: only when the mark comes or goes.
+    if (field->font().bold() != fileValue.has_value())
+        field->setFont(boldFont(fileValue.has_value()));
+
+    QStringList notes;
+    if (outside) {
+        const Column &range = kColumns[size_t(column)];
+        notes.append(texts::outOfRangeHint(range.min, range.max));
+    }
+    if (fileValue)
+        notes.append(texts::fileValueHint(*fileValue));
+    field->setToolTip(notes.join(QLatin1Char('\n')));
+    if (column == kColumnCount - 1)
+        notes.prepend(m_flagsLegend);
+    field->setAccessibleDescription(notes.join(QLatin1Char('\n')));
+}
+
+void MainWindow::showAllMarks()
+{
+    for (int column = 0; column < kColumnCount; ++column)
+        showMarks(column);
+    m_nameModel.marksChanged(0, m_nameModel.rowCount() - 1);
+    showSelectedEntryMark();
+}
+
+void MainWindow::showSelectedEntryMark()
+{
+    const bool changed = m_document.entryChanged(currentSlot());
+    if (m_names->font().bold() != changed)
+        m_names->setFont(boldFont(changed));
 }
 
 void MainWindow::fieldChanged(int column)
 {
     if (m_filling)
         return;
-    // From here on the field holds the user's text, which is checked below.
-    markOutOfRange(column, false);
     QLineEdit *field = m_fields[size_t(column)];
-    const int slot = m_names->currentIndex() + 1;
+    const int slot = currentSlot();
+    const bool entryWasChanged = m_document.entryChanged(slot);
+    // The text is replaced as an edit, so that Ctrl+Z brings back what was
+    // typed over; that runs this check again, which stores the 0.
+    const auto resetToZero = [field] {
+        field->selectAll();
+        field->insert(QStringLiteral("0"));
+    };
     // A sign or separator before the first digit is a number on its way in:
     // the field keeps it, and the table 0 until the digits follow.
-    if (isNumberStart(QStringView(field->text()))) {
-        m_table.setValue(slot, column, 0);
-        return;
-    }
     // The file writes its numbers with a point, so users type them so too.
-    const auto value = parseFieldText(QStringView(field->text()));
-    // Resetting the text to "0" runs this check again, which stores the 0.
+    const auto value = isNumberStart(QStringView(field->text())) ? std::optional(0.0)
+                                                                   : parseFieldText(QStringView(field->text()));
     if (!value || std::abs(*value) > kGeneralBound) {
-        field->setText(QStringLiteral("0"));
-        return;
+        resetToZero();
+    } else {
+        m_document.setValue(slot, column, *value);
+        const Column &range = kColumns[size_t(column)];
+        if (*value < range.min || *value > range.max)
+            resetToZero();
     }
-    m_table.setValue(slot, column, *value);
-    const Column &range = kColumns[size_t(column)];
-    if (*value < range.min || *value > range.max)
-        field->setText(QStringLiteral("0"));
+    showMarks(column);
+    if (m_document.entryChanged(slot) != entryWasChanged) {
+        m_nameModel.marksChanged(slot - 1, slot - 1);
+        showSelectedEntryMark();
+    }
 }
 
 void MainWindow::reload()
 {
-    m_table.reset();
-    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_currentPath, *this);
-    // Saved back, a file read only in part would lose everything from the bad line on.
-    m_partialLoad = result.failed && result.failedLine > 0 ? PartialLoad{m_currentPath, result.failedLine}
-                                                           : PartialLoad{};
+    if (m_document.mayDiscardChanges(m_dialogs))
+        load();
+}
+
+void MainWindow::load()
+{
+    const ReadResult result = m_document.load(*this);
     // A load that stopped early stays visible, or the next save would cut the file short unnoticed.
-    setStatus(texts::countCaption(m_table.entryCount())
+    setStatus(texts::countCaption(m_document.table().entryCount())
               + (result.failed ? texts::readFailureSuffix(result.failedLine) : QString()));
+    // Nothing was read: the fields show no values that the table does not hold.
+    if (m_document.held() == Document::Held::Nothing) {
+        const QScopedValueRollback filling(m_filling, true);
+        for (QLineEdit *field : m_fields)
+            field->clear();
+    }
     Anzeige_aktual();
 }
 
 QString MainWindow::currentFolder() const
 {
-    if (m_currentPath.isEmpty())
+    if (m_document.path().isEmpty())
         return QString();
-    const QDir folder = QFileInfo(m_currentPath).dir();
+    const QDir folder = QFileInfo(m_document.path()).dir();
     return folder.exists() ? folder.absolutePath() : QString();
 }
 
-bool MainWindow::chooseFile(Dialogs::Accept accept)
+std::optional<QString> MainWindow::chooseFile(Dialogs::Accept accept)
 {
     m_filter = kFileFilter;
-    const std::optional<QString> name = m_dialogs.openFileName(m_filter, currentFolder(), accept);
-    if (!name)
-        return false;
-    m_path->setText(*name);
-    return true;
+    return m_dialogs.openFileName(m_filter, currentFolder(), accept);
 }
 
 void MainWindow::open()
 {
-    if (chooseFile(Dialogs::Accept::ExistingFile))
-        reload();
+    // Kept edits stay with the file they came from: the path changes only once they may go.
+    const std::optional<QString> name = chooseFile(Dialogs::Accept::ExistingFile);
+    if (!name || !m_document.mayDiscardChanges(m_dialogs))
+        return;
+    m_path->setText(*name);
+    load();
 }
 
 void MainWindow::changePath()
 {
     // The loaded entries stay, so the next save writes them to the new path,
     // which may well name a file that does not exist yet.
-    if (!chooseFile(Dialogs::Accept::AnyName))
+    const std::optional<QString> name = chooseFile(Dialogs::Accept::AnyName);
+    if (!name)
         return;
-    // The entries now belong to the new file, which loses nothing by them.
-    if (!sameFile(m_partialLoad.path, m_currentPath))
-        m_partialLoad = {};
-    setStatus(texts::countCaption(m_table.entryCount()));
+    m_path->setText(*name);
+    setStatus(texts::countCaption(m_document.table().entryCount()));
     Anzeige_aktual();
 }
 
@@ -354,22 +437,10 @@ void MainWindow::save()
 
 bool MainWindow::saveToCurrentPath()
 {
-    return confirmSaveOverPartialFile() && Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this);
-}
-
-bool MainWindow::confirmSaveOverPartialFile()
-{
-    if (m_partialLoad.line == 0)
-        return true;
-    // Written anywhere else, the entries no longer stand for that file.
-    if (!sameFile(m_partialLoad.path, m_currentPath)) {
-        m_partialLoad = {};
-        return true;
-    }
-    const auto answer = m_dialogs.ask({texts::partialSaveQuestion(m_partialLoad.line),
-                                       texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
-                                       Dialogs::Icon::Information, Dialogs::Answer::No});
-    return answer == Dialogs::Answer::Yes;
+    const bool saved = m_document.save(m_dialogs, *this);
+    if (saved)
+        showAllMarks();
+    return saved;
 }
 
 void MainWindow::saveAs()
@@ -378,8 +449,8 @@ void MainWindow::saveAs()
     if (!name)
         return;
     m_path->setText(*name);
-    if (confirmSaveOverPartialFile())
-        speichern_(m_table, m_currentPath, *this);
+    if (m_document.saveAs(m_dialogs, *this))
+        showAllMarks();
 }
 
 void MainWindow::quit()

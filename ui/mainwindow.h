@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
-#include "particlefile.h"
+#include "document.h"
 #include "particletable.h"
 #include "status.h"
 
@@ -10,6 +10,7 @@
 #include <QStringListModel>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -17,6 +18,20 @@ class QLineEdit;
 namespace morvella {
 
 class InfoWindow;
+
+// The entries' names for the list; an entry with changed values shows in bold.
+class NameListModel final : public QStringListModel
+{
+public:
+    explicit NameListModel(const Document &document) : m_document(document) {}
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    // The marks of list positions `first` to `last` are to be drawn again.
+    void marksChanged(int first, int last);
+
+private:
+    const Document &m_document;
+};
 
 // The editor: the name list, the path box and the 40 value fields over one
 // particle table. Every field change is checked and written straight into the
@@ -34,8 +49,9 @@ public:
     // Refills the name list from the table and selects the first entry.
     void Anzeige_aktual();
 
-    const ParticleTable &table() const { return m_table; }
-    QString currentPath() const { return m_currentPath; }
+    const ParticleTable &table() const { return m_document.table(); }
+    QString currentPath() const { return m_document.path(); }
+    const Document &document() const { return m_document; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -46,20 +62,28 @@ private:
     void buildControls();
     void buildMenu();
 
+    // The slot that field edits go to: the selected entry, or slot 0.
+    int currentSlot() const;
     void showSelectedEntry();
     void fieldChanged(int column);
-    // Marks a field whose value, filled in from the table, lies outside its column's range.
-    void markOutOfRange(int column, bool outside);
+    // Every mark of a field, from what the table and the file hold there: red
+    // text for a value outside its column's range, bold on a tint for a value
+    // changed since the file was read or saved, and the tooltip and the
+    // accessible description that say so.
+    void showMarks(int column);
+    // The marks of every field and every list entry, once the changes were saved or dropped.
+    void showAllMarks();
+    // The closed list shows whether the selected entry is changed.
+    void showSelectedEntryMark();
 
-    // "Go": reads the file in the path box afresh.
+    // "Go": reads the file in the path box afresh, once the edits may go.
     void reload();
+    void load();
     void open();
     void changePath();
     void save();
     // "Speichern", also at the end; false when nothing was written.
     bool saveToCurrentPath();
-    // Asks before a save over the file that the table holds only part of.
-    bool confirmSaveOverPartialFile();
     void saveAs();
     void quit();
     void showInfo();
@@ -68,12 +92,10 @@ private:
 
     // Where the file dialogs start: the folder of the current path, if it exists.
     QString currentFolder() const;
-    bool chooseFile(Dialogs::Accept accept);
+    std::optional<QString> chooseFile(Dialogs::Accept accept);
 
     Dialogs &m_dialogs;
-    ParticleTable m_table;
-    Row m_rowBuffer{};
-    QString m_currentPath;
+    Document m_document;
     // The file dialog keeps the filter it was last given; none before the first "Öffnen".
     QString m_filter;
     bool m_quitting = false;
@@ -82,18 +104,12 @@ private:
     // While the fields are filled from the table, their changes are no edits.
     bool m_filling = false;
 
-    // The file whose last load stopped at `line`; line 0 when none did.
-    struct PartialLoad
-    {
-        QString path;
-        int line = 0;
-    };
-    PartialLoad m_partialLoad;
-
     QComboBox *m_names = nullptr;
-    QStringListModel m_nameModel;
+    NameListModel m_nameModel{m_document};
     QLineEdit *m_path = nullptr;
     std::array<QLineEdit *, kColumnCount> m_fields{};
+    // What the flags field tells screen readers besides its marks.
+    QString m_flagsLegend;
     QPointer<InfoWindow> m_info;
 };
 

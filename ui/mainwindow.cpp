@@ -347,11 +347,18 @@ void MainWindow::fieldChanged(int column)
     QLineEdit *field = m_fields[size_t(column)];
     const int slot = currentSlot();
     const bool entryWasChanged = m_document.entryChanged(slot);
-    // The text is replaced as an edit, so that Ctrl+Z brings back what was
-    // typed over; that runs this check again, which stores the 0.
-    const auto resetToZero = [field] {
-        field->selectAll();
-        field->insert(QStringLiteral("0"));
+    // The refused edit is undone before "0" is put in as an edit of its own,
+    // so that Ctrl+Z brings back what the field held before it, which passed
+    // this check, instead of the refused text, which would be refused again.
+    const auto resetToZero = [this, field, slot, column] {
+        {
+            const QScopedValueRollback quiet(m_filling, true);
+            if (field->isUndoAvailable())
+                field->undo();
+            field->selectAll();
+            field->insert(QStringLiteral("0"));
+        }
+        m_document.setValue(slot, column, 0);
     };
     // A sign or separator before the first digit is a number on its way in:
     // the field keeps it, and the table 0 until the digits follow.

@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -92,6 +93,18 @@ void registerWindowBenchmark(const std::string &name, const QString &path, int e
     }
 }
 
+// Changes every value of the first `count` entries through their fields, as typing does.
+void changeEntries(MainWindow &window, int count)
+{
+    for (int index = 0; index < count; ++index) {
+        select(window, index);
+        for (int column = 0; column < kColumnCount; ++column) {
+            auto *field = window.findChild<QLineEdit *>(QStringLiteral("dat(%1)").arg(column));
+            field->setText(field->text() == QLatin1String("7") ? QStringLiteral("8") : QStringLiteral("7"));
+        }
+    }
+}
+
 void registerWindow(const QString &path, int entries)
 {
     // As after a load, the fields show another entry than the first.
@@ -101,6 +114,15 @@ void registerWindow(const QString &path, int entries)
     registerWindowBenchmark(
         "select", path, entries, [](MainWindow &, int) {},
         [entries](MainWindow &window, int iteration) { select(window, iteration % entries); });
+    // Entries whose every value is changed: each field gets its marks.
+    const int changed = std::min(entries, 100);
+    registerWindowBenchmark(
+        "select changed", path, entries,
+        [changed](MainWindow &window, int iteration) {
+            if (iteration == 1)
+                changeEntries(window, changed);
+        },
+        [changed](MainWindow &window, int iteration) { select(window, iteration % changed); });
     // Opening the name list must not measure every name.
     registerWindowBenchmark(
         "Nameindex popup", path, entries,

@@ -2,6 +2,7 @@
 
 #include "inputs.h"
 #include "mainwindow.h"
+#include "numberforms.h"
 #include "qtdialogs.h"
 #include "summary.h"
 
@@ -93,14 +94,16 @@ void registerWindowBenchmark(const std::string &name, const QString &path, int e
     }
 }
 
-// Changes every value of the first `count` entries through their fields, as typing does.
+// Changes every value of the first `count` entries through their fields, as
+// typing does: each moves by one, so the entries still differ from each other.
 void changeEntries(MainWindow &window, int count)
 {
     for (int index = 0; index < count; ++index) {
         select(window, index);
         for (int column = 0; column < kColumnCount; ++column) {
             auto *field = window.findChild<QLineEdit *>(QStringLiteral("dat(%1)").arg(column));
-            field->setText(field->text() == QLatin1String("7") ? QStringLiteral("8") : QStringLiteral("7"));
+            const double value = window.table().value(index + 1, column);
+            field->setText(formatDisplay(value > 0 ? value - 1 : value + 1));
         }
     }
 }

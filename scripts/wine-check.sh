@@ -30,7 +30,7 @@ bash scripts/build.sh morvella desktop
 # Under Wine every new window takes about two seconds, so by default only the
 # tests of the data and of the message boxes run there; the window itself is
 # checked below, once, as a user drives it.
-data_tests=(tst_codepage tst_table tst_numberforms tst_reader tst_writer tst_saveprotocol tst_faults)
+data_tests=(tst_codepage tst_table tst_numberforms tst_reader tst_writer tst_saveprotocol tst_document tst_faults)
 window_tests=(tst_qtdialogs)
 if [[ ${MORVELLA_WINE_WINDOW_TESTS:-} == 1 ]]; then
   window_tests+=(tst_mainwindow tst_badinput tst_soak)

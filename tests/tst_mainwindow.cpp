@@ -1866,6 +1866,8 @@ void TestMainWindow::changedEntriesAreMarkedInTheList()
     auto *view = names->view();
     QVERIFY(QTest::qWaitForWindowExposed(view->window()));
     QCOMPARE(view->model()->data(view->model()->index(1, 0), Qt::FontRole).value<QFont>().bold(), true);
+    // The popup is a window of its own: the bold of the closed list does not reach its other rows.
+    QVERIFY(!view->font().bold());
     names->hidePopup();
 
     // A failed save keeps every mark; a save clears them.

@@ -82,18 +82,21 @@ ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &pa
     ReadResult result{true, 0};
     try {
         QFile file(path);
-        if (openRegularFile(file, path)) {
+        result.error = openRegularFile(file, path);
+        if (result.error == FileError::None) {
             const QByteArray text = file.readAll();
             if (file.error() == QFileDevice::NoError)
                 result = readParticleText(table, rowBuffer, text);
+            else
+                result.error = FileError::IoError;
         }
     } catch (const std::bad_alloc &) {
         // A file too large for the memory left is a failed load, not a crash;
         // the entries read so far stay.
-        result = {true, 0};
+        result = {true, 0, FileError::OutOfMemory};
     }
     if (result.failed)
-        status.setStatus(texts::readFailureCaption());
+        status.setStatus(texts::title() + texts::readFailureSuffix(result.failedLine, result.error));
     return result;
 }
 
@@ -145,15 +148,15 @@ QByteArray particleText(const ParticleTable &table)
 bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status)
 {
     // The whole text is made before the file is touched.
-    bool saved = false;
+    FileError error = FileError::None;
     try {
-        saved = writeFileSafely(path, particleText(table));
+        error = writeFileSafely(path, particleText(table));
     } catch (const std::bad_alloc &) {
-        saved = false; // the old file is untouched: nothing was written yet
+        error = FileError::OutOfMemory; // the old file is untouched: nothing was written yet
     }
-    if (!saved)
-        status.setStatus(texts::saveFailureCaption());
-    return saved;
+    if (error != FileError::None)
+        status.setStatus(texts::saveFailureCaption(error));
+    return error == FileError::None;
 }
 
 } // namespace morvella

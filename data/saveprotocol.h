@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "fileaccess.h"
 #include "particletable.h"
 #include "status.h"
 
@@ -12,12 +13,14 @@ QString backupPath(const QString &path);
 
 // Copies the file at `path` to its backup, line by line, every line ending in
 // CR LF. A missing file gives an empty backup; anything but a regular file
-// fails the copy. The backup has the file's owner, group and mode, and appears
-// only once it is complete: false means the copy failed and no backup was made.
-bool kopieren(const QString &path);
+// fails the copy. The backup is never written through a link, nor over
+// anything but a regular file. It has the file's owner, group and mode, and
+// appears only once it is complete: an error means that no backup was made.
+FileError kopieren(const QString &path);
 
-// "Speichern": while no backup exists, warns that comments will be lost and
-// offers to make one first; then writes the table. Returns whether it was written.
+// "Speichern": while the file exists and no backup does, warns that comments
+// will be lost and offers to make one first; then writes the table. Returns
+// whether it was written; a failure sets the save failure caption with its reason.
 bool Speichern_Befehl(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status);
 
 } // namespace morvella

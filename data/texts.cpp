@@ -6,6 +6,51 @@ namespace morvella::texts {
 
 namespace {
 const QString kReadFailure = QStringLiteral("  Fehler beim Öffnen der Datei");
+
+QString inParentheses(FileError reason)
+{
+    const QString text = failureReason(reason);
+    return text.isEmpty() ? text : QStringLiteral(" (") + text + QLatin1Char(')');
+}
+} // namespace
+
+QString failureReason(FileError error)
+{
+    switch (error) {
+    case FileError::None:
+        return QString();
+    case FileError::NoName:
+        return QStringLiteral("kein Dateiname");
+    case FileError::FileMissing:
+        return QStringLiteral("Datei nicht gefunden");
+    case FileError::FolderMissing:
+        return QStringLiteral("Ordner nicht gefunden");
+    case FileError::NotRegularFile:
+        return QStringLiteral("keine gewöhnliche Datei");
+    case FileError::AccessDenied:
+        return QStringLiteral("Zugriff verweigert");
+    case FileError::ReadOnly:
+        return QStringLiteral("Datei schreibgeschützt");
+    case FileError::ReadOnlyDisk:
+        return QStringLiteral("Laufwerk schreibgeschützt");
+    case FileError::InUse:
+        return QStringLiteral("Datei wird von einem anderen Programm verwendet");
+    case FileError::DiskFull:
+        return QStringLiteral("Datenträger voll");
+    case FileError::NameTooLong:
+        return QStringLiteral("Dateiname zu lang");
+    case FileError::InvalidName:
+        return QStringLiteral("ungültiger Dateiname");
+    case FileError::FileTooLarge:
+        return QStringLiteral("Datei zu groß");
+    case FileError::OutOfMemory:
+        return QStringLiteral("nicht genug Arbeitsspeicher");
+    case FileError::IoError:
+        return QStringLiteral("Ein-/Ausgabefehler");
+    case FileError::Other:
+        break;
+    }
+    return QStringLiteral("unbekannter Fehler");
 }
 
 QString title()
@@ -18,19 +63,19 @@ QString countCaption(int entryCount)
     return title() + QStringLiteral("   ") + QString::number(entryCount) + QStringLiteral(" Einträge gefunden");
 }
 
-QString readFailureCaption()
+QString readFailureCaption(FileError reason)
 {
-    return title() + kReadFailure;
+    return title() + readFailureSuffix(0, reason);
 }
 
-QString readFailureSuffix(int line)
+QString readFailureSuffix(int line, FileError reason)
 {
-    return line > 0 ? kReadFailure + QStringLiteral(" (Zeile %1)").arg(line) : kReadFailure;
+    return kReadFailure + (line > 0 ? QStringLiteral(" (Zeile %1)").arg(line) : inParentheses(reason));
 }
 
-QString saveFailureCaption()
+QString saveFailureCaption(FileError reason)
 {
-    return title() + QStringLiteral(" - Fehler beim Speichern der Datei");
+    return title() + QStringLiteral(" - Fehler beim Speichern der Datei") + inParentheses(reason);
 }
 
 QString backupQuestion()

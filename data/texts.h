@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileaccess.h"
+
 #include <QString>
 
 namespace morvella::texts {
@@ -7,11 +9,17 @@ namespace morvella::texts {
 QString title();
 // "Morvella V1.1   12 Einträge gefunden"
 QString countCaption(int entryCount);
-QString readFailureCaption();
+// The reason of a failure, in the parentheses that end a failure caption:
+// "Datenträger voll". Empty for FileError::None.
+QString failureReason(FileError error);
+// "Morvella V1.1  Fehler beim Öffnen der Datei (Datei nicht gefunden)"
+QString readFailureCaption(FileError reason);
 // Appended to the count caption when a load stopped early: "  Fehler beim
-// Öffnen der Datei", with " (Zeile N)" when line N of the file was at fault.
-QString readFailureSuffix(int line);
-QString saveFailureCaption();
+// Öffnen der Datei", then " (Zeile N)" when line N of the file was at fault,
+// or else the reason why the file could not be read.
+QString readFailureSuffix(int line, FileError reason);
+// "Morvella V1.1 - Fehler beim Speichern der Datei (Zugriff verweigert)"
+QString saveFailureCaption(FileError reason);
 
 QString backupQuestion();
 QString backupQuestionTitle();

@@ -39,7 +39,32 @@ fi
 source scripts/xsession.sh
 wine_end() {
   [[ -n "${WINEPREFIX:-}" ]] && wineserver -k 2>/dev/null || true
+  wine_faults_end
   xsession_end
+}
+
+# The fault cases of tst_faults on Windows. The full disk is a small tmpfs,
+# mounted here and mapped as Wine's drive M:, whose folder the tests find in
+# MORVELLA_SMALL_DISK; mounting needs root, and without it those cases skip
+# with their reason. The program that holds a file open without sharing it is
+# holdfile.exe, beside the tests.
+small_disk=
+wine_faults_start() {
+  cp "$tests_dir/holdfile.exe" "$test_dir/"
+  small_disk=$xsession_dir/small-disk
+  mkdir -p "$small_disk"
+  if [[ $(id -u) == 0 ]] && mount -t tmpfs -o size=64k,mode=0755 tmpfs "$small_disk"; then
+    ln -sfn "$small_disk" "$WINEPREFIX/dosdevices/m:"
+    export MORVELLA_SMALL_DISK=M:/
+  else
+    small_disk=
+    echo "wine-check.sh: no small disk for the full-disk cases: mounting a tmpfs needs root"
+  fi
+}
+wine_faults_end() {
+  if [[ -n "$small_disk" ]]; then
+    umount -l "$small_disk" 2>/dev/null || true
+  fi
 }
 trap wine_end EXIT
 
@@ -62,6 +87,7 @@ failed=0
 test_dir=$xsession_dir/tests
 cp -r "$program_dir" "$test_dir"
 cp "$tests_dir/Qt6Test.dll" "$test_dir/"
+wine_faults_start
 for test in "${data_tests[@]}" "${window_tests[@]}"; do
   cp "$tests_dir/$test.exe" "$test_dir/"
   # Under Wine, Qt's default font engine draws the text of the fields out of

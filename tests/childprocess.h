@@ -7,10 +7,12 @@
 
 // The checks that need another user or a resource limit run in a child
 // process; a disk that is full for real is a small tmpfs. Windows has neither
-// fork() nor setuid() nor setrlimit() nor tmpfs, so there these checks are
-// skipped: each of them begins with SKIP_WITHOUT_CHILD_PROCESSES(), or asks
-// SmallDisk::canMount().
+// fork() nor setuid() nor setrlimit(), so there these checks are skipped: each
+// of them begins with SKIP_WITHOUT_CHILD_PROCESSES(). A small disk is asked
+// for with SmallDisk::canMount().
 #ifdef Q_OS_WIN
+
+#include <QTemporaryDir>
 
 #define SKIP_WITHOUT_CHILD_PROCESSES() \
     QSKIP("needs fork(), setuid() and setrlimit() for a child process, which Windows does not have")
@@ -23,13 +25,27 @@ inline int runWithinOneSecond(const std::function<int()> &) { return -1; }
 inline bool liftFileSizeLimit() { return false; }
 inline qsizetype addressSpace() { return -1; }
 
+// Windows cannot make a small disk of its own. The Wine tests map a small
+// tmpfs as a drive and name a folder on it in MORVELLA_SMALL_DISK; the disk's
+// work happens in a new folder there, which goes again with it.
 class SmallDisk
 {
 public:
-    static bool canMount() { return false; }
-    SmallDisk(const QString &, qsizetype) {}
-    bool mounted() const { return false; }
-    QString error() const { return QStringLiteral("Windows has no tmpfs"); }
+    static bool canMount() { return !qEnvironmentVariableIsEmpty("MORVELLA_SMALL_DISK"); }
+    static QString unavailable()
+    {
+        return QStringLiteral("needs a small drive named in MORVELLA_SMALL_DISK; scripts/wine-check.sh maps one");
+    }
+    SmallDisk(const QString &, qsizetype)
+        : m_folder(qEnvironmentVariable("MORVELLA_SMALL_DISK") + QStringLiteral("/disk-XXXXXX"))
+    {
+    }
+    bool mounted() const { return m_folder.isValid(); }
+    QString error() const { return m_folder.errorString(); }
+    QString folder() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
 };
 
 #else
@@ -138,6 +154,10 @@ class SmallDisk
 {
 public:
     static bool canMount() { return geteuid() == 0; }
+    static QString unavailable()
+    {
+        return QStringLiteral("only root can mount the small file system that is made full, and only where tmpfs exists");
+    }
 
     SmallDisk(const QString &folder, qsizetype bytes) : m_folder(QFile::encodeName(folder))
     {
@@ -157,6 +177,7 @@ public:
 
     bool mounted() const { return m_mounted; }
     const QString &error() const { return m_error; }
+    QString folder() const { return QFile::decodeName(m_folder); }
 
 private:
     QByteArray m_folder;

@@ -32,11 +32,11 @@ QString counted(int entries)
     return QStringLiteral("Morvella V1.1   %1 Einträge gefunden").arg(entries);
 }
 
-// line 0: the file itself could not be read.
-QString failed(int entries, int line)
+// line 0: the file itself could not be read, for the reason given.
+QString failed(int entries, int line, const QString &reason = QString())
 {
     return counted(entries) + QStringLiteral("  Fehler beim Öffnen der Datei")
-           + (line > 0 ? QStringLiteral(" (Zeile %1)").arg(line) : QString());
+           + (line > 0 ? QStringLiteral(" (Zeile %1)").arg(line) : " (" + reason + ")");
 }
 
 // Every file and folder below `folder`, with a hash of each file's bytes.
@@ -73,9 +73,9 @@ void TestBadInput::go_data()
 
     using L = QByteArrayList;
     const QString cfg = QStringLiteral("particle.cfg");
-    QTest::newRow("missing file") << "missing.cfg" << QByteArray() << L{} << failed(0, 0) << QString();
-    QTest::newRow("a folder") << "folder" << QByteArray() << L{} << failed(0, 0) << QString();
-    QTest::newRow("empty path") << QString() << QByteArray() << L{} << failed(0, 0) << QString();
+    QTest::newRow("missing file") << "missing.cfg" << QByteArray() << L{} << failed(0, 0, "Datei nicht gefunden") << QString();
+    QTest::newRow("a folder") << "folder" << QByteArray() << L{} << failed(0, 0, "keine gewöhnliche Datei") << QString();
+    QTest::newRow("empty path") << QString() << QByteArray() << L{} << failed(0, 0, "kein Dateiname") << QString();
     QTest::newRow("NUL in a token") << cfg << QByteArray("A 1\r\nB 2\0 3\r\nC 3\r\n", 18) << L{"A"} << failed(1, 2)
                                     << "A";
     QTest::newRow("NUL in a name") << cfg << QByteArray("A 1\r\nN\0ME 2\r\n", 13) << L{"A", QByteArray("N\0ME", 4)}

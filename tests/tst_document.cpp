@@ -133,7 +133,7 @@ void TestDocument::editSequences_data()
     QTest::newRow("edit after a save counts from the saved value")
         << L{"open particle.cfg", "edit 1 0 42", "save", "edit 1 0 10"} << A{} << L{} << "42" << 1 << part;
     QTest::newRow("failed save") << L{"open particle.cfg", "edit 1 0 42", "path no-folder/particle.cfg", "save"}
-                                 << A{Answer::No} << L{"backup"} << "10" << 1 << both;
+                                 << A{} << L{} << "10" << 1 << both;
     QTest::newRow("failed save as") << L{"open particle.cfg", "edit 1 0 42", "path no-folder/x.cfg", "saveas"}
                                     << A{} << L{} << "10" << 1 << both;
     QTest::newRow("save as elsewhere") << L{"open particle.cfg", "edit 1 0 42", "path copy.cfg", "saveas"} << A{}

@@ -4,18 +4,26 @@
 #include "saveprotocol.h"
 #include "texts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 using namespace morvella;
 
 // A write that stops part-way, as on a full disk, at every 512th byte of files
-// of the sizes players have; a disk that is full for real; and a load that
-// runs out of memory.
+// of the sizes players have; a disk that is full for real; a file that another
+// program holds; a flush to the disk that fails; and a load that runs out of
+// memory.
 class TestFaults : public QObject
 {
     Q_OBJECT
@@ -27,7 +35,11 @@ private slots:
     void interruptedBackup();
     void fullDisk_data();
     void fullDisk();
+    void heldByAnotherProgram_data();
+    void heldByAnotherProgram();
     void loadOutOfMemory();
+    void failedSync_data();
+    void failedSync();
 };
 
 namespace {
@@ -142,7 +154,7 @@ void TestFaults::interruptedSave()
         StatusText status;
         if (Speichern_Befehl(table, path, dialogs, status))
             return 1;
-        if (!dialogs.asked.isEmpty() || status.text() != texts::saveFailureCaption())
+        if (!dialogs.asked.isEmpty() || status.text() != texts::saveFailureCaption(FileError::FileTooLarge))
             return 2;
         if (readAll(path) != old || readAll(path + ".orig") != kOldBackup)
             return 3;
@@ -185,7 +197,7 @@ void TestFaults::interruptedBackup()
             return 1;
         if (dialogs.asked.size() != 1 || dialogs.asked.first().text != texts::backupQuestion())
             return 2;
-        if (status.text() != texts::saveFailureCaption() || readAll(path) != old)
+        if (status.text() != texts::saveFailureCaption(FileError::FileTooLarge) || readAll(path) != old)
             return 3;
         // No ".orig": a broken one would count as the backup and the question never come again.
         if (files(dir) != QStringList{"particle.cfg"})
@@ -206,40 +218,50 @@ void TestFaults::interruptedBackup()
 void TestFaults::fullDisk_data()
 {
     QTest::addColumn<bool>("backupExists");
-    QTest::newRow("save beside an old backup") << true;
-    QTest::newRow("backup first") << false;
+    QTest::addColumn<qsizetype>("room"); // left on the disk: the write stops after about as much
+
+    for (const qsizetype room : {qsizetype(0), qsizetype(8 * 1024)}) {
+        QTest::addRow("save beside an old backup, %lld KB free", qlonglong(room / 1024)) << true << room;
+        QTest::addRow("backup first, %lld KB free", qlonglong(room / 1024)) << false << room;
+    }
 }
 
 void TestFaults::fullDisk()
 {
     QFETCH(bool, backupExists);
+    QFETCH(qsizetype, room);
     if (!SmallDisk::canMount())
-        QSKIP("only root can mount the small file system that is made full, and only where tmpfs exists");
+        QSKIP(qPrintable(SmallDisk::unavailable()));
 
     QTemporaryDir mountPoint;
     const SmallDisk disk(mountPoint.path(), 64 * 1024);
     if (!disk.mounted())
         QSKIP(qPrintable("mounting a small tmpfs was refused: " + disk.error()));
+    const QDir folder(disk.folder());
 
-    const QString path = mountPoint.filePath("particle.cfg");
+    const QString path = folder.filePath("particle.cfg");
     const QByteArray old = oldFile(13 * 1024);
     QVERIFY(writeFile(path, old));
     if (backupExists)
         QVERIFY(writeFile(path + ".orig", kOldBackup));
-    const QString filler = mountPoint.filePath("filler");
+    const QString reserve = folder.filePath("reserve");
+    QVERIFY(writeFile(reserve, QByteArray(room, 'r')));
+    const QString filler = folder.filePath("filler");
     QVERIFY(fillDisk(filler));
-    const QStringList before = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QVERIFY(QFile::remove(reserve));
+    const auto entries = [&folder] { return folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); };
+    const QStringList before = entries();
 
     const ParticleTable table = tableOfSize(13 * 1024, 1.5);
     FakeDialogs dialogs;
     dialogs.answers = {Dialogs::Answer::Yes};
     StatusText status;
     QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
-    QCOMPARE(status.text(), texts::saveFailureCaption());
+    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Datenträger voll)"));
     QCOMPARE(readAll(path), old);
     if (backupExists)
         QCOMPARE(readAll(path + ".orig"), kOldBackup);
-    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    QCOMPARE(entries(), before);
 
     // With room again, the next save does what the failed one could not.
     QVERIFY(QFile::remove(filler));
@@ -248,6 +270,62 @@ void TestFaults::fullDisk()
     QCOMPARE(readAll(path), particleText(table));
     QCOMPARE(readAll(path + ".orig"), backupExists ? kOldBackup : backupOf(old));
     QCOMPARE(dialogs.asked.size(), backupExists ? 0 : 2);
+}
+
+void TestFaults::heldByAnotherProgram_data()
+{
+    QTest::addColumn<QString>("command"); // "Speichern" beside an old backup or before one, or "Go"
+
+    QTest::newRow("save beside an old backup") << "save";
+    QTest::newRow("backup first") << "backup";
+    QTest::newRow("load") << "load";
+}
+
+void TestFaults::heldByAnotherProgram()
+{
+#ifdef Q_OS_WIN
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("particle.cfg");
+    const QByteArray old = oldFile(13 * 1024);
+    QVERIFY(writeFile(path, old));
+    if (command == "save")
+        QVERIFY(writeFile(path + ".orig", kOldBackup));
+    const QStringList before = files(dir);
+
+    // Another program, as one that keeps the file locked, holds it without sharing.
+    QProcess holder;
+    holder.start(QCoreApplication::applicationDirPath() + "/holdfile.exe", {QDir::toNativeSeparators(path)});
+    QVERIFY2(holder.waitForStarted(10000), qPrintable(holder.errorString()));
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("holding"));
+
+    FakeDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::Yes};
+    StatusText status;
+    const QString reason = QStringLiteral("(Datei wird von einem anderen Programm verwendet)");
+    if (command == "load") {
+        ParticleTable table;
+        Row rowBuffer{};
+        QVERIFY(Datei_oeffnen(table, rowBuffer, path, status).failed);
+        QCOMPARE(table.entryCount(), 0);
+        QCOMPARE(status.text(), "Morvella V1.1  Fehler beim Öffnen der Datei " + reason);
+    } else {
+        QVERIFY(!Speichern_Befehl(tableOfSize(13 * 1024, 1.5), path, dialogs, status));
+        QCOMPARE(status.text(), "Morvella V1.1 - Fehler beim Speichern der Datei " + reason);
+        QCOMPARE(dialogs.asked.size(), command == "backup" ? 1 : 0);
+    }
+    QCOMPARE(files(dir), before);
+
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+    QCOMPARE(holder.exitCode(), 0);
+    QCOMPARE(readAll(path), old);
+    if (command == "save")
+        QCOMPARE(readAll(path + ".orig"), kOldBackup);
+#else
+    QSKIP("no program can keep another from replacing a file on Linux: sharing modes are Windows'");
+#endif
 }
 
 void TestFaults::loadOutOfMemory()
@@ -272,9 +350,64 @@ void TestFaults::loadOutOfMemory()
         const ReadResult read = Datei_oeffnen(table, rowBuffer, path, status);
         if (!read.failed)
             return 1;
-        return status.text() == texts::readFailureCaption() ? 0 : 2;
+        return status.text() == texts::readFailureCaption(FileError::OutOfMemory) ? 0 : 2;
     });
     QCOMPARE(result, 0);
+}
+
+void TestFaults::failedSync_data()
+{
+    QTest::addColumn<bool>("backupExists"); // otherwise "Speichern" makes one first
+    QTest::addColumn<bool>("fileExists");   // otherwise the save makes a new file
+
+    QTest::newRow("save beside an old backup") << true << true;
+    QTest::newRow("backup first") << false << true;
+    QTest::newRow("new file") << false << false;
+}
+
+void TestFaults::failedSync()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(bool, backupExists);
+    QFETCH(bool, fileExists);
+    QTemporaryDir dir;
+    {
+        // Only with the library preloaded that makes every fsync() fail.
+        const int fd = ::open(QFile::encodeName(dir.filePath("probe")).constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        const bool syncs = ::fsync(fd) == 0;
+        ::close(fd);
+        QVERIFY(QFile::remove(dir.filePath("probe")));
+        if (syncs)
+            QSKIP("fsync() works here; CTest runs this case as tst_faults_failedsync, with it failing");
+    }
+
+    const QString path = dir.filePath("particle.cfg");
+    const QByteArray old = oldFile(13 * 1024);
+    if (fileExists)
+        QVERIFY(writeFile(path, old));
+    if (backupExists)
+        QVERIFY(writeFile(path + ".orig", kOldBackup));
+    const QStringList before = files(dir);
+
+    const ParticleTable table = tableOfSize(13 * 1024, 1.5);
+    FakeDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::Yes};
+    StatusText status;
+    // Every write succeeds; only the flush to the disk fails, which used to be
+    // reported as a save, with the old file replaced.
+    QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
+    QCOMPARE(status.text(),
+             QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Ein-/Ausgabefehler)"));
+    QCOMPARE(dialogs.asked.size(), fileExists && !backupExists ? 1 : 0);
+    QCOMPARE(files(dir), before);
+    if (fileExists)
+        QCOMPARE(readAll(path), old);
+    if (backupExists)
+        QCOMPARE(readAll(path + ".orig"), kOldBackup);
+#else
+    QSKIP("a failing fsync() is made by preloading a library, which is Linux's LD_PRELOAD");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

@@ -1033,7 +1033,8 @@ void TestMainWindow::goWithTheHintText()
 {
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     QCOMPARE(m_window->currentPath(), QString()); // the hint is not a path until the box changes
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   0 Einträge gefunden  Fehler beim Öffnen der Datei"));
+    QCOMPARE(m_window->windowTitle(),
+             QStringLiteral("Morvella V1.1   0 Einträge gefunden  Fehler beim Öffnen der Datei (kein Dateiname)"));
     QCOMPARE(child<QComboBox>("Nameindex")->count(), 0);
 }
 
@@ -1132,10 +1133,9 @@ void TestMainWindow::changePathThenSave()
     QCOMPARE(field(1)->text(), QStringLiteral("128"));
     QVERIFY(!QFile::exists(newPath));
 
-    m_dialogs->answers = {Answer::No};
+    // A new file has nothing to back up: "Speichern" asks nothing and writes it.
     action("speichern")->trigger();
-    QCOMPARE(m_dialogs->asked.size(), 1);
-    QCOMPARE(m_dialogs->asked.first().title, QStringLiteral("Achtung"));
+    QVERIFY(m_dialogs->asked.isEmpty());
     QCOMPARE(readAll(newPath), particleText(m_window->table()));
     QVERIFY(readAll(newPath).contains("\r\nSECOND_FX\t"));
     QVERIFY(!QFile::exists(newPath + ".orig"));
@@ -1156,10 +1156,14 @@ void TestMainWindow::saveAs()
     QVERIFY(m_dialogs->asked.isEmpty()); // no backup question
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
 
-    // A failed write says so in the title.
+    // A failed write says so in the title, with its reason; the next good one ends it.
     m_dialogs->fileNames = {m_dir->path()};
     action("saveas")->trigger();
-    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption());
+    QCOMPARE(m_window->windowTitle(),
+             QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (keine gewöhnliche Datei)"));
+    m_dialogs->fileNames = {target};
+    action("saveas")->trigger();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
 }
 
 void TestMainWindow::quitWithoutQuestion()
@@ -1207,15 +1211,18 @@ void TestMainWindow::closeAsksToSave()
 
 void TestMainWindow::failedSaveOnCloseKeepsTheWindow()
 {
-    load(copyFixture("two_entries.cfg"));
+    const QString path = copyFixture("two_entries.cfg");
+    load(path);
     m_dialogs->fileNames = {m_dir->filePath("missing-folder/particle.cfg")};
     action("change")->trigger();
-    m_dialogs->answers = {Answer::Yes, Answer::No};
+    m_dialogs->answers = {Answer::Yes};
     QVERIFY(!m_window->close());
     QVERIFY(m_window->isVisible());
-    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption());
+    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption(FileError::FolderMissing));
 
     // Cancelling the backup question after Yes also keeps the edits on screen.
+    m_dialogs->fileNames = {path};
+    action("change")->trigger();
     m_dialogs->answers = {Answer::Yes, Answer::Cancel};
     QVERIFY(!m_window->close());
     QVERIFY(m_window->isVisible());
@@ -1647,7 +1654,7 @@ void TestMainWindow::failedSaveKeepsTheFile()
         QVERIFY(limit.active());
         action("speichern")->trigger();
     }
-    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption());
+    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption(FileError::FileTooLarge));
     QCOMPARE(readAll(path), before);
     QCOMPARE(QFile::exists(path + ".orig"), backupExists);
     if (backupExists)
@@ -1659,6 +1666,7 @@ void TestMainWindow::failedSaveKeepsTheFile()
     action("speichern")->trigger();
     QCOMPARE(readAll(path), particleText(m_window->table()));
     QCOMPARE(m_window->table().value(1, 8), 1.5);
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(m_window->table().entryCount()));
     if (answers == QList<Answer>{Answer::Yes})
         QCOMPARE(readAll(path + ".orig"), before);
 #else
@@ -1698,7 +1706,7 @@ void TestMainWindow::goWithWhatIsNoFile()
         QVERIFY2(!watchdog->stop(), "the window waited for a writer of the FIFO");
 
     QCOMPARE(m_window->windowTitle(),
-             QStringLiteral("Morvella V1.1   0 Einträge gefunden  Fehler beim Öffnen der Datei"));
+             QStringLiteral("Morvella V1.1   0 Einträge gefunden  Fehler beim Öffnen der Datei (keine gewöhnliche Datei)"));
     QCOMPARE(m_window->table().entryCount(), 0);
     QCOMPARE(child<QComboBox>("Nameindex")->count(), 0);
 #else
@@ -1873,7 +1881,7 @@ void TestMainWindow::changedEntriesAreMarkedInTheList()
     // A failed save keeps every mark; a save clears them.
     m_dialogs->fileNames = {m_dir->filePath("missing-folder/particle.cfg")};
     action("saveas")->trigger();
-    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption());
+    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption(FileError::FolderMissing));
     QCOMPARE(listMarks(), (QList<bool>{true, true}));
     QVERIFY(field(9)->font().bold());
     child<QLineEdit>("Pfad")->setText(path);

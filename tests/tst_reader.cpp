@@ -14,6 +14,8 @@
 
 using namespace morvella;
 
+Q_DECLARE_METATYPE(morvella::FileError)
+
 class TestReader : public QObject
 {
     Q_OBJECT
@@ -30,6 +32,8 @@ private slots:
     void blankLinesInAGameSizedFile();
     void readFromFile_data();
     void readFromFile();
+    void failureCaptionNamesTheReason();
+    void unreadableFile();
     void appendsWithoutReset();
     void sampleFillsEveryColumnWithinRange();
     void nameBytesAreKept();
@@ -182,7 +186,9 @@ void TestReader::badTokenKeepsEarlierEntries()
     QCOMPARE(result.failedLine, 3);
     QCOMPARE(names(table), (QByteArrayList{"GOOD_ONE", "GOOD_TWO"}));
     QCOMPARE(table.value(2, 0), 4.0);
-    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1  Fehler beim Öffnen der Datei"));
+    QCOMPARE(result.error, FileError::None);
+    // The bad line is the reason: the caption names it, as the window's does.
+    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1  Fehler beim Öffnen der Datei (Zeile 3)"));
 }
 
 void TestReader::oldLayoutReadsEveryValue()
@@ -232,23 +238,33 @@ void TestReader::readFromFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("entries");
-    QTest::addColumn<bool>("failed");
+    QTest::addColumn<FileError>("reason"); // why the read failed; None: it did not
 
-    QTest::newRow("comments and short lines") << MORVELLA_FIXTURES "/short_lines.cfg" << 2 << false;
-    QTest::newRow("comments only") << MORVELLA_FIXTURES "/comments_only.cfg" << 0 << false;
-    QTest::newRow("old header layout") << MORVELLA_FIXTURES "/old_layout.cfg" << 4 << false;
-    QTest::newRow("blank lines between blocks") << MORVELLA_FIXTURES "/hand_edited.cfg" << 4 << false;
-    QTest::newRow("shipped sample") << MORVELLA_EXAMPLES "/particle.cfg" << 6 << false;
-    QTest::newRow("missing file") << MORVELLA_FIXTURES "/no_such_file.cfg" << 0 << true;
-    QTest::newRow("folder") << MORVELLA_FIXTURES << 0 << true;
-    QTest::newRow("empty path") << QString() << 0 << true;
+    const FileError none = FileError::None;
+    QTest::newRow("comments and short lines") << MORVELLA_FIXTURES "/short_lines.cfg" << 2 << none;
+    QTest::newRow("comments only") << MORVELLA_FIXTURES "/comments_only.cfg" << 0 << none;
+    QTest::newRow("old header layout") << MORVELLA_FIXTURES "/old_layout.cfg" << 4 << none;
+    QTest::newRow("blank lines between blocks") << MORVELLA_FIXTURES "/hand_edited.cfg" << 4 << none;
+    QTest::newRow("shipped sample") << MORVELLA_EXAMPLES "/particle.cfg" << 6 << none;
+    QTest::newRow("missing file") << MORVELLA_FIXTURES "/no_such_file.cfg" << 0 << FileError::FileMissing;
+    QTest::newRow("in a missing folder") << MORVELLA_FIXTURES "/no_such_folder/particle.cfg" << 0
+                                         << FileError::FolderMissing;
+    QTest::newRow("below a file") << MORVELLA_FIXTURES "/short_lines.cfg/particle.cfg" << 0
+                                  << FileError::FolderMissing;
+    QTest::newRow("folder") << MORVELLA_FIXTURES << 0 << FileError::NotRegularFile;
+    QTest::newRow("empty path") << QString() << 0 << FileError::NoName;
+#ifdef Q_OS_UNIX
+    // Wine tells a missing file instead.
+    QTest::newRow("name too long") << MORVELLA_FIXTURES "/" + QString(300, 'x') + ".cfg" << 0
+                                   << FileError::NameTooLong;
+#endif
 }
 
 void TestReader::readFromFile()
 {
     QFETCH(QString, path);
     QFETCH(int, entries);
-    QFETCH(bool, failed);
+    QFETCH(FileError, reason);
 
     ParticleTable table;
     Row rowBuffer{};
@@ -256,10 +272,45 @@ void TestReader::readFromFile()
     const ReadResult result = Datei_oeffnen(table, rowBuffer, path, status);
 
     QCOMPARE(table.entryCount(), entries);
-    QCOMPARE(result.failed, failed);
-    QCOMPARE(status.text(), failed ? texts::readFailureCaption() : QString());
-    if (failed)
+    QCOMPARE(result.failed, reason != FileError::None);
+    QCOMPARE(result.error, reason);
+    QCOMPARE(status.text(), result.failed ? texts::readFailureCaption(reason) : QString());
+    if (result.failed)
         QCOMPARE(result.failedLine, 0);
+}
+
+void TestReader::failureCaptionNamesTheReason()
+{
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    Datei_oeffnen(table, rowBuffer, MORVELLA_FIXTURES "/no_such_file.cfg", status);
+    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1  Fehler beim Öffnen der Datei (Datei nicht gefunden)"));
+}
+
+void TestReader::unreadableFile()
+{
+    SKIP_WITHOUT_CHILD_PROCESSES();
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+    const QString path = dir.filePath("particle.cfg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write("A 1\r\n"), qint64(5));
+    file.close();
+    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+
+    const int read = runUnprivileged([&path] {
+        ParticleTable table;
+        Row rowBuffer{};
+        StatusText status;
+        const ReadResult result = Datei_oeffnen(table, rowBuffer, path, status);
+        return result.error == FileError::AccessDenied
+                       && status.text() == texts::readFailureCaption(FileError::AccessDenied)
+                   ? 0
+                   : 1;
+    });
+    QCOMPARE(read, 0);
 }
 
 void TestReader::appendsWithoutReset()
@@ -358,7 +409,7 @@ void TestReader::onlyRegularFilesAreRead()
         const ReadResult result = Datei_oeffnen(table, rowBuffer, path, status);
         if (!result.failed)
             return table.entryCount();
-        return result.failedLine == 0 && status.text() == texts::readFailureCaption() ? 100 : 101;
+        return result.failedLine == 0 && status.text() == texts::readFailureCaption(FileError::NotRegularFile) ? 100 : 101;
     });
     QCOMPARE(read, entries < 0 ? 100 : entries);
 #else

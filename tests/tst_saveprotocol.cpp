@@ -16,6 +16,8 @@
 #endif
 
 using namespace morvella;
+
+Q_DECLARE_METATYPE(morvella::FileError)
 using Answer = Dialogs::Answer;
 
 Q_DECLARE_METATYPE(Dialogs::Answer)
@@ -31,7 +33,7 @@ private slots:
     void existingBackupIsNotAskedFor_data();
     void existingBackupIsNotAskedFor();
     void copyMakesEveryLineEndCrLf();
-    void newPathGetsAnEmptyBackup();
+    void newPathAsksNoBackupQuestion();
     void emptyPath();
     void failedCopyStopsTheSave();
     void unreadableFileStopsTheSave();
@@ -39,6 +41,8 @@ private slots:
     void ownerGroupAndModeAreKept();
     void backupOfWhatIsNoFileStopsTheSave_data();
     void backupOfWhatIsNoFileStopsTheSave();
+    void backupIsNeverWrittenThroughALink_data();
+    void backupIsNeverWrittenThroughALink();
 
 private:
     QByteArray readAll(const QString &name) const;
@@ -148,37 +152,43 @@ void TestSaveProtocol::copyMakesEveryLineEndCrLf()
 {
     const QByteArray source("A 1\nB 2\rC 3\r\n\r\n\xe4\xf6\xfc 4");
     write("particle.cfg", source);
-    QVERIFY(kopieren(m_path));
+    QCOMPARE(kopieren(m_path), FileError::None);
     QCOMPARE(readAll("particle.cfg.orig"), QByteArray("A 1\r\nB 2\r\nC 3\r\n\r\n\xe4\xf6\xfc 4\r\n"));
 }
 
-void TestSaveProtocol::newPathGetsAnEmptyBackup()
+void TestSaveProtocol::newPathAsksNoBackupQuestion()
 {
+    // A file that does not exist yet has nothing to back up: no question, and no empty ".orig".
     const QString newPath = m_dir->filePath("new.cfg");
     FakeDialogs dialogs;
-    dialogs.answers = {Answer::Yes};
     StatusText status;
     QVERIFY(Speichern_Befehl(m_table, newPath, dialogs, status));
-
-    QCOMPARE(readAll("new.cfg.orig"), QByteArray());
+    QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(readAll("new.cfg"), particleText(m_table));
+    QCOMPARE(files(), (QStringList{"new.cfg", "particle.cfg"}));
     QVERIFY(status.text().isEmpty());
+
+    // Now it exists, and the next save offers to keep it.
+    dialogs.answers = {Answer::Yes};
+    QVERIFY(Speichern_Befehl(m_table, newPath, dialogs, status));
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(readAll("new.cfg.orig"), particleText(m_table));
 }
 
 void TestSaveProtocol::emptyPath()
 {
-    // The backup of an empty path is ".orig" in the working folder.
+    // The backup of an empty path would be ".orig" in the working folder;
+    // no file has the empty name, so none is asked for.
     const QString workingFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
     FakeDialogs dialogs;
-    dialogs.answers = {Answer::Yes};
     StatusText status;
     const bool written = Speichern_Befehl(m_table, QString(), dialogs, status);
     QDir::setCurrent(workingFolder);
 
     QVERIFY(!written);
-    QCOMPARE(dialogs.asked.size(), 1);
-    QCOMPARE(status.text(), texts::saveFailureCaption());
+    QVERIFY(dialogs.asked.isEmpty());
+    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (kein Dateiname)"));
     QCOMPARE(files(), QStringList{"particle.cfg"});
 }
 
@@ -192,7 +202,7 @@ void TestSaveProtocol::failedCopyStopsTheSave()
     StatusText status;
     QVERIFY(!Speichern_Befehl(m_table, m_path, dialogs, status));
 
-    QCOMPARE(status.text(), texts::saveFailureCaption());
+    QCOMPARE(status.text(), texts::saveFailureCaption(FileError::NotRegularFile));
     QCOMPARE(readAll("particle.cfg"), kOld);
     QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig"}));
     QVERIFY(QFileInfo(m_dir->filePath("particle.cfg.orig")).isDir());
@@ -212,7 +222,7 @@ void TestSaveProtocol::unreadableFileStopsTheSave()
         dialogs.answers = {Answer::Yes};
         StatusText status;
         const bool written = Speichern_Befehl(table, path, dialogs, status);
-        return written ? 1 : status.text() == texts::saveFailureCaption() ? 0 : 2;
+        return written ? 1 : status.text() == texts::saveFailureCaption(FileError::AccessDenied) ? 0 : 2;
     });
     QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 
@@ -316,7 +326,7 @@ void TestSaveProtocol::backupOfWhatIsNoFileStopsTheSave()
         StatusText status;
         if (Speichern_Befehl(table, name, dialogs, status))
             return 1;
-        return status.text() == texts::saveFailureCaption() ? 0 : 2;
+        return status.text() == texts::saveFailureCaption(FileError::NotRegularFile) ? 0 : 2;
     });
     QCOMPARE(result, 0);
     QCOMPARE(files(), QStringList{"particle.cfg"});
@@ -325,6 +335,55 @@ void TestSaveProtocol::backupOfWhatIsNoFileStopsTheSave()
     QVERIFY(device ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
 #else
     QSKIP("FIFOs and character devices are POSIX's; Windows has none of them");
+#endif
+}
+
+void TestSaveProtocol::backupIsNeverWrittenThroughALink_data()
+{
+    QTest::addColumn<bool>("dangling"); // the link leads nowhere yet; otherwise to another user's file
+
+    QTest::newRow("dangling link") << true;
+    QTest::newRow("link to another file") << false;
+}
+
+void TestSaveProtocol::backupIsNeverWrittenThroughALink()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, dangling);
+    // Another user plants "particle.cfg.orig" in the game folder, leading into
+    // a folder of theirs. Written through by root, the backup would make a
+    // file of that user's choosing, or overwrite one.
+    QVERIFY(QDir(m_dir->path()).mkdir("theirs"));
+    const QString planted = m_dir->filePath("theirs/planted");
+    const QByteArray theirs = "their own file\n";
+    if (!dangling)
+        write("theirs/planted", theirs);
+    QVERIFY(QFile::link(planted, backupPath(m_path)));
+    if (geteuid() == 0) {
+        QCOMPARE(lchown(QFile::encodeName(backupPath(m_path)).constData(), 65534, 65534), 0);
+        QCOMPARE(chown(QFile::encodeName(m_dir->filePath("theirs")).constData(), 65534, 65534), 0);
+    }
+
+    if (dangling) {
+        // The link is no backup, so "Speichern" asks for one; Ja stops at it.
+        FakeDialogs dialogs;
+        dialogs.answers = {Answer::Yes};
+        StatusText status;
+        QVERIFY(!Speichern_Befehl(m_table, m_path, dialogs, status));
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (keine gewöhnliche Datei)"));
+        QVERIFY(!QFileInfo::exists(planted));
+    } else {
+        QCOMPARE(kopieren(m_path), FileError::NotRegularFile);
+        QCOMPARE(readAll("theirs/planted"), theirs);
+    }
+    QCOMPARE(readAll("particle.cfg"), kOld);
+    QVERIFY(QFileInfo(backupPath(m_path)).isSymLink());
+    QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig", "theirs"}));
+    QCOMPARE(QDir(m_dir->filePath("theirs")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             dangling ? QStringList{} : QStringList{"planted"});
+#else
+    QSKIP("on Windows QFile::link() makes a shortcut (.lnk), not a symbolic link");
 #endif
 }
 

@@ -18,6 +18,8 @@
 
 using namespace morvella;
 
+Q_DECLARE_METATYPE(morvella::FileError)
+
 class TestWriter : public QObject
 {
     Q_OBJECT
@@ -29,7 +31,8 @@ private slots:
     void roundTripKeepsNamesAndValues();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
-    void readOnlyFileIsNotReplaced();
+    void fileThatMayNotBeWritten_data();
+    void fileThatMayNotBeWritten();
     void folderThatTakesNoNewFile_data();
     void folderThatTakesNoNewFile();
     void hardLinkedFileGetsANewFile();
@@ -156,15 +159,23 @@ void TestWriter::roundTripKeepsNamesAndValues()
 void TestWriter::failedSaveKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("target"); // relative to a temporary folder; empty: no path at all
+    QTest::addColumn<QString>("reason"); // as the caption ends with it
 
-    QTest::newRow("empty path") << QString();
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("in a missing folder") << "missing/particle.cfg";
+    QTest::newRow("empty path") << QString() << "kein Dateiname";
+    QTest::newRow("a folder") << "folder" << "keine gewöhnliche Datei";
+    QTest::newRow("in a missing folder") << "missing/particle.cfg" << "Ordner nicht gefunden";
+    QTest::newRow("below a file") << "particle.cfg/new.cfg" << "Ordner nicht gefunden";
+#ifdef Q_OS_WIN
+    QTest::newRow("a name Windows does not take") << "particle?.cfg" << "ungültiger Dateiname";
+#else
+    QTest::newRow("name too long") << QString(300, 'x') + ".cfg" << "Dateiname zu lang";
+#endif
 }
 
 void TestWriter::failedSaveKeepsTheOldFile()
 {
     QFETCH(QString, target);
+    QFETCH(QString, reason);
 
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
@@ -177,7 +188,7 @@ void TestWriter::failedSaveKeepsTheOldFile()
     StatusText status;
     QVERIFY(!speichern_(table, target.isEmpty() ? QString() : dir.filePath(target), status));
 
-    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei"));
+    QCOMPARE(status.text(), "Morvella V1.1 - Fehler beim Speichern der Datei (" + reason + ")");
     QCOMPARE(readAll(old), oldBytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              (QStringList{"folder", "particle.cfg"}));
@@ -187,26 +198,54 @@ void TestWriter::failedSaveKeepsTheOldFile()
     QVERIFY(readAll(old).contains("NEW\t"));
 }
 
-void TestWriter::readOnlyFileIsNotReplaced()
+void TestWriter::fileThatMayNotBeWritten_data()
 {
-    SKIP_WITHOUT_CHILD_PROCESSES();
+    QTest::addColumn<bool>("readOnly"); // marked read-only; otherwise writable by its owner, root, alone
+    QTest::addColumn<FileError>("reason");
+
+    QTest::newRow("read-only file") << true << FileError::ReadOnly;
+    QTest::newRow("another user's file") << false << FileError::AccessDenied;
+}
+
+void TestWriter::fileThatMayNotBeWritten()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(FileError, reason);
     QTemporaryDir dir;
     // The folder stays writable, so only the file's own mode can stop the save.
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
     const QString path = dir.filePath("particle.cfg");
     const QByteArray oldBytes = "OLD 1\r\n";
     QVERIFY(writeFile(path, oldBytes));
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-
-    const int saved = runUnprivileged([&path] {
+    const auto save = [&path, reason] {
         ParticleTable table;
         table.Neuer_Eintrag("NEW", Row{});
         StatusText status;
         const bool ok = speichern_(table, path, status);
-        return ok ? 1 : status.text() == texts::saveFailureCaption() ? 0 : 2;
-    });
+        return ok ? 1 : status.text() == texts::saveFailureCaption(reason) ? 0 : 2;
+    };
+
+#ifdef Q_OS_WIN
+    // The read-only attribute stops every user, administrators too.
+    if (!readOnly)
+        QSKIP("another user's file needs a second account and its rights on Windows");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    const int saved = save();
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+#else
+    if (!readOnly) {
+        if (geteuid() != 0)
+            QSKIP("only root can make a file that the tests' user may not write");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x6444)));
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+    const int saved = runUnprivileged(save);
+#endif
     QCOMPARE(saved, 0);
     QCOMPARE(readAll(path), oldBytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+             QStringList{"particle.cfg"});
 }
 
 void TestWriter::folderThatTakesNoNewFile_data()
@@ -215,12 +254,15 @@ void TestWriter::folderThatTakesNoNewFile_data()
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<qsizetype>("sizeLimit"); // of the saver's files; -1: none
     QTest::addColumn<bool>("saved");
+    QTest::addColumn<FileError>("reason"); // of a failed save
 
-    QTest::newRow("read-only folder") << 0555 << true << qsizetype(-1) << true;
+    const FileError none = FileError::None;
+    QTest::newRow("read-only folder") << 0555 << true << qsizetype(-1) << true << none;
     // The folder belongs to root, so its sticky bit and mode stop everyone else.
-    QTest::newRow("another user's sticky folder") << 01755 << true << qsizetype(-1) << true;
-    QTest::newRow("read-only folder, the write stops part-way") << 0555 << true << qsizetype(1024) << false;
-    QTest::newRow("read-only folder, no file yet") << 0555 << false << qsizetype(-1) << false;
+    QTest::newRow("another user's sticky folder") << 01755 << true << qsizetype(-1) << true << none;
+    QTest::newRow("read-only folder, the write stops part-way")
+        << 0555 << true << qsizetype(1024) << false << FileError::FileTooLarge;
+    QTest::newRow("read-only folder, no file yet") << 0555 << false << qsizetype(-1) << false << FileError::AccessDenied;
 }
 
 void TestWriter::folderThatTakesNoNewFile()
@@ -230,6 +272,7 @@ void TestWriter::folderThatTakesNoNewFile()
     QFETCH(bool, fileExists);
     QFETCH(qsizetype, sizeLimit);
     QFETCH(bool, saved);
+    QFETCH(FileError, reason);
     // Root may make files in any folder; the save is made as "nobody" then.
     const bool asRoot = geteuid() == 0;
     if (!asRoot && (folderMode & S_ISVTX))
@@ -265,11 +308,11 @@ void TestWriter::folderThatTakesNoNewFile()
             fileSize.rlim_cur = rlim_t(sizeLimit);
             return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
         },
-        [&table, &path] {
+        [&table, &path, reason] {
             StatusText status;
             if (speichern_(table, path, status))
                 return 1;
-            return status.text() == texts::saveFailureCaption() ? 0 : 2;
+            return status.text() == texts::saveFailureCaption(reason) ? 0 : 2;
         });
     QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0755), 0);
 

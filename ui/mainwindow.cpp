@@ -391,7 +391,7 @@ void MainWindow::load()
     const ReadResult result = m_document.load(*this);
     // A load that stopped early stays visible, or the next save would cut the file short unnoticed.
     setStatus(texts::countCaption(m_document.table().entryCount())
-              + (result.failed ? texts::readFailureSuffix(result.failedLine) : QString()));
+              + (result.failed ? texts::readFailureSuffix(result.failedLine, result.error) : QString()));
     // Nothing was read: the fields show no values that the table does not hold.
     if (m_document.held() == Document::Held::Nothing) {
         const QScopedValueRollback filling(m_filling, true);
@@ -446,8 +446,15 @@ bool MainWindow::saveToCurrentPath()
 {
     const bool saved = m_document.save(m_dialogs, *this);
     if (saved)
-        showAllMarks();
+        showSaved();
     return saved;
+}
+
+void MainWindow::showSaved()
+{
+    // The caption of an earlier failure would tell that these edits are not saved either.
+    setStatus(texts::countCaption(m_document.table().entryCount()));
+    showAllMarks();
 }
 
 void MainWindow::saveAs()
@@ -457,7 +464,7 @@ void MainWindow::saveAs()
         return;
     m_path->setText(*name);
     if (m_document.saveAs(m_dialogs, *this))
-        showAllMarks();
+        showSaved();
 }
 
 void MainWindow::quit()

@@ -84,6 +84,8 @@ private:
     void save();
     // "Speichern", also at the end; false when nothing was written.
     bool saveToCurrentPath();
+    // After a save: the count caption, and no value counts as changed any more.
+    void showSaved();
     void saveAs();
     void quit();
     void showInfo();

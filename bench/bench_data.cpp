@@ -1,6 +1,7 @@
 #include "bench_data.h"
 
 #include "floors.h"
+#include "gamecheck.h"
 #include "inputs.h"
 #include "numberforms.h"
 #include "particlefile.h"
@@ -81,7 +82,8 @@ void registerNumberForms()
     compareWithFloor("parse/display", "floor/parse");
 }
 
-// Each iteration reads into a new table, as the first "Öffnen" of a run does.
+// Each iteration reads into a new table, as the first "Öffnen" of a run does,
+// and notes what the game check needs of the raw file, as the window does.
 void registerReading(const QString &path, const std::string &suffix)
 {
     const std::string name = "Datei_oeffnen/" + suffix;
@@ -91,7 +93,8 @@ void registerReading(const QString &path, const std::string &suffix)
         for (auto _ : state) {
             ParticleTable table;
             Row rowBuffer{};
-            if (Datei_oeffnen(table, rowBuffer, path, status).failed) {
+            FileFacts facts;
+            if (Datei_oeffnen(table, rowBuffer, path, status, &facts).failed) {
                 state.SkipWithError("the file did not read");
                 break;
             }
@@ -106,6 +109,29 @@ void registerReading(const QString &path, const std::string &suffix)
         setFileBytes(state, path);
     })->Unit(benchmark::kMillisecond)->UseRealTime();
     compareWithFloor(name, floorName);
+}
+
+// The whole game check after a load, as the window runs it for the name list's marks.
+void registerGameCheck(const QString &path, const std::string &suffix)
+{
+    const std::string name = "gamecheck/" + suffix;
+    benchmark::RegisterBenchmark(name.c_str(), [path](benchmark::State &state) {
+        ParticleTable table;
+        Row rowBuffer{};
+        FileFacts facts;
+        StatusText status;
+        if (Datei_oeffnen(table, rowBuffer, path, status, &facts).failed) {
+            state.SkipWithError("the file did not read");
+            return;
+        }
+        size_t findings = 0;
+        for (auto _ : state) {
+            findings = checkTable(table, &facts).size();
+            benchmark::DoNotOptimize(findings);
+        }
+        state.SetItemsProcessed(int64_t(state.iterations()) * table.entryCount());
+        state.counters["findings"] = double(findings);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 void registerWriting(const ParticleTable &table, const QString &path, int entries)
@@ -213,6 +239,14 @@ bool registerDataBenchmarks(DataInputs &inputs, const QString &folder)
         registerReading(inputs.writerFiles[k], "writer/" + sizeName(kSizes[k]));
         registerReading(inputs.handFiles[k], "hand/" + sizeName(kSizes[k]));
     }
+    for (size_t k = 0; k < std::size(kSizes); ++k)
+        registerGameCheck(inputs.handFiles[k], sizeName(kSizes[k]));
+    // The game's own kind of values, with a finding here and there rather than
+    // the random values' nineteen an entry.
+    const QString gameLike = folder + "/gamelike_100000.cfg";
+    if (!writeFile(gameLike, gameLikeLayout(100'000)))
+        return false;
+    registerGameCheck(gameLike, "gamelike/100000");
     for (size_t k = 0; k < std::size(kSizes); ++k)
         registerWriting(inputs.tables[k], folder + "/written_" + QString::number(kSizes[k]) + ".cfg", kSizes[k]);
     for (size_t k = 0; k < std::size(kSizes); ++k)

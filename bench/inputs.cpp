@@ -1,5 +1,6 @@
 #include "inputs.h"
 
+#include "gamecheck.h"
 #include "numberforms.h"
 #include "particlefile.h"
 
@@ -74,7 +75,7 @@ QByteArray handLayout(const ParticleTable &table)
         if (random() % 3 == 0)
             text += run();
         text += table.name(slot).toByteArray();
-        // Later columns keep the previous line's values when a line stops early.
+        // A line that stops early leaves its later columns 0.
         const int numbers = random() % 5 == 0 ? 20 + int(random() % 20) : kColumnCount;
         for (int column = 0; column < numbers; ++column) {
             text += run();
@@ -84,6 +85,33 @@ QByteArray handLayout(const ParticleTable &table)
     }
     text += ";the end\r\n";
     return text;
+}
+
+QByteArray gameLikeLayout(int entries)
+{
+    std::mt19937 random(4);
+    QByteArray text = ";\tparticle types, one a line\r\n;\r\n";
+    for (int entry = 0; entry < entries; ++entry) {
+        text += entry < kGameTypeCount ? QByteArray(kGameTypes[size_t(entry)].name) : "MOD_" + QByteArray::number(entry);
+        for (int column = 0; column < kColumnCount; ++column) {
+            double value = 0;
+            if (column == kFlagsColumn)
+                value = 4 + 64 * (random() % 2);
+            else if (column == 27)
+                value = 90;
+            else if (column == 13)
+                value = 255;
+            else if (column == 23 || column == 24)
+                value = 0;
+            else if (kColumnMeanings[size_t(column)].read == GameRead::Whole)
+                value = double(random() % 101);
+            else
+                value = double(random() % 2000) / (random() % 2 ? 100 : 1000);
+            text += '\t' + setdata(value);
+        }
+        text += "\r\n";
+    }
+    return text + ";the end\r\n";
 }
 
 } // namespace morvella::bench

@@ -28,4 +28,9 @@ QByteArray writerLayout(const ParticleTable &table);
 // 40th number.
 QByteArray handLayout(const ParticleTable &table);
 
+// A file of `entries` lines with values of the kinds the game's own file has:
+// whole numbers where the game reads whole numbers, short decimals elsewhere,
+// flags that exist. The first 83 lines carry the game's type names.
+QByteArray gameLikeLayout(int entries);
+
 } // namespace morvella::bench

@@ -38,8 +38,11 @@ public:
 
     // The filter uses Qt's syntax ("Description (pattern);;..."); empty means
     // none. The dialog starts in `folder`, or where it chooses when that is
-    // empty. The result is empty when the user cancelled.
-    virtual std::optional<QString> openFileName(const QString &filter, const QString &folder, Accept accept) = 0;
+    // empty. The result is empty when the user cancelled. `title` names the
+    // command the dialog serves; empty leaves the dialog's own. A dialog for
+    // any name picks a name, opens nothing, and its button says so.
+    virtual std::optional<QString> openFileName(const QString &filter, const QString &folder, Accept accept,
+                                                const QString &title = QString()) = 0;
     // A name typed without a suffix gets the one of the chosen filter, where
     // that filter names a single suffix.
     virtual std::optional<QString> saveFileName(const QString &filter, const QString &folder) = 0;

@@ -20,10 +20,10 @@ bool sameFile(const QString &a, const QString &b)
 
 } // namespace
 
-ReadResult Document::load(StatusSink &status)
+ReadResult Document::load(StatusSink &status, FileFacts *facts)
 {
     m_table.reset();
-    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_path, status);
+    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_path, status, facts);
     m_held = !result.failed ? Held::Everything : result.failedLine > 0 ? Held::Part : Held::Nothing;
     m_partialPath = m_held == Held::Part ? m_path : QString();
     m_partialLine = m_held == Held::Part ? result.failedLine : 0;
@@ -66,7 +66,7 @@ bool Document::mayDiscardChanges(Dialogs &dialogs) const
         == Dialogs::Answer::Yes;
 }
 
-bool Document::confirmOverwrite(Dialogs &dialogs) const
+bool Document::mayOverwrite(Dialogs &dialogs) const
 {
     // A name that is no file yet loses nothing.
     if (m_held == Held::Everything || !QFileInfo::exists(m_path))
@@ -82,15 +82,15 @@ bool Document::confirmOverwrite(Dialogs &dialogs) const
 
 bool Document::save(Dialogs &dialogs, StatusSink &status)
 {
-    if (!confirmOverwrite(dialogs) || !Speichern_Befehl(m_table, m_path, dialogs, status))
+    if (!Speichern_Befehl(m_table, m_path, dialogs, status))
         return false;
     forgetChanges();
     return true;
 }
 
-bool Document::saveAs(Dialogs &dialogs, StatusSink &status)
+bool Document::saveAs(StatusSink &status)
 {
-    if (!confirmOverwrite(dialogs) || !speichern_(m_table, m_path, status))
+    if (!speichern_(m_table, m_path, status))
         return false;
     forgetChanges();
     return true;

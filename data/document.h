@@ -41,8 +41,9 @@ public:
     const ParticleTable &table() const { return m_table; }
 
     // "Go" and "Öffnen": the table anew from the file at path(), and no value
-    // counts as changed any more. The result says where the reader stopped.
-    ReadResult load(StatusSink &status);
+    // counts as changed any more. The result says where the reader stopped;
+    // `facts`, if given, gets what the reader saw of the raw file.
+    ReadResult load(StatusSink &status, FileFacts *facts = nullptr);
 
     Held held() const { return m_held; }
     // The line the last load stopped at; 0 unless held() is Part.
@@ -61,16 +62,18 @@ public:
     // the user lets them go. The default answer keeps them.
     bool mayDiscardChanges(Dialogs &dialogs) const;
 
-    // "Speichern", also at the end: asks first where the file would lose
-    // entries that are not in the table, then saves with its backup question.
-    // True when the file was written; the changes then count as saved.
+    // Before any save to path(): asks, default No, where the file there would
+    // lose entries that are not in the table (it holds only part of that
+    // file, or no file at all). True when the save may go on.
+    bool mayOverwrite(Dialogs &dialogs) const;
+    // "Speichern", also at the end, once mayOverwrite() said yes: saves with
+    // the backup question. True when the file was written; the changes then
+    // count as saved.
     bool save(Dialogs &dialogs, StatusSink &status);
     // "Speichern unter", once the path is set: the same, without the backup question.
-    bool saveAs(Dialogs &dialogs, StatusSink &status);
+    bool saveAs(StatusSink &status);
 
 private:
-    // Asks before a save over an existing file of which the table holds only part, or nothing.
-    bool confirmOverwrite(Dialogs &dialogs) const;
     void forgetChanges();
 
     static std::uint64_t key(int slot, int column) { return std::uint64_t(slot) * kColumnCount + std::uint64_t(column); }

@@ -306,17 +306,29 @@ std::optional<double> parseDisplay(QStringView text)
     return parseText(text, false);
 }
 
+namespace {
+
+// A value pasted from a spreadsheet cell brings a tab or a line end along.
+QStringView withoutBlanks(QStringView text)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
 std::optional<double> parseFieldText(QStringView text)
 {
-    return parseText(text, true);
+    return parseText(withoutBlanks(text), true);
 }
 
 bool isNumberStart(QStringView text)
 {
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
+    text = withoutBlanks(text);
     if (text.isEmpty())
         return false; // a cleared field, which is no start of anything
     if (text.front() == u'-' || text.front() == u'+')

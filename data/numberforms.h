@@ -38,12 +38,14 @@ std::optional<double> parseDisplay(std::string_view text);
 std::optional<double> parseDisplay(QStringView text);
 
 // What a field takes from its user: display text in which "." stands for ","
-// as well, since the particle file writes its numbers with a point.
+// as well, since the particle file writes its numbers with a point, with
+// blanks, tabs and line ends around it, as a pasted value brings them.
 std::optional<double> parseFieldText(QStringView text);
 
 // Whether `text` is what a number passes through on its way in, key by key,
 // before its first digit: a sign, a separator or both ("-", "+", ",", "-,",
-// "."), with spaces around them. It is no number yet, and no mistake either.
+// "."), with blanks, tabs or line ends around them. It is no number yet, and
+// no mistake either.
 bool isNumberStart(QStringView text);
 
 // A number token of the particle file: as display text, where "." stands for ",".

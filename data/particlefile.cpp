@@ -29,9 +29,38 @@ bool isSkipped(QByteArrayView line)
     return line.startsWith(';') || std::all_of(line.begin(), line.end(), isSeparator);
 }
 
-// Reads one entry line into rowBuffer and the table; false when it is malformed.
-bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const char *end)
+// The token's forms that the game reads otherwise than the editor.
+void noteTokenForm(EntryFacts &entry, size_t column, const char *begin, const char *end)
 {
+    for (const char *c = begin; c != end; ++c) {
+        if (*c == ',')
+            entry.commaTokens |= uint64_t(1) << column;
+        else if (*c == 'e' || *c == 'E')
+            entry.exponentTokens |= uint64_t(1) << column;
+    }
+}
+
+int countTokens(const char *p, const char *end)
+{
+    int tokens = 0;
+    while (p != end) {
+        while (p != end && isSeparator(*p))
+            ++p;
+        if (p == end)
+            break;
+        ++tokens;
+        while (p != end && !isSeparator(*p))
+            ++p;
+    }
+    return tokens;
+}
+
+// Reads one entry line into rowBuffer and the table; false when it is
+// malformed. The game reads numbers missing at the end of a line as 0 (the
+// first time it reads the file), so the buffer starts from zeros.
+bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const char *end, EntryFacts *facts)
+{
+    rowBuffer.fill(0);
     while (p != end && isSeparator(*p))
         ++p;
     const char *const nameBegin = p;
@@ -42,51 +71,104 @@ bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const ch
         return false;
     const QByteArrayView name(nameBegin, p - nameBegin);
 
-    for (size_t column = 0; column < rowBuffer.size(); ++column) {
+    size_t column = 0;
+    for (; column < rowBuffer.size(); ++column) {
         while (p != end && isSeparator(*p))
             ++p;
         if (p == end)
             break;
+        const char *const token = p;
         const auto value = takeFileToken(p, end);
         if (!value)
             return false;
         rowBuffer[column] = *value;
+        if (facts)
+            noteTokenForm(*facts, column, token, p);
+    }
+    if (facts) {
+        facts->numbers = int(column);
+        facts->tokensBeyond = countTokens(p, end);
     }
     table.Neuer_Eintrag(name, rowBuffer);
     return true;
 }
 
+// Notes what the game makes of a line that the editor skips or reads otherwise.
+void noteLine(FileFacts &facts, QByteArrayView line, int lineNumber, bool previousEmpty)
+{
+    if (line.size() >= kGameLineLimit)
+        facts.longLines.emplace_back(lineNumber, line.size());
+    // An empty line is joined with the next; before an entry that is harmless.
+    const bool blanks = std::all_of(line.begin(), line.end(), isSeparator);
+    if (previousEmpty && (line.startsWith(';') || blanks))
+        facts.joinedEmptyLines.push_back(lineNumber - 1);
+    if (blanks && !line.isEmpty())
+        facts.blankLines.push_back(lineNumber);
+    if (!line.isEmpty() && isSeparator(line.front())) {
+        const auto first = std::find_if_not(line.begin(), line.end(), isSeparator);
+        if (first != line.end() && *first == ';')
+            facts.indentedSemicolons.push_back(lineNumber);
+    }
+}
+
 } // namespace
 
-ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text)
+ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text, FileFacts *facts)
 {
     // At most one entry per line: making room for all of them at once spares
     // copying the table each time it outgrows its storage.
     // The hint is capped, so that a file of nothing but line ends does not take gigabytes.
     constexpr qsizetype kMostReserved = qsizetype(1) << 20;
     table.reserve(int(std::min<qsizetype>(std::count(text.begin(), text.end(), '\n') + 1, kMostReserved)));
+    if (facts) {
+        *facts = {};
+        facts->size = text.size();
+    }
     Lines lines(text);
     int lineNumber = 0;
+    bool previousEmpty = false;
     for (QByteArrayView line; lines.next(line);) {
         ++lineNumber;
+        if (facts) {
+            facts->lines = lineNumber;
+            noteLine(*facts, line, lineNumber, previousEmpty);
+            previousEmpty = line.isEmpty();
+        }
+        // The game stops here; what follows is no part of the table.
+        if (line == ";the end") {
+            if (facts)
+                facts->endMarkerLine = lineNumber;
+            break;
+        }
         if (isSkipped(line))
             continue;
-        if (!readEntryLine(table, rowBuffer, line.data(), line.data() + line.size()))
+        EntryFacts *entry = nullptr;
+        if (facts) {
+            entry = &facts->entries.emplace_back();
+            entry->line = lineNumber;
+        }
+        if (!readEntryLine(table, rowBuffer, line.data(), line.data() + line.size(), entry)) {
+            if (facts)
+                facts->entries.pop_back();
             return {true, lineNumber};
+        }
     }
     return {};
 }
 
-ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status)
+ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status,
+                         FileFacts *facts)
 {
     ReadResult result{true, 0};
+    if (facts)
+        *facts = {};
     try {
         QFile file(path);
         result.error = openRegularFile(file, path);
         if (result.error == FileError::None) {
             const QByteArray text = file.readAll();
             if (file.error() == QFileDevice::NoError)
-                result = readParticleText(table, rowBuffer, text);
+                result = readParticleText(table, rowBuffer, text, facts);
             else
                 result.error = FileError::IoError;
         }
@@ -100,14 +182,48 @@ ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &pa
     return result;
 }
 
+namespace {
+
+// One entry's line in the writer's layout, without its line end; `w` has room
+// for the name plus kMaxNumberText + 2 characters per value and 8 more.
+char *putEntryLine(char *w, QByteArrayView name, const Row &row)
+{
+    const auto put = [&w](std::string_view s) {
+        std::memcpy(w, s.data(), s.size());
+        w += s.size();
+    };
+    // A name can begin with ";" when its line began with a space; at the
+    // start of a line it would read back as a comment and the entry be lost.
+    if (name.startsWith(';'))
+        put(" ");
+    put(std::string_view(name.data(), size_t(name.size())));
+    // Tab stops every 8 characters put the first number at position 40.
+    // A longer name still gets one tab, or it would run into its first number.
+    const qsizetype lineStart = name.startsWith(';') ? 1 : 0;
+    const qsizetype tabs = std::max<qsizetype>(5 - (lineStart + name.size()) / 8, 1);
+    std::memset(w, '\t', size_t(tabs));
+    w += tabs;
+    for (int column = 0; column < kColumnCount; ++column) {
+        w = setdataTo(w, row[size_t(column)]);
+        if (column + 1 < kColumnCount)
+            put("\t\t");
+    }
+    return w;
+}
+
+qsizetype entryLineCapacity(QByteArrayView name)
+{
+    return name.size() + 8 + kColumnCount * (kMaxNumberText + 2);
+}
+
+} // namespace
+
 QByteArray particleText(const ParticleTable &table)
 {
-    static constexpr char kTwoTabs[] = "\t\t";
-    // Names plus at most kMaxNumberText + 2 characters per value; the
-    // buffer is trimmed to what was written.
+    // The buffer is trimmed to what was written.
     qsizetype capacity = 256;
     for (int slot = 1; slot <= table.entryCount(); ++slot)
-        capacity += table.name(slot).size() + 9 + kColumnCount * (kMaxNumberText + 2);
+        capacity += entryLineCapacity(table.name(slot)) + 2;
 
     QByteArray out;
     out.resize(capacity);
@@ -122,27 +238,18 @@ QByteArray particleText(const ParticleTable &table)
     put(texts::kWebAddress);
     put("\r\n");
     for (int slot = 1; slot <= table.entryCount(); ++slot) {
-        const QByteArrayView name = table.name(slot);
-        // A name can begin with ";" when its line began with a space; at the
-        // start of a line it would read back as a comment and the entry be lost.
-        if (name.startsWith(';'))
-            put(" ");
-        put(std::string_view(name.data(), size_t(name.size())));
-        // Tab stops every 8 characters put the first number at position 40.
-        // A longer name still gets one tab, or it would run into its first number.
-        const qsizetype lineStart = name.startsWith(';') ? 1 : 0;
-        const qsizetype tabs = std::max<qsizetype>(5 - (lineStart + name.size()) / 8, 1);
-        std::memset(w, '\t', size_t(tabs));
-        w += tabs;
-        const Row &row = table.row(slot);
-        for (int column = 0; column < kColumnCount; ++column) {
-            w = setdataTo(w, row[size_t(column)]);
-            put(column + 1 < kColumnCount ? std::string_view(kTwoTabs) : std::string_view("\r\n"));
-        }
+        w = putEntryLine(w, table.name(slot), table.row(slot));
+        put("\r\n");
     }
     put(";\r\n;the end\r\n");
     out.truncate(w - out.data());
     return out;
+}
+
+qsizetype writtenLineLength(const ParticleTable &table, int slot)
+{
+    QByteArray line(entryLineCapacity(table.name(slot)), Qt::Uninitialized);
+    return putEntryLine(line.data(), table.name(slot), table.row(slot)) - line.data();
 }
 
 bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status)

@@ -7,6 +7,10 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace morvella {
 
 struct ReadResult
@@ -19,19 +23,50 @@ struct ReadResult
     FileError error = FileError::None;
 };
 
+// What the reader saw of one entry line, where the game may read it otherwise.
+struct EntryFacts
+{
+    int line = 0;            // counted from 1
+    int numbers = 0;         // number tokens read, at most kColumnCount
+    int tokensBeyond = 0;    // tokens after the last column's number
+    uint64_t commaTokens = 0;    // bit k: column k's token held a ","
+    uint64_t exponentTokens = 0; // bit k: column k's token held an "E" or "e"
+};
+
+// What the reader saw of the raw file beyond the table: the lines the game
+// reads otherwise than the editor. Line numbers count from 1.
+struct FileFacts
+{
+    qsizetype size = 0;          // bytes of the whole file
+    int lines = 0;               // lines looked at, up to and with the end marker
+    int endMarkerLine = 0;       // the line ";the end", 0 when there is none
+    std::vector<std::pair<int, qsizetype>> longLines; // line and length, for lines of kGameLineLimit or more
+    std::vector<int> blankLines;      // lines of spaces and tabs only
+    std::vector<int> joinedEmptyLines; // empty lines followed by a comment, an empty line or blanks
+    std::vector<int> indentedSemicolons; // lines whose first non-blank is ";" after a blank
+    std::vector<EntryFacts> entries; // one per entry read, in file order
+};
+
+// The game copies each line into a buffer of this size, its end included.
+inline constexpr qsizetype kGameLineLimit = 500;
+
 // Appends every entry line of the file at `path` to `table`; comments and
-// lines of nothing but spaces and tabs are skipped. Missing numbers
-// of a line keep what `rowBuffer` held before, from the previous line or the
-// previous read: the buffer is never cleared. On failure the entries before
-// the bad line stay, the status becomes the read failure caption, and the
-// result says where it stopped, or why the file could not be read.
-ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status);
+// lines of nothing but spaces and tabs are skipped, and a line that is
+// exactly ";the end" ends the reading, as in the game. Numbers missing at the
+// end of a line are 0: `rowBuffer` starts from zeros for each line. On
+// failure the entries before the bad line stay, the status becomes the read
+// failure caption, and the result says where it stopped, or why the file
+// could not be read. With `facts`, it also gets what was seen of the raw file.
+ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status,
+                         FileFacts *facts = nullptr);
 
 // The same on bytes already in memory; never sets a status.
-ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text);
+ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text, FileFacts *facts = nullptr);
 
 // The whole table in the editor's column layout, CR LF line ends.
 QByteArray particleText(const ParticleTable &table);
+// The length of the line that particleText writes for the entry in `slot`, without its line end.
+qsizetype writtenLineLength(const ParticleTable &table, int slot);
 
 // Writes `table` to `path`. The file is replaced only once it has been
 // written completely, so after a failure the old file is unchanged and the

@@ -128,6 +128,12 @@ QString discardQuestionTitle()
     return QStringLiteral("Achtung");
 }
 
+QString gameErrorSaveQuestion(const QString &finding, int more)
+{
+    const QString others = more > 0 ? QStringLiteral(" (und %1 weitere Stellen)").arg(more) : QString();
+    return QStringLiteral("Das Spiel liest die gespeicherte Datei falsch: %1%2. Trotzdem speichern ?").arg(finding, others);
+}
+
 QString outOfRangeHint(double min, double max)
 {
     return QStringLiteral("Außerhalb des Bereichs %1 bis %2").arg(formatDisplay(min), formatDisplay(max));

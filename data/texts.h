@@ -35,6 +35,10 @@ QString unreadSaveQuestion();
 QString discardQuestion(int entries);
 QString discardQuestionTitle();
 
+// Asked before a save that would write what the game misreads; `finding`
+// names the first such place, `more` how many follow it.
+QString gameErrorSaveQuestion(const QString &finding, int more);
+
 // The tooltip of a field that shows a value from the file outside its
 // column's range: "Außerhalb des Bereichs 0 bis 100".
 QString outOfRangeHint(double min, double max);

@@ -3,7 +3,8 @@
 #   build   compiler, CMake and Qt (always included)
 #   bench   Google Benchmark
 #   fuzz    clang with libFuzzer, the sanitizer runtimes and the symbolizer
-#   desktop Xvfb, xdotool and the tools for the real-window and install checks
+#   desktop Xvfb, xdotool, a window manager (openbox) and the tools for the
+#           real-window and install checks
 #   resources the SVG renderer and ImageMagick that draw the icon and info picture
 #   package the Debian package tools, its checkers and debootstrap for the fresh-root check
 #   windows MinGW-w64, Qt's host tools and what building Qt from Debian's
@@ -16,7 +17,7 @@ for purpose in "$@"; do
     build) ;;
     bench) packages+=(libbenchmark-dev) ;;
     fuzz) packages+=(clang libclang-rt-14-dev llvm-14) ;;
-    desktop) packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils) ;;
+    desktop) packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils openbox) ;;
     resources) packages+=(librsvg2-bin imagemagick fonts-dejavu-core) ;;
     package) packages+=(dpkg-dev fakeroot file lintian appstream desktop-file-utils debootstrap) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build perl dpkg-dev zip unzip wine wine64 fonts-wine) ;;

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Takes the README's picture, docs/screenshot.png: the main window under
+# Takes the README's pictures: docs/screenshot.png, the main window under
 # Xvfb with examples/particle.cfg loaded, as the game's data/particle.cfg
-# typed into the path box and read with "Go".
+# typed into the path box and read with "Go"; and docs/small-screen.png, the
+# whole screen of a 1366 x 768 laptop at 125 % under a window manager
+# (openbox), with the window drawn smaller to fit, loaded the same way; and,
+# where scripts/windows.sh has left the ZIP in build-windows/, the same
+# under Wine, docs/small-screen-windows.png, at Windows' 125 % (120 dpi).
+# With "warning", takes only docs/warning.png: the first window, with the
+# mouse on a field that the game check marks, so that its tooltip shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh morvella desktop
@@ -29,9 +35,83 @@ if [[ $title != *"6 Einträge gefunden"* ]]; then
   echo "screenshot.sh: the sample did not load; the title says: $title" >&2
   exit 1
 fi
+mkdir -p docs
+if [[ "${1:-}" == warning ]]; then
+  # "Rotation Speed": the game reads -2.5 as -2, and a spinning sprite hides
+  # the trail. The tooltip is a window of its own, so the picture is taken
+  # from the screen.
+  read -r _ _ width height < <(xsession_geometry "$editor_window")
+  xdotool mousemove "$((x + 196))" "$((y + 415))"
+  sleep 1.5
+  import -window root -crop "$((width + 90))x${height}+${x}+${y}" +repage -strip docs/warning.png
+  echo "screenshot.sh: docs/warning.png, $(identify -format '%wx%h' docs/warning.png)"
+  exit 0
+fi
 xdotool mousemove "$((x + 300))" "$((y + 2))"
 sleep 0.3
 
-mkdir -p docs
 import -window "$editor_window" -strip docs/screenshot.png
 echo "screenshot.sh: docs/screenshot.png, $(identify -format '%wx%h' docs/screenshot.png), title \"$title\""
+
+# The laptop: the path box has the focus when the window opens.
+xsession_stop_x
+xsession_start_x 1366x768
+xsession_start_wm
+QT_SCALE_FACTOR=1.25 xsession_start_editor "$PWD/build/morvella" "$game"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "data/particle.cfg"
+xdotool key Return
+for _ in $(seq 50); do
+  [[ $(xdotool getwindowname "$editor_window") == *"6 Einträge gefunden"* ]] && break
+  sleep 0.1
+done
+title=$(xdotool getwindowname "$editor_window")
+if [[ $title != *"6 Einträge gefunden"* ]]; then
+  echo "screenshot.sh: the sample did not load at 125 %; the title says: $title" >&2
+  exit 1
+fi
+xdotool mousemove 0 767
+sleep 0.3
+import -window root -strip docs/small-screen.png
+echo "screenshot.sh: docs/small-screen.png, $(identify -format '%wx%h' docs/small-screen.png), title \"$title\""
+
+zip_file=$(find build-windows -maxdepth 1 -name 'morvella-*-win64.zip' 2>/dev/null | head -n 1)
+if [[ -z "$zip_file" ]]; then
+  echo "screenshot.sh: no Windows ZIP in build-windows/, so no docs/small-screen-windows.png"
+  exit 0
+fi
+bash scripts/deps.sh windows
+xsession_stop_x
+xsession_start_x 1366x768
+xsession_start_wm
+export WINEPREFIX=$xsession_dir/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; xsession_end' EXIT
+wineboot --init >"$xsession_dir/wineboot.log" 2>&1
+wineserver -w
+# Windows' "125 %" is 120 dots per inch.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+wineserver -w
+unzip -q "$zip_file" -d "$xsession_dir/unpacked"
+program_dir=$(find "$xsession_dir/unpacked" -mindepth 1 -maxdepth 1 -type d)
+(cd "$game" && unset QT_QPA_PLATFORM && exec wine "$program_dir/morvella.exe" -platform windows:fontengine=freetype) \
+  >"$xsession_dir/editor.log" 2>&1 &
+editor_pid=$!
+xsession_wait_for_editor 60
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 20 'data\particle.cfg'
+xdotool key Return
+for _ in $(seq 100); do
+  [[ $(xdotool getwindowname "$editor_window") == *"6 Einträge gefunden"* ]] && break
+  sleep 0.1
+done
+title=$(xdotool getwindowname "$editor_window")
+if [[ $title != *"6 Einträge gefunden"* ]]; then
+  echo "screenshot.sh: the sample did not load under Wine; the title says: $title" >&2
+  exit 1
+fi
+xdotool mousemove 0 767
+sleep 0.5
+import -window root -strip docs/small-screen-windows.png
+echo "screenshot.sh: docs/small-screen-windows.png, $(identify -format '%wx%h' docs/small-screen-windows.png), title \"$title\""

@@ -7,7 +7,9 @@
 #   load the sample, and the title shows the count; two fields are edited and
 #   "Speichern" is answered "Ja" in the "Achtung" question. The file and its
 #   backup must be byte for byte what the Linux build writes for the same
-#   edits. "Beenden" then ends the program.
+#   edits. "Beenden" then ends the program. Once more with the path in double
+#   quotes and a blank after it, as pasted from Explorer: the same file must
+#   be saved, and nothing beside it.
 #   bash scripts/wine-check.sh [ZIP] [folder of the test programs]
 # By default the ZIP and the tests that scripts/windows.sh leaves in
 # build-windows/. MORVELLA_WINE_SCREENSHOT=<file.png> keeps a picture of the
@@ -215,6 +217,23 @@ if ! cmp examples/particle.cfg "$xsession_dir/windows/data/particle.cfg.orig"; t
 fi
 if cmp -s examples/particle.cfg "$xsession_dir/windows/data/particle.cfg"; then
   echo "wine-check.sh: the edits were not saved" >&2
+  failed=1
+fi
+# A path as Explorer's "Als Pfad kopieren" gives it, in double quotes, with a
+# blank typed after it: "Go" and "Speichern" must use the file itself, and
+# Windows must get no second file "particle.cfg " beside it.
+mkdir -p "$xsession_dir/quoted/data"
+cp examples/particle.cfg "$xsession_dir/quoted/data/"
+(cd "$xsession_dir/quoted" && exec wine "$program_dir/morvella.exe") >"$xsession_dir/editor.log" 2>&1 &
+editor_pid=$!
+xsession_wait_for_editor 60
+edit_and_save "$xsession_dir/quoted" '"data\particle.cfg" '
+listing=$(cd "$xsession_dir/quoted/data" && ls -A | paste -s -d '|')
+if [[ $listing == 'particle.cfg|particle.cfg.orig' ]] &&
+   cmp "$xsession_dir/linux/data/particle.cfg" "$xsession_dir/quoted/data/particle.cfg"; then
+  echo "wine-check.sh: a quoted path with a trailing blank saved the file itself, and nothing beside it"
+else
+  echo "wine-check.sh: a quoted path with a trailing blank left \"$listing\" in data" >&2
   failed=1
 fi
 exit "$failed"

@@ -6,18 +6,27 @@
 
 xsession_dir=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 editor_pid=
 # shellcheck disable=SC2034 # read by the scripts that source this one
 editor_window=
 
 # A process that has already ended must not stop the clean-up half-way.
 xsession_end() {
-  [[ -n "$editor_pid" ]] && kill "$editor_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null
+  xsession_stop_x
   rm -rf "$xsession_dir"
 }
 trap xsession_end EXIT
+
+# Ends the editor, the window manager and Xvfb, so that another display can start.
+xsession_stop_x() {
+  [[ -n "$editor_pid" ]] && kill "$editor_pid" 2>/dev/null || true
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null
+  editor_pid= wm_pid= xvfb_pid=
+  rm -rf "$xsession_dir/displayfd" "$xsession_dir/runtime"
+}
 
 # Starts Xvfb on the first free display, with a screen of $1 pixels (by
 # default 1024x768), and exports DISPLAY for it.
@@ -36,6 +45,25 @@ xsession_start_x() {
   # Qt wants a private runtime folder and warns without one.
   export XDG_RUNTIME_DIR="$xsession_dir/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# Starts openbox as the window manager of the display, which frames windows
+# with a title bar as a desktop does, and waits until it has taken the screen.
+xsession_start_wm() {
+  openbox --sm-disable >"$xsession_dir/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "openbox did not start:" >&2
+  cat "$xsession_dir/openbox.log" >&2
+  return 1
+}
+
+# Prints "left right top bottom", the frame that the window manager put around window $1.
+xsession_frame_extents() {
+  xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
 }
 
 # Starts the editor at $1 (an absolute path), in the folder $2 if given, and
@@ -66,7 +94,12 @@ xsession_wait_for_editor() {
   return 1
 }
 
-# Prints "x y width height" of a window, relative to the screen.
+# Prints "x y width height" of a window, relative to the screen, also where a
+# window manager has put it into a frame of its own (xdotool counts the frame twice).
 xsession_geometry() {
+  if [[ -n "$wm_pid" ]]; then
+    xwininfo -id "$1" | sed -n 's/^ *\(Absolute upper-left [XY]\|Width\|Height\): *//p' | paste -s -d ' '
+    return
+  fi
   xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=//p' | paste -s -d ' '
 }

@@ -17,6 +17,7 @@ public:
         QString filter;
         QString folder;
         Accept accept; // open dialogs only
+        QString title; // open dialogs only
     };
 
     QList<Answer> answers; // taken from the front
@@ -31,13 +32,14 @@ public:
         return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
     }
 
-    std::optional<QString> openFileName(const QString &filter, const QString &folder, Accept accept) override
+    std::optional<QString> openFileName(const QString &filter, const QString &folder, Accept accept,
+                                        const QString &title) override
     {
-        return fileName({false, filter, folder, accept});
+        return fileName({false, filter, folder, accept, title});
     }
     std::optional<QString> saveFileName(const QString &filter, const QString &folder) override
     {
-        return fileName({true, filter, folder, Accept::AnyName});
+        return fileName({true, filter, folder, Accept::AnyName, QString()});
     }
 
 private:

@@ -215,11 +215,12 @@ void TestDocument::editSequences()
             document.setValue(words[1].toInt(), words[2].toInt(), words[3].toDouble());
         } else if (command == QLatin1String("save")) {
             const QByteArray before = readPath(document.path());
-            const bool saved = document.save(*m_dialogs, status);
+            const bool saved = document.mayOverwrite(*m_dialogs) && document.save(*m_dialogs, status);
             // Saved means written: the file holds the table; otherwise it is as it was.
             QCOMPARE(readPath(document.path()), saved ? particleText(document.table()) : before);
         } else if (command == QLatin1String("saveas")) {
-            document.saveAs(*m_dialogs, status);
+            if (document.mayOverwrite(*m_dialogs))
+                document.saveAs(status);
         } else if (command == QLatin1String("remove")) {
             QVERIFY(QFile::remove(file(words[1])));
         } else {
@@ -325,7 +326,7 @@ void TestDocument::manyEditsStaySparse()
                 QCOMPARE(*held + 2, document.table().value(slot, column));
         }
     m_dialogs->answers = {Answer::No};
-    QVERIFY(document.save(*m_dialogs, status));
+    QVERIFY(document.mayOverwrite(*m_dialogs) && document.save(*m_dialogs, status));
     QVERIFY(!document.isModified());
     ParticleTable saved;
     Row rowBuffer{};

@@ -1,6 +1,7 @@
 #include "childprocess.h"
 #include "columns.h"
 #include "fakedialogs.h"
+#include "gamecheck.h"
 #include "layout.h"
 #include "mainwindow.h"
 #include "numberforms.h"
@@ -13,12 +14,14 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -135,6 +138,24 @@ private slots:
     void failedSaveKeepsTheFile();
     void goWithWhatIsNoFile_data();
     void goWithWhatIsNoFile();
+    void gameFindingsMarkTheirFields();
+    void gameMarksInLightAndDarkPalettes_data();
+    void gameMarksInLightAndDarkPalettes();
+    void everyFieldSaysWhatTheGameDoes();
+    void listMarksEntriesWithFindings();
+    void saveAsksBeforeAGameError_data();
+    void saveAsksBeforeAGameError();
+    void gameErrorQuestionInARealMessageBox();
+    void fileFindingsWindow();
+    void wholeWindowOnTheScreen();
+    void fittingScale_data();
+    void fittingScale();
+    void pastedPaths_data();
+    void pastedPaths();
+    void chosenPathsShowTheSystemsSeparators();
+    void pastedValues_data();
+    void pastedValues();
+    void dialogsSayWhatTheyDo();
 
     void changedValuesAreMarked_data();
     void changedValuesAreMarked();
@@ -173,6 +194,14 @@ static QRect px(int left, int top, int width, int height)
 {
     const auto p = [](int twips) { return (twips + 7) / 15; };
     return QRect(p(left), p(top), p(width), p(height));
+}
+
+// The out-of-range hint that opens a field's tooltip, or nothing; the game's
+// help for the number follows it.
+static QString rangeHint(const QLineEdit *field)
+{
+    const QString first = field->toolTip().section(QLatin1Char('\n'), 0, 0);
+    return first.startsWith(QStringLiteral("Außerhalb")) ? first : QString();
 }
 
 static QByteArray readAll(const QString &path)
@@ -406,7 +435,7 @@ void TestMainWindow::menu()
         const char *text;
         bool enabled;
     } bar[] = {{"Datei", "Datei", true}, {"change", "Pfad ändern", true}, {"nix2", "", false},
-               {"nn", "", true}, {"info", "Info", true}},
+               {"nn", "", true}, {"info", "Info", true}, {"befunde", "Befunde (0)", false}},
       file[] = {{"open", "Öffnen", true},
                 {"speichern", "Speichern", true},
                 {"saveas", "Speichern unter", true},
@@ -439,19 +468,52 @@ void TestMainWindow::menu()
 
 void TestMainWindow::tabOrder()
 {
-    QStringList expected = {"Nameindex", "Pfad", "Command3"};
-    for (int column = 0; column < 40; ++column)
-        expected.append(QStringLiteral("dat(%1)").arg(column));
+    // As the window reads: the top row, then the frames down the left column,
+    // the middle one with the wide frames below it, and the right one.
+    const QStringList frames = {"Render Coluring :", "Color Variation :", "Fade Destination Color :",
+                                "Color Fade Time :", "Motion :", "Errors :",
+                                "Color \"Fade-to-Black\" Options :", "Fade Alpha Options :", "Radius :", "Flags :",
+                                "\"Z Rotation\" options :",
+                                "Quality :", "Animations :", "Particles :"};
+    QStringList expected = {"Pfad", "Command3", "Nameindex"};
+    for (const QString &title : frames) {
+        QList<QLineEdit *> inFrame;
+        for (QGroupBox *frame : m_window->findChildren<QGroupBox *>())
+            if (frame->title() == title)
+                inFrame = frame->findChildren<QLineEdit *>(QRegularExpression("^dat"));
+        QVERIFY2(!inFrame.isEmpty(), qPrintable(title));
+        // Top to bottom, the left half of a two-column frame first.
+        std::sort(inFrame.begin(), inFrame.end(), [](const QLineEdit *a, const QLineEdit *b) {
+            return std::pair(a->x(), a->y()) < std::pair(b->x(), b->y());
+        });
+        for (const QLineEdit *f : inFrame)
+            expected.append(f->objectName());
+    }
+    QCOMPARE(expected.size(), 43);
 
+    // With the real Tab key, from the path box round to it again, and back with Shift+Tab.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    child<QLineEdit>("Pfad")->setFocus();
     QStringList order;
-    QWidget *w = child<QWidget>("Nameindex");
     for (int step = 0; step < expected.size(); ++step) {
-        order.append(w->objectName());
-        do
-            w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(m_window.get()));
+        order.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(order, expected);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Pfad"));
+    QStringList back;
+    for (int step = 0; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(back, expected);
+
+    // The table names every field once.
+    QList<int> columns(layout::kTabOrder.begin(), layout::kTabOrder.end());
+    std::sort(columns.begin(), columns.end());
+    for (int column = 0; column < 40; ++column)
+        QCOMPARE(columns[column], column);
 }
 
 void TestMainWindow::windowFrame()
@@ -596,7 +658,7 @@ void TestMainWindow::selectingKeepsOutOfRangeValues()
         QLineEdit *box = field(e.column);
         QCOMPARE(box->text(), QString::fromLatin1(e.shown));
         QCOMPARE(m_window->table().value(1, e.column), e.stored);
-        QCOMPARE(box->toolTip(), QString::fromUtf8(e.hint));
+        QCOMPARE(rangeHint(box), QString::fromUtf8(e.hint));
         QCOMPARE(box->palette().color(QPalette::Text) != normal, *e.hint != 0);
     }
     // The mark shows on screen, not only in the palette.
@@ -617,7 +679,7 @@ void TestMainWindow::selectingKeepsOutOfRangeValues()
     child<QComboBox>("Nameindex")->setFocus();
     QTest::keyClick(child<QComboBox>("Nameindex"), Qt::Key_Down);
     QCOMPARE(field(0)->text(), QStringLiteral("10"));
-    QVERIFY(field(0)->toolTip().isEmpty());
+    QVERIFY(rangeHint(field(0)).isEmpty());
     QCOMPARE(field(0)->palette().color(QPalette::Text), normal);
     QCOMPARE(m_window->table().value(1, 0), 300.0);
 }
@@ -673,7 +735,7 @@ void TestMainWindow::outOfRangeValuesUntilEdited()
     load(path);
     // What the field shows, its tooltip and what the table holds.
     const auto state = [&] {
-        return QStringList{field(column)->text(), field(column)->toolTip(),
+        return QStringList{field(column)->text(), rangeHint(field(column)),
                            QString::number(m_window->table().value(1, column))};
     };
     const QStringList unchanged = {shown, hint, shown};
@@ -683,7 +745,7 @@ void TestMainWindow::outOfRangeValuesUntilEdited()
     auto *names = child<QComboBox>("Nameindex");
     names->setFocus();
     QTest::keyClick(names, Qt::Key_Down);
-    QVERIFY(field(column)->toolTip().isEmpty());
+    QVERIFY(rangeHint(field(column)).isEmpty());
     QTest::keyClick(names, Qt::Key_Up);
     QCOMPARE(state(), unchanged);
 
@@ -707,8 +769,9 @@ void TestMainWindow::outOfRangeValuesUntilEdited()
     QTest::keyClicks(box, keys);
     QCOMPARE(box->text(), edited);
     QCOMPARE(m_window->table().value(1, column), stored);
-    // The range is no longer at fault; what the file holds is.
-    QCOMPARE(box->toolTip(), QStringLiteral("In der Datei: ") + shown);
+    QVERIFY(rangeHint(box).isEmpty());
+    // What the file held is what the tooltip tells now.
+    QVERIFY(box->toolTip().contains(QStringLiteral("In der Datei: ") + shown));
 }
 
 void TestMainWindow::lookingAtEveryEntryChangesNothing_data()
@@ -1080,8 +1143,8 @@ void TestMainWindow::open()
 
     QCOMPARE(m_dialogs->fileRequests.size(), 1);
     QVERIFY(!m_dialogs->fileRequests.first().save);
-    QCOMPARE(child<QLineEdit>("Pfad")->text(), path);
-    QCOMPARE(m_window->currentPath(), path);
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(m_window->currentPath(), QDir::toNativeSeparators(path));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
     QCOMPARE(field(1)->text(), QStringLiteral("128"));
 }
@@ -1127,7 +1190,7 @@ void TestMainWindow::changePathThenSave()
     action("change")->trigger();
 
     QVERIFY(!m_dialogs->fileRequests.first().save);
-    QCOMPARE(m_window->currentPath(), newPath);
+    QCOMPARE(m_window->currentPath(), QDir::toNativeSeparators(newPath));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
     QCOMPARE(child<QComboBox>("Nameindex")->currentIndex(), 0); // the first entry is shown again
     QCOMPARE(field(1)->text(), QStringLiteral("128"));
@@ -1150,8 +1213,9 @@ void TestMainWindow::saveAs()
 
     QCOMPARE(m_dialogs->fileRequests.size(), 1);
     QVERIFY(m_dialogs->fileRequests.first().save);
-    QVERIFY(m_dialogs->fileRequests.first().filter.isEmpty()); // no filter before the first "Öffnen"
-    QCOMPARE(child<QLineEdit>("Pfad")->text(), target);
+    // Loaded through the path box, with no "Öffnen" before: the filters are offered all the same.
+    QCOMPARE(m_dialogs->fileRequests.first().filter, QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)"));
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), QDir::toNativeSeparators(target));
     QCOMPARE(readAll(target), particleText(m_window->table()));
     QVERIFY(m_dialogs->asked.isEmpty()); // no backup question
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
@@ -1241,7 +1305,7 @@ void TestMainWindow::fileFilter()
     for (const char *name : {"particle.cfg", "README", "particle.cfg.orig", ".hidden"})
         QVERIFY2(pattern.match(QString::fromLatin1(name)).hasMatch(), name);
 
-    // "Speichern unter" then offers the filter last given.
+    // "Speichern unter" offers the same.
     m_dialogs->fileNames = {std::nullopt};
     action("saveas")->trigger();
     QCOMPARE(m_dialogs->fileRequests.value(1).filter, filter);
@@ -1429,10 +1493,18 @@ void TestMainWindow::windowOnScaledScreens_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("drawnSize"); // the window fits as drawn, at 679 × 656 inside
 
-    QTest::newRow("1366 x 768 at 125 %") << 1366 << 768 << "1.25";
-    QTest::newRow("1600 x 1200 at 200 %") << 1600 << 1200 << "2";
-    QTest::newRow("1920 x 1080 at 100 %") << 1920 << 1080 << "1";
+    QTest::newRow("1366 x 768 at 100 %") << 1366 << 768 << "1" << true;
+    QTest::newRow("1366 x 768 at 125 %") << 1366 << 768 << "1.25" << false;
+    QTest::newRow("1366 x 768 at 150 %") << 1366 << 768 << "1.5" << false;
+    QTest::newRow("1280 x 720 at 100 %") << 1280 << 720 << "1" << true;
+    QTest::newRow("1024 x 768 at 100 %") << 1024 << 768 << "1" << true;
+    QTest::newRow("800 x 600 at 100 %") << 800 << 600 << "1" << false;
+    QTest::newRow("1600 x 1200 at 200 %") << 1600 << 1200 << "2" << false;
+    QTest::newRow("1280 x 1024 at 200 %") << 1280 << 1024 << "2" << false;
+    QTest::newRow("1920 x 1080 at 100 %") << 1920 << 1080 << "1" << true;
+    QTest::newRow("1920 x 1080 at 150 %") << 1920 << 1080 << "1.5" << true;
 }
 
 void TestMainWindow::windowOnScaledScreens()
@@ -1440,6 +1512,7 @@ void TestMainWindow::windowOnScaledScreens()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(QString, scale);
+    QFETCH(bool, drawnSize);
 
     // Qt's offscreen screen takes its size from a file; the scale is Qt's own.
     // This test program then checks the real window on that screen.
@@ -1456,12 +1529,15 @@ void TestMainWindow::windowOnScaledScreens()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
     environment.insert("QT_SCALE_FACTOR", scale);
+    environment.insert("MORVELLA_TEST_DRAWN_SIZE", drawnSize ? "1" : "0");
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {"windowTopLeftStaysOnTheScreen"});
+    const QStringList checks = {"windowTopLeftStaysOnTheScreen", "wholeWindowOnTheScreen", "everythingFitsInTheWindow"};
+    child.start(QCoreApplication::applicationFilePath(), checks);
     QVERIFY(child.waitForFinished(60000));
     const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("PASS   : TestMainWindow::windowTopLeftStaysOnTheScreen()"), output.constData());
+    for (const QString &check : checks)
+        QVERIFY2(output.contains(("PASS   : TestMainWindow::" + check + "()").toUtf8()), output.constData());
 }
 
 void TestMainWindow::fileDialogsStartInTheFileFolder_data()
@@ -1714,13 +1790,510 @@ void TestMainWindow::goWithWhatIsNoFile()
 #endif
 }
 
-// 90 entries in the game's shape, about 17 KB, after two comment lines; line
+// The game's 83 types as the game lays them out, with one token changed; column -1 is the name.
+static QByteArray gameFileWith(int slot, const QMap<int, QByteArray> &tokens)
+{
+    QByteArrayList lines = readAll(QStringLiteral(MORVELLA_FIXTURES "/vicecity_layout.cfg")).split('\n');
+    int seen = 0;
+    for (QByteArray &line : lines) {
+        if (line.startsWith(';') || line.isEmpty() || ++seen != slot)
+            continue;
+        QByteArrayList parts = line.chopped(1).split('\t');
+        for (auto it = tokens.begin(); it != tokens.end(); ++it)
+            parts[it.key() + 1] = it.value();
+        line = parts.join('\t') + '\r';
+    }
+    return lines.join('\n');
+}
+
+struct FindingMarkState
+{
+    bool shown;
+    int level; // -1: none
+    bool operator==(const FindingMarkState &) const = default;
+};
+
+static FindingMarkState markOf(QWidget *window, int column)
+{
+    QWidget *mark = window->findChild<QWidget *>(QStringLiteral("mark(%1)").arg(column));
+    if (!mark)
+        return {false, -2};
+    return {mark->isVisible(), mark->property("level").isValid() ? mark->property("level").toInt() : -1};
+}
+
+void TestMainWindow::gameFindingsMarkTheirFields()
+{
+    // SAND: 1.5 in a whole-number column (in range, so not red), 300 in an
+    // 8-bit colour (out of range and wrapped by the game).
+    load(writeFile(m_dir->filePath("particle.cfg"), gameFileWith(5, {{0, "1.5"}, {1, "300"}})));
+    auto *names = child<QComboBox>("Nameindex");
+    names->setCurrentIndex(4);
+    QTest::keyClick(names, Qt::Key_Down);
+    QTest::keyClick(names, Qt::Key_Up);
+    QCOMPARE(names->currentText(), QStringLiteral("SAND"));
+
+    QCOMPARE(markOf(m_window.get(), 0), (FindingMarkState{true, int(Level::Warning)}));
+    QCOMPARE(markOf(m_window.get(), 1), (FindingMarkState{true, int(Level::Warning)}));
+    QCOMPARE(markOf(m_window.get(), 2), (FindingMarkState{false, -1}));
+    const QString warning = QStringLiteral("Warnung: Das Spiel liest diese Zahl als ganze Zahl: aus 1,5 wird 1");
+    QVERIFY2(field(0)->toolTip().startsWith(warning + "\nStartfarbe, Rotanteil"), qPrintable(field(0)->toolTip()));
+    QVERIFY(rangeHint(field(0)).isEmpty());
+    QCOMPARE(field(0)->accessibleDescription(), warning);
+    // Out of range and found by the check: both marks, each of its own.
+    QCOMPARE(rangeHint(field(1)), QStringLiteral("Außerhalb des Bereichs 0 bis 255"));
+    QVERIFY(field(1)->toolTip().simplified().contains("aus 300 wird 44"));
+    QVERIFY(field(1)->accessibleDescription().startsWith("Außerhalb des Bereichs 0 bis 255. Warnung:"));
+    QVERIFY(field(2)->accessibleDescription().isEmpty());
+
+    // Typing a whole number ends the finding at once.
+    QLineEdit *box = field(0);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "2");
+    QCOMPARE(markOf(m_window.get(), 0), (FindingMarkState{false, -1}));
+    QCOMPARE(box->accessibleDescription(), texts::fileValueHint(1.5));
+    QVERIFY(!box->toolTip().contains("Warnung"));
+
+    // An entry without findings has no marks.
+    names->setCurrentIndex(3);
+    QTest::keyClick(names, Qt::Key_Up);
+    QTest::keyClick(names, Qt::Key_Down);
+    for (int column = 0; column < 40; ++column)
+        QVERIFY(!markOf(m_window.get(), column).shown);
+}
+
+void TestMainWindow::gameMarksInLightAndDarkPalettes_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The mark is drawn over the field's corner in a colour that stands apart
+// from the field in either palette, and from the red of out-of-range text.
+void TestMainWindow::gameMarksInLightAndDarkPalettes()
+{
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    if (dark) {
+        QPalette palette = before;
+        palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x24));
+        palette.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+        palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x34));
+        QApplication::setPalette(palette);
+    }
+    load(writeFile(m_dir->filePath("particle.cfg"), gameFileWith(1, {{39, "516"}})));
+    QVERIFY(markOf(m_window.get(), 39).shown);
+    const QImage image = field(39)->grab().toImage();
+    const QColor base = field(39)->palette().color(QPalette::Base);
+    const QColor corner = image.pixelColor(image.width() - 5, 4);
+    QVERIFY2(std::abs(corner.lightness() - base.lightness()) > 40 || std::abs(corner.hue() - base.hue()) > 30,
+             qPrintable(corner.name() + " on " + base.name()));
+    QVERIFY2(corner.red() > 200 && corner.green() > 120 && corner.blue() < 80, qPrintable(corner.name()));
+    // The mark leaves the number readable.
+    const QWidget *mark = m_window->findChild<QWidget *>("mark(39)");
+    QVERIFY(field(39)->fontMetrics().horizontalAdvance(QStringLiteral("-20000,5")) + 6 < mark->geometry().left());
+}
+
+void TestMainWindow::everyFieldSaysWhatTheGameDoes()
+{
+    load(QStringLiteral(MORVELLA_FIXTURES "/vicecity_layout.cfg"));
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(83));
+    for (int column = 0; column < 40; ++column) {
+        // Long lines are wrapped for the screen.
+        const QString tip = field(column)->toolTip().simplified();
+        QVERIFY2(tip.contains(QString::fromUtf8(kColumnMeanings[size_t(column)].meaning)), qPrintable(tip));
+        for (const QString &line : field(column)->toolTip().split(QLatin1Char('\n')))
+            QVERIFY2(line.size() <= 80, qPrintable(line));
+        QVERIFY(tip.contains(QStringLiteral("Einheit: ") + QString::fromUtf8(kColumnMeanings[size_t(column)].unit)));
+        const bool whole = kColumnMeanings[size_t(column)].read == GameRead::Whole;
+        QVERIFY2(tip.contains(whole ? "als ganze Zahl (atoi)" : "als Dezimalzahl (atof)"), qPrintable(tip));
+    }
+    // SPARK has flags 20: DRAW_OPAQUE and SPEED_TRAIL.
+    QCOMPARE(m_window->table().value(1, 39), 20.0);
+    const QString flags = field(39)->toolTip().simplified();
+    QVERIFY2(flags.contains("Gesetzt: DRAW_OPAQUE (4): ") && flags.contains("; SPEED_TRAIL (16): "), qPrintable(flags));
+    QVERIFY(!flags.contains("ZCHECK_FIRST"));
+    QLineEdit *box = field(39);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "0");
+    QVERIFY(box->toolTip().endsWith("Kein Bit gesetzt."));
+}
+
+void TestMainWindow::listMarksEntriesWithFindings()
+{
+    // Entry 3 carries SPARK's name: the game reads it as WATER_SPARK.
+    load(writeFile(m_dir->filePath("particle.cfg"), gameFileWith(3, {{-1, "SPARK"}})));
+    auto *names = child<QComboBox>("Nameindex");
+    const auto marked = [names](int row) {
+        return !names->model()->data(names->model()->index(row, 0), Qt::DecorationRole).isNull();
+    };
+    QVERIFY(marked(2));
+    QVERIFY(!marked(1) && !marked(3));
+    QCOMPARE(names->model()->data(names->model()->index(2, 0), Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("Warnung: das Spiel liest diesen Eintrag anders, als er hier steht"));
+    QCOMPARE(names->itemText(2), QStringLiteral("SPARK"));
+
+    // A value's finding marks its entry; mending the value takes the mark away.
+    load(writeFile(m_dir->filePath("particle.cfg"), gameFileWith(7, {{27, "51"}})));
+    QVERIFY(marked(6));
+    QVERIFY(!marked(2));
+    names->setCurrentIndex(6);
+    QTest::keyClick(names, Qt::Key_Up);
+    QTest::keyClick(names, Qt::Key_Down);
+    QLineEdit *drag = field(27);
+    drag->setFocus();
+    drag->selectAll();
+    QTest::keyClicks(drag, "50");
+    QVERIFY(!marked(6));
+    QTest::keyClick(drag, Qt::Key_Backspace);
+    QVERIFY(marked(6));
+}
+
+void TestMainWindow::saveAsksBeforeAGameError_data()
+{
+    QTest::addColumn<QString>("command"); // "speichern", "saveas" or "close"
+    QTest::addColumn<bool>("yes");
+
+    for (const char *command : {"speichern", "saveas", "close"}) {
+        QTest::addRow("%s, Nein", command) << command << false;
+        QTest::addRow("%s, Ja", command) << command << true;
+    }
+}
+
+// A name of 20 bytes runs into the game's next field: saving asks first, and
+// Nein writes nothing.
+void TestMainWindow::saveAsksBeforeAGameError()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, yes);
+
+    const QByteArray original = gameFileWith(5, {{-1, "SAND_WITH_A_LONG_NAM"}});
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), original);
+    writeFile(path + ".orig", original); // no backup question
+    load(path);
+    QCOMPARE(m_window->table().name(5), "SAND_WITH_A_LONG_NAM");
+    const QString target = command == "saveas" ? m_dir->filePath("other.cfg") : path;
+    m_dialogs->fileNames = {target};
+    m_dialogs->answers = command == "close" ? QList<Answer>{Answer::Yes} : QList<Answer>{};
+    m_dialogs->answers.append(yes ? Answer::Yes : Answer::No);
+
+    if (command == "close")
+        m_window->close();
+    else
+        action(qPrintable(command))->trigger();
+
+    const Dialogs::Question &asked = m_dialogs->asked.back();
+    QCOMPARE(asked.title, QStringLiteral("Achtung"));
+    QCOMPARE(asked.defaultAnswer, Answer::No);
+    QCOMPARE(asked.buttons, Dialogs::Buttons::YesNo);
+    QVERIFY2(asked.text.startsWith("Das Spiel liest die gespeicherte Datei falsch: Eintrag 5 (SAND_WITH_A_LONG_NAM): "
+                                   "Der Name hat 20 Bytes; das Spiel hat Platz für 19"),
+             qPrintable(asked.text));
+    QVERIFY(asked.text.endsWith(". Trotzdem speichern ?"));
+    if (yes)
+        QCOMPARE(readAll(target), particleText(m_window->table()));
+    else
+        QCOMPARE(readAll(target), command == "saveas" ? QByteArray() : original);
+    // Nein to the question at the end keeps the editor open, with nothing lost.
+    QCOMPARE(m_window->isVisible(), command != "close" || !yes);
+}
+
+void TestMainWindow::gameErrorQuestionInARealMessageBox()
+{
+    QByteArray text = readAll(QStringLiteral(MORVELLA_FIXTURES "/vicecity_layout.cfg"));
+    text.replace(";the end", "EXTRA\t1\r\n;the end");
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), text);
+    writeFile(path + ".orig", text);
+    QtDialogs dialogs;
+    MainWindow window(dialogs);
+    dialogs.setParent(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *box = window.findChild<QLineEdit *>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    QTest::mouseClick(window.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QCOMPARE(window.table().entryCount(), 84);
+
+    QString shownText;
+    QStringList buttons;
+    QTimer answering;
+    answering.setSingleShot(true);
+    connect(&answering, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        shownText = shown->text();
+        for (QAbstractButton *button : shown->buttons())
+            buttons.append(button->text());
+        // Return takes the default button.
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    answering.start(0);
+    window.findChild<QAction *>("speichern")->trigger();
+
+    QVERIFY2(shownText.startsWith("Das Spiel liest die gespeicherte Datei falsch: Datei: 84 Einträge"),
+             qPrintable(shownText));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
+    QCOMPARE(readAll(path), text);
+}
+
+// The raw file's findings, which no field shows, are listed in a window of
+// their own that "Befunde" opens, by mouse or from the keyboard.
+void TestMainWindow::fileFindingsWindow()
+{
+    QByteArray text = gameFileWith(5, {{39, "4\t7"}});
+    text.replace(";\r\n;the end", ";\r\n \t\r\n;the end");
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), text);
+    QAction *findings = action("befunde");
+    QVERIFY(!findings->isEnabled());
+    load(path);
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (2)"));
+    QVERIFY(findings->isEnabled());
+
+    // From the keyboard: F10 opens the menu bar, Left goes round to the last item.
+    QTest::keyClick(m_window.get(), Qt::Key_F10);
+    QMenu *file = m_window->menuBar()->actions().first()->menu();
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Left);
+    QTRY_COMPARE(m_window->menuBar()->activeAction(), findings);
+    QTest::keyClick(m_window->menuBar(), Qt::Key_Return);
+    auto *list = qobject_cast<QListWidget *>(
+        [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "Befunde")
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        }());
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->windowTitle(), QStringLiteral("Befunde der Datei"));
+    QCOMPARE(list->count(), 2);
+    QVERIFY2(list->item(0)->text().contains("Die Zeile enthält nur Leerzeichen oder Tabulatoren"),
+             qPrintable(list->item(0)->text()));
+    QVERIFY2(list->item(1)->text().contains("Eintrag 5 (SAND)") && list->item(1)->text().contains("weiteren Eintrag"),
+             qPrintable(list->item(1)->text()));
+    QVERIFY(!list->isModal());
+
+    // Choosing a finding with an entry shows that entry.
+    list->setCurrentRow(1);
+    emit list->itemActivated(list->item(1));
+    QCOMPARE(child<QComboBox>("Nameindex")->currentText(), QStringLiteral("SAND"));
+
+    // A save writes the game's layout: the raw file's findings are gone.
+    writeFile(path + ".orig", text);
+    action("speichern")->trigger();
+    QCOMPARE(m_dialogs->asked.size(), 0);
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
+    QCOMPARE(list->count(), 0);
+}
+
+void TestMainWindow::wholeWindowOnTheScreen()
+{
+    // Run on each screen of windowOnScaledScreens, which tells whether the
+    // window fits there as drawn; on the test's own screen it does.
+    const QByteArray drawn = qEnvironmentVariable("MORVELLA_TEST_DRAWN_SIZE", "1").toLatin1();
+    QCOMPARE(m_window->centralWidget()->size() == QSize(679, 656), drawn == "1");
+
+    const QRect available = m_window->screen()->availableGeometry();
+    const auto onScreen = [&available](const QWidget *w) {
+        const QRect rect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        return available.contains(rect) ? QString()
+                                        : QStringLiteral("%1 at %2,%3 %4 x %5 is off the screen of %6 x %7")
+                                              .arg(w->objectName()).arg(rect.x()).arg(rect.y()).arg(rect.width())
+                                              .arg(rect.height()).arg(available.width()).arg(available.height());
+    };
+    const QRect frame = m_window->frameGeometry();
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("the window's frame, %1 x %2, is off the screen")
+                                                      .arg(frame.width()).arg(frame.height())));
+    QList<QWidget *> controls = m_window->centralWidget()->findChildren<QWidget *>();
+    controls.removeIf([](const QWidget *w) { return w->objectName().isEmpty() || w->objectName().startsWith("qt_"); });
+    controls.append(m_window->menuBar());
+    for (const QWidget *control : controls) {
+        const QString off = onScreen(control);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+    }
+    // Every field still takes a value and shows it whole.
+    for (int column = 0; column < 40; ++column) {
+        QLineEdit *f = field(column);
+        QVERIFY(f->height() >= f->fontMetrics().height());
+        QVERIFY(f->width() > f->fontMetrics().horizontalAdvance(QStringLiteral("-20000,5")));
+    }
+}
+
+void TestMainWindow::fittingScale_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("fixed"); // the menu bar and the frame
+    QTest::addColumn<double>("scale");
+
+    // The client is 679 × 656 as drawn.
+    QTest::newRow("room to spare") << QRect(0, 0, 1920, 1080) << QSize(8, 58) << 1.0;
+    QTest::newRow("just fits") << QRect(0, 0, 687, 714) << QSize(8, 58) << 1.0;
+    QTest::newRow("one pixel short") << QRect(0, 0, 687, 713) << QSize(8, 58) << 0.998;
+    QTest::newRow("1366 x 768 at 125 %") << QRect(0, 0, 1093, 614) << QSize(8, 58) << 0.847;
+    QTest::newRow("too narrow") << QRect(0, 0, 400, 1000) << QSize(8, 58) << 0.577;
+}
+
+void TestMainWindow::fittingScale()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, fixed);
+    QFETCH(double, scale);
+
+    const double fitting = layout::fittingScale(fixed, available);
+    QCOMPARE(qRound(fitting * 1000), qRound(scale * 1000));
+    const QSize client = layout::toPixels(layout::kMainClient, fitting).size();
+    QVERIFY(client.width() + fixed.width() <= available.width());
+    QVERIFY(client.height() + fixed.height() <= available.height());
+    // A thousandth more would not fit, unless the window fits as drawn.
+    if (fitting < 1) {
+        const QSize larger = layout::toPixels(layout::kMainClient, fitting + 0.002).size();
+        QVERIFY(larger.width() + fixed.width() > available.width() || larger.height() + fixed.height() > available.height());
+    }
+}
+
+void TestMainWindow::pastedPaths_data()
+{
+    QTest::addColumn<QString>("around"); // %1 stands for the file's path
+    QTest::addColumn<bool>("paste");     // from the clipboard, or typed
+
+    QTest::newRow("Explorer's quotes") << "\"%1\"" << true;
+    QTest::newRow("leading blank") << " %1" << false;
+    QTest::newRow("trailing blank") << "%1 " << false;
+    QTest::newRow("quotes and a trailing blank") << "\"%1\" " << false;
+    QTest::newRow("blanks inside the quotes") << "\" %1 \"" << true;
+    QTest::newRow("trailing line feed") << "%1\n" << true;
+    QTest::newRow("CR LF") << "%1\r\n" << true;
+    QTest::newRow("quotes and a line end") << "\"%1\"\r\n" << true;
+    QTest::newRow("tabs") << "\t%1\t" << true;
+    QTest::newRow("as it is") << "%1" << false;
+}
+
+void TestMainWindow::pastedPaths()
+{
+    QFETCH(QString, around);
+    QFETCH(bool, paste);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(QFile::copy(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg"), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString text = around.arg(QDir::toNativeSeparators(path));
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    box->selectAll();
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(box, text);
+    }
+    // Until it is used, the box shows what came in, a line end too.
+    QCOMPARE(box->text(), text);
+
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   6 Einträge gefunden"));
+    QCOMPARE(box->text(), QDir::toNativeSeparators(path));
+
+    // The save writes the real file and its backup, and no file beside them.
+    QTest::keyClicks(field(0), QStringLiteral("7"));
+    m_dialogs->answers = {Answer::Yes};
+    action("speichern")->trigger();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   6 Einträge gefunden"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"particle.cfg", "particle.cfg.orig"}));
+    QCOMPARE(readAll(path), particleText(m_window->table()));
+    QCOMPARE(readAll(path + ".orig"), readAll(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg")));
+
+    // Pasted again without "Go", the save alone tidies the path too.
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    action("speichern")->trigger();
+    QCOMPARE(box->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"particle.cfg", "particle.cfg.orig"}));
+}
+
+void TestMainWindow::chosenPathsShowTheSystemsSeparators()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    const QString forward = QDir::fromNativeSeparators(path);
+    m_dialogs->fileNames = {forward, forward, m_dir->filePath("copy.cfg")};
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    for (const char *command : {"open", "change", "saveas"}) {
+        action(command)->trigger();
+        // On Windows backslashes, as Explorer shows the path.
+        QCOMPARE(box->text(), QDir::toNativeSeparators(box->text()));
+        QCOMPARE(QDir::fromNativeSeparators(box->text()), QDir::fromNativeSeparators(m_dialogs->fileRequests.last().save
+                                                                                   ? m_dir->filePath("copy.cfg")
+                                                                                   : forward));
+    }
+    QCOMPARE(m_window->table().entryCount(), 2);
+    QCOMPARE(readAll(m_dir->filePath("copy.cfg")), particleText(m_window->table()));
+}
+
+void TestMainWindow::pastedValues_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<double>("value");
+
+    // A spreadsheet cell comes with a line end; several cells with tabs between them.
+    QTest::newRow("cell with a line feed") << 0 << "255\n" << 255.0;
+    QTest::newRow("cell with CR LF") << 0 << "255\r\n" << 255.0;
+    QTest::newRow("cell with a tab") << 0 << "255\t" << 255.0;
+    QTest::newRow("blanks and tabs around") << 8 << " \t12,5 \t" << 12.5;
+    QTest::newRow("negative with a point") << 8 << "-0.25\n" << -0.25;
+    QTest::newRow("two cells") << 0 << "12\t13" << 0.0;
+    QTest::newRow("two lines") << 0 << "12\n13" << 0.0;
+    QTest::newRow("out of range, with a line end") << 0 << "256\n" << 0.0;
+    QTest::newRow("a sign alone, with a line end") << 8 << "-\n" << 0.0;
+}
+
+void TestMainWindow::pastedValues()
+{
+    QFETCH(int, column);
+    QFETCH(QString, pasted);
+    QFETCH(double, value);
+
+    load(copyFixture("two_entries.cfg"));
+    QLineEdit *f = field(column);
+    f->setFocus();
+    f->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_window->table().value(1, column), value);
+    if (value != 0)
+        QCOMPARE(parseFieldText(QStringView(f->text())), std::optional(value));
+}
+
+void TestMainWindow::dialogsSayWhatTheyDo()
+{
+    const QString filters = QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)");
+    m_dialogs->fileNames = {std::nullopt, std::nullopt, std::nullopt};
+    // "Speichern unter" first of all, before any other dialog.
+    action("saveas")->trigger();
+    action("change")->trigger();
+    action("open")->trigger();
+    QCOMPARE(m_dialogs->fileRequests.size(), 3);
+    for (const FakeDialogs::FileRequest &request : m_dialogs->fileRequests)
+        QCOMPARE(request.filter, filters);
+    QCOMPARE(m_dialogs->fileRequests[1].title, QStringLiteral("Pfad ändern"));
+    QCOMPARE(m_dialogs->fileRequests[2].title, QString()); // Qt's own "Öffnen"
+}
+
+// 80 entries in the game's shape, about 15 KB, after two comment lines; line
 // `badLine` (from 1), if any, holds a template's placeholder where a number
 // belongs, so that the entries before it are read.
 static QByteArray gameSizedFile(int badLine = 0)
 {
     QByteArray text = ";  particle.cfg\r\n; name\tcolour\t...\r\n";
-    for (int entry = 1; entry <= 90; ++entry) {
+    for (int entry = 1; entry <= 80; ++entry) {
         QMap<int, QByteArray> values;
         for (int column = 0; column < 40; ++column)
             values[column] = QByteArray::number((entry * 7 + column) % 100) + (column % 3 ? ".5" : "");
@@ -1791,11 +2364,12 @@ void TestMainWindow::changedValuesAreMarked()
     const auto marked = [&](QLineEdit *f) { return f->font().bold() && f->palette().color(QPalette::Base) != normalBase; };
     QVERIFY(marked(box));
     QVERIFY(!marked(untouched));
-    QCOMPARE(box->toolTip(), QStringLiteral("In der Datei: 255"));
+    // First in the tooltip, before what the game does with the number.
+    QVERIFY2(box->toolTip().startsWith(QStringLiteral("In der Datei: 255\n")), qPrintable(box->toolTip()));
     QCOMPARE(accessibleDescription(box), QStringLiteral("In der Datei: 255"));
-    QVERIFY(untouched->toolTip().isEmpty());
+    QVERIFY(!untouched->toolTip().contains(QStringLiteral("In der Datei")));
     // Out-of-range values keep their own mark beside it.
-    QCOMPARE(field(0)->toolTip(), QStringLiteral("Außerhalb des Bereichs 0 bis 255"));
+    QCOMPARE(rangeHint(field(0)), QStringLiteral("Außerhalb des Bereichs 0 bis 255"));
     QVERIFY(!marked(field(0)));
 
     // On screen, and readable: the text stands out from the tint in either palette.
@@ -1811,7 +2385,7 @@ void TestMainWindow::changedValuesAreMarked()
     const QString legend = accessibleDescription(flags);
     flags->selectAll();
     QTest::keyClicks(flags, "6");
-    QCOMPARE(accessibleDescription(flags), legend + QStringLiteral("\nIn der Datei: 4"));
+    QVERIFY(accessibleDescription(flags).startsWith(legend + QStringLiteral(". In der Datei: 4")));
 
     // Another entry has no changes; back again, the marks are there.
     auto *names = child<QComboBox>("Nameindex");
@@ -1819,19 +2393,19 @@ void TestMainWindow::changedValuesAreMarked()
     QTest::keyClick(names, Qt::Key_Down);
     QCOMPARE(box->text(), QStringLiteral("50"));
     QVERIFY(!marked(box));
-    QVERIFY(box->toolTip().isEmpty());
-    QCOMPARE(accessibleDescription(flags), legend);
+    QVERIFY(!box->toolTip().contains(QStringLiteral("In der Datei")));
+    QVERIFY(!accessibleDescription(flags).contains(QStringLiteral("In der Datei")));
     QTest::keyClick(names, Qt::Key_Up);
     QCOMPARE(box->text(), QStringLiteral("17"));
     QVERIFY(marked(box));
-    QCOMPARE(box->toolTip(), QStringLiteral("In der Datei: 255"));
+    QVERIFY(box->toolTip().startsWith(QStringLiteral("In der Datei: 255\n")));
 
     // Typed back to what the file holds, the value is no change any more.
     box->selectAll();
     QTest::keyClicks(box, "255");
     QVERIFY(!marked(box));
-    QVERIFY(box->toolTip().isEmpty());
-    QCOMPARE(accessibleDescription(box), QString());
+    QVERIFY(!box->toolTip().contains(QStringLiteral("In der Datei")));
+    QVERIFY(!accessibleDescription(box).contains(QStringLiteral("In der Datei")));
     QCOMPARE(backgroundOnScreen(box), normalOnScreen);
     QVERIFY(marked(flags));
 }
@@ -1854,7 +2428,8 @@ void TestMainWindow::changedEntriesAreMarkedInTheList()
     field(9)->selectAll();
     QTest::keyClicks(field(9), "2");
     QCOMPARE(listMarks(), (QList<bool>{true, false}));
-    QCOMPARE(names->itemData(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Geändert"));
+    QVERIFY(names->itemData(0, Qt::AccessibleDescriptionRole).toString().startsWith(QStringLiteral("Geändert")));
+    QVERIFY(!names->itemData(1, Qt::AccessibleDescriptionRole).toString().contains(QStringLiteral("Geändert")));
     // The closed list shows the mark of the entry chosen.
     QVERIFY(names->font().bold());
     // The names stay as they are, so typing one still finds it.
@@ -1890,7 +2465,7 @@ void TestMainWindow::changedEntriesAreMarkedInTheList()
     QCOMPARE(listMarks(), (QList<bool>{false, false}));
     QVERIFY(!names->font().bold());
     QVERIFY(!field(9)->font().bold());
-    QVERIFY(field(9)->toolTip().isEmpty());
+    QVERIFY(!field(9)->toolTip().contains(QStringLiteral("In der Datei")));
     QVERIFY(m_dialogs->asked.isEmpty());
 }
 
@@ -1949,11 +2524,11 @@ void TestMainWindow::loadAsksBeforeDroppingEdits()
     QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
     QCOMPARE(q.defaultAnswer, Answer::No);
     if (answer == Answer::Yes) {
-        QCOMPARE(m_window->table().entryCount(), 90);
+        QCOMPARE(m_window->table().entryCount(), 80);
         QCOMPARE(m_window->currentPath(), other);
         QVERIFY(!m_window->document().isModified());
         QVERIFY(!field(0)->font().bold());
-        QCOMPARE(m_window->windowTitle(), texts::countCaption(90));
+        QCOMPARE(m_window->windowTitle(), texts::countCaption(80));
     } else {
         // The edits stay, with their marks; "Öffnen" leaves the path with them.
         QCOMPARE(m_window->table().entryCount(), 2);
@@ -2106,7 +2681,7 @@ void TestMainWindow::saveOverWhatWasNotRead()
     const QByteArray bytes = gameSizedFile(partial ? 47 : 0);
     const QString path = writeFile(m_dir->filePath("particle.cfg"), bytes);
     load(path);
-    QCOMPARE(m_window->table().entryCount(), partial ? 44 : 90);
+    QCOMPARE(m_window->table().entryCount(), partial ? 44 : 80);
 
     QLineEdit *box = child<QLineEdit>("Pfad");
     if (road == QLatin1String("typed back") || road == QLatin1String("undo")) {

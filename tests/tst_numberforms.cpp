@@ -287,7 +287,14 @@ void TestNumberForms::fieldText_data()
     QTest::newRow("two minus signs") << "--" << false << 0.0 << false;
     QTest::newRow("exponent without digits") << "1e" << false << 0.0 << false;
     QTest::newRow("non-ASCII minus") << QStringLiteral("\u2212") << false << 0.0 << false;
-    for (const char *start : {"-", "+", ",", ".", "-,", "+.", " - "})
+    // As a value pasted from a spreadsheet cell comes.
+    QTest::newRow("trailing line feed") << "255\n" << true << 255.0 << false;
+    QTest::newRow("trailing CR LF") << "255\r\n" << true << 255.0 << false;
+    QTest::newRow("tabs around") << "\t1,5\t" << true << 1.5 << false;
+    QTest::newRow("line end inside") << "25\n5" << false << 0.0 << false;
+    QTest::newRow("tab inside") << "1\t2" << false << 0.0 << false;
+    QTest::newRow("line end alone") << "\r\n" << false << 0.0 << false;
+    for (const char *start : {"-", "+", ",", ".", "-,", "+.", " - ", "-\n", "\t,"})
         QTest::addRow("start \"%s\"", start) << QString::fromLatin1(start) << false << 0.0 << true;
 }
 

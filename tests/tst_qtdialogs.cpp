@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -44,6 +45,9 @@ private slots:
     void saveAsAddsTheSuffix();
     void closeQuestion_data();
     void closeQuestion();
+    void fileDialogsSayWhatTheyDo_data();
+    void fileDialogsSayWhatTheyDo();
+    void saveAsRightAfterGoAddsTheSuffix();
 };
 
 namespace {
@@ -236,7 +240,7 @@ void TestQtDialogs::openNeedsAnExistingFile()
     typeIntoFileDialog(editor, seen = {}, other);
     editor.run("open");
     QVERIFY(!seen.refused);
-    QCOMPARE(editor.window->currentPath(), other);
+    QCOMPARE(editor.window->currentPath(), QDir::toNativeSeparators(other));
     QCOMPARE(editor.window->table().entryCount(), 2);
 }
 
@@ -259,7 +263,7 @@ void TestQtDialogs::changePathTakesANewName()
     QVERIFY(seen.shown);
     QVERIFY2(!seen.refused, qPrintable(seen.warning));
     QVERIFY2(seen.warning.isEmpty(), qPrintable(seen.warning)); // nothing is written, so no overwrite question
-    QCOMPARE(editor.window->currentPath(), target);
+    QCOMPARE(editor.window->currentPath(), QDir::toNativeSeparators(target));
     QCOMPARE(editor.window->table().entryCount(), 2);
     QCOMPARE(QFile::exists(target), name == QLatin1String("particle.cfg"));
 }
@@ -323,7 +327,7 @@ void TestQtDialogs::saveAsAddsTheSuffix()
     QVERIFY(seen.shown);
     QVERIFY(!seen.refused);
     const QString target = editor.dir.filePath(written);
-    QCOMPARE(editor.window->currentPath(), target);
+    QCOMPARE(editor.window->currentPath(), QDir::toNativeSeparators(target));
     QVERIFY(readAll(target).contains("\r\nSECOND_FX\t"));
 }
 
@@ -378,6 +382,62 @@ void TestQtDialogs::closeQuestion()
     if (saved)
         QVERIFY(after.contains("\r\nFIRST_FX\t"));
     QVERIFY(!QFile::exists(editor.path + ".orig"));
+}
+
+void TestQtDialogs::fileDialogsSayWhatTheyDo_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("button"); // the one that takes the name
+
+    // Qt's own German texts, but for "Pfad ändern", which opens nothing.
+    QTest::newRow("Öffnen") << "open" << "Öffnen" << "&Öffnen";
+    QTest::newRow("Pfad ändern") << "change" << "Pfad ändern" << "Übernehmen";
+    QTest::newRow("Speichern unter") << "saveas" << "Speichern unter" << "S&peichern";
+}
+
+void TestQtDialogs::fileDialogsSayWhatTheyDo()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, title);
+    QFETCH(QString, button);
+
+    QVERIFY(installGermanQtTranslation());
+    // Loaded through the path box, with no dialog before.
+    Editor editor;
+    QString seenTitle;
+    QStringList seenButtons, filters;
+    QString selectedFilter;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        seenTitle = dialog->windowTitle();
+        for (const QAbstractButton *b : dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->buttons())
+            seenButtons.append(b->text());
+        filters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }, editor.window.get());
+    editor.run(qPrintable(command));
+
+    QCOMPARE(seenTitle, title);
+    QVERIFY2(seenButtons.contains(button), qPrintable(seenButtons.join(" | ")));
+    QVERIFY2(seenButtons.filter(QStringLiteral("ffnen")).isEmpty() || command == QLatin1String("open"),
+             qPrintable(seenButtons.join(" | ")));
+    QCOMPARE(filters, QStringList({"Particle.cfg (particle.cfg)", "CFG-Dateien (*.cfg)", "Alle Dateien (*)"}));
+    QCOMPARE(selectedFilter, QStringLiteral("Particle.cfg (particle.cfg)"));
+}
+
+void TestQtDialogs::saveAsRightAfterGoAddsTheSuffix()
+{
+    // The file was typed into the path box; no dialog gave a filter before.
+    Editor editor;
+    FileDialogSeen seen;
+    typeIntoFileDialog(editor, seen, QStringLiteral("neu"));
+    editor.run("saveas");
+    QVERIFY(seen.shown);
+    QVERIFY(!seen.refused);
+    const QString target = editor.dir.filePath(QStringLiteral("neu.cfg"));
+    QCOMPARE(editor.window->currentPath(), QDir::toNativeSeparators(target));
+    QVERIFY(readAll(target).contains("\r\nSECOND_FX\t"));
 }
 
 QTEST_MAIN(TestQtDialogs)

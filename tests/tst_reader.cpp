@@ -25,8 +25,14 @@ private slots:
     void lines();
     void valuesOfOneLine_data();
     void valuesOfOneLine();
-    void missingColumnsCarryOverBetweenLines();
-    void missingColumnsCarryOverBetweenReads();
+    void missingColumnsAreZero();
+    void missingColumnsAreZeroAfterAnotherFile_data();
+    void missingColumnsAreZeroAfterAnotherFile();
+    void endMarkerEndsTheReading_data();
+    void endMarkerEndsTheReading();
+    void factsOfTheRawFile();
+    void factsOfEveryToken_data();
+    void factsOfEveryToken();
     void badTokenKeepsEarlierEntries();
     void oldLayoutReadsEveryValue();
     void blankLinesInAGameSizedFile();
@@ -138,41 +144,192 @@ void TestReader::valuesOfOneLine()
         QCOMPARE(table.value(1, column), column < leading.size() ? leading[column] : 0.0);
 }
 
-void TestReader::missingColumnsCarryOverBetweenLines()
+// The game reads numbers missing at the end of a line as 0; they used to be
+// taken from the line before.
+void TestReader::missingColumnsAreZero()
 {
     ParticleTable table;
     Row rowBuffer{};
     QVERIFY(!readParticleText(table, rowBuffer, "A 1 2 3 4\r\nB 9\r\nC\t\r\n").failed);
 
     QCOMPARE(table.entryCount(), 3);
-    const QList<double> expected[] = {{1, 2, 3, 4}, {9, 2, 3, 4}, {9, 2, 3, 4}};
+    const QList<double> expected[] = {{1, 2, 3, 4}, {9, 0, 0, 0}, {0, 0, 0, 0}};
     for (int slot = 1; slot <= 3; ++slot)
-        for (int column = 0; column < 4; ++column)
-            QCOMPARE(table.value(slot, column), expected[slot - 1][column]);
+        for (int column = 0; column < kColumnCount; ++column)
+            QCOMPARE(table.value(slot, column), column < 4 ? expected[slot - 1][column] : 0.0);
 }
 
-void TestReader::missingColumnsCarryOverBetweenReads()
+static QByteArray fullLine(const QByteArray &name, int last)
 {
+    QByteArray line = name;
+    for (int column = 0; column < kColumnCount; ++column)
+        line += '\t' + QByteArray::number(column == kColumnCount - 1 ? last : column + 1);
+    return line + "\r\n";
+}
+
+void TestReader::missingColumnsAreZeroAfterAnotherFile_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<QList<double>>("expected"); // the second file's first entry; the rest 0
+
+    QList<double> shortLine{5, 6};
+    QTest::newRow("short line after a full one") << fullLine("FULL", 3072) << QByteArray("SHORT 5 6\r\n") << shortLine;
+    // GTA III has no stretch and wind: its create range and flags land in
+    // columns 35 and 36, and Vice City's flags 3072 used to stay in column 39.
+    QByteArray third = "SPARK";
+    QList<double> thirdValues;
+    for (int k = 1; k <= 37; ++k) {
+        third += ' ' + QByteArray::number(k == 37 ? 4 : k);
+        thirdValues.append(k == 37 ? 4 : k);
+    }
+    QTest::newRow("GTA III line after a Vice City file")
+        << (";the game's own file\r\n" + fullLine("SPARK", 3072) + ";the end\r\n") << third + "\r\n" << thirdValues;
+}
+
+void TestReader::missingColumnsAreZeroAfterAnotherFile()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(QList<double>, expected);
+
     QTemporaryDir dir;
-    const QString path = dir.filePath("particle.cfg");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("FIRST 5 6\r\nLAST 1 2 3 4 5 6 7 8\r\n");
-    file.close();
+    const QString firstPath = dir.filePath("vicecity.cfg");
+    const QString secondPath = dir.filePath("other.cfg");
+    for (const auto &[path, text] : {std::pair{firstPath, first}, std::pair{secondPath, second}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
 
     ParticleTable table;
     Row rowBuffer{};
     StatusText status;
-    QVERIFY(!Datei_oeffnen(table, rowBuffer, path, status).failed);
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, firstPath, status).failed);
+    QCOMPARE(table.value(1, kColumnCount - 1), 3072.0);
     table.reset();
-    QVERIFY(!Datei_oeffnen(table, rowBuffer, path, status).failed);
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, secondPath, status).failed);
 
-    // The second read's first entry takes its missing columns from the last line of the first read.
-    QCOMPARE(table.entryCount(), 2);
-    const QList<double> first = {5, 6, 3, 4, 5, 6, 7, 8, 0};
-    for (int column = 0; column < first.size(); ++column)
-        QCOMPARE(table.value(1, column), first[column]);
+    QCOMPARE(table.entryCount(), 1);
+    for (int column = 0; column < kColumnCount; ++column)
+        QCOMPARE(table.value(1, column), column < expected.size() ? expected[column] : 0.0);
     QVERIFY(status.text().isEmpty());
+}
+
+void TestReader::endMarkerEndsTheReading_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<int>("endLine"); // 0: no end marker
+    QTest::addColumn<int>("failedLine");
+
+    using L = QByteArrayList;
+    QTest::newRow("entries after the end") << QByteArray("A 1\r\n;\r\n;the end\r\nB 2\r\nC 3\r\n") << L{"A"} << 3 << 0;
+    QTest::newRow("a bad line after the end") << QByteArray("A 1\r\n;the end\r\nB x\r\n") << L{"A"} << 2 << 0;
+    QTest::newRow("the end without a line end") << QByteArray("A 1\n;the end") << L{"A"} << 2 << 0;
+    QTest::newRow("the end first") << QByteArray(";the end\r\nA 1\r\n") << L{} << 1 << 0;
+    QTest::newRow("a blank after it is a comment") << QByteArray("A 1\r\n;the end \r\nB 2\r\n") << L{"A", "B"} << 0 << 0;
+    QTest::newRow("a blank inside is a comment") << QByteArray("A 1\r\n; the end\r\nB 2\r\n") << L{"A", "B"} << 0 << 0;
+    QTest::newRow("capitals are a comment") << QByteArray("A 1\r\n;The End\r\nB 2\r\n") << L{"A", "B"} << 0 << 0;
+    QTest::newRow("indented it is an entry") << QByteArray("A 1\r\n ;the end\r\n") << L{"A"} << 0 << 2;
+}
+
+void TestReader::endMarkerEndsTheReading()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArrayList, names);
+    QFETCH(int, endLine);
+    QFETCH(int, failedLine);
+
+    ParticleTable table;
+    Row rowBuffer{};
+    FileFacts facts;
+    const ReadResult result = readParticleText(table, rowBuffer, text, &facts);
+    QCOMPARE(::names(table), names);
+    QCOMPARE(result.failedLine, failedLine);
+    QCOMPARE(facts.endMarkerLine, endLine);
+}
+
+// A hand-edited file with every line the game reads otherwise than the editor.
+void TestReader::factsOfTheRawFile()
+{
+    const QByteArray wide(600, 'x');
+    const QByteArray text = "; header\r\n"          // 1
+                            "A 1 2\r\n"             // 2
+                            "\r\n"                  // 3: before an entry, harmless
+                            "B 3\r\n"               // 4
+                            "\r\n"                  // 5: joined with the comment
+                            "; note\r\n"            // 6
+                            " \t \r\n"              // 7: blanks
+                            "\r\n"                  // 8: joined with the next empty line
+                            "\r\n"                  // 9: joined with the blanks
+                            "\t\r\n"                // 10: blanks
+                            "  ; indented\r\n"      // 11: read as an entry that fails? no: see below
+                            ";" + wide + "\r\n"     // 12: long
+                            ";the end\r\n"          // 13
+                            "C 1\r\n";
+    ParticleTable table;
+    Row rowBuffer{};
+    FileFacts facts;
+    const ReadResult result = readParticleText(table, rowBuffer, text, &facts);
+    // "; indented" is a name and a word that is no number: the load stops there.
+    QCOMPARE(result.failedLine, 11);
+    QCOMPARE(facts.size, text.size());
+    QCOMPARE(facts.blankLines, (std::vector<int>{7, 10}));
+    QCOMPARE(facts.joinedEmptyLines, (std::vector<int>{5, 8, 9}));
+    QCOMPARE(facts.indentedSemicolons, std::vector<int>{11});
+    QCOMPARE(facts.entries.size(), size_t(2));
+    QCOMPARE(facts.entries[0].line, 2);
+    QCOMPARE(facts.entries[1].line, 4);
+
+    QByteArray rest = text;
+    rest.replace("  ; indented\r\n", "  ;indented 1\r\n");
+    QVERIFY(!readParticleText(table, rowBuffer, rest, &facts).failed);
+    QCOMPARE(facts.indentedSemicolons, std::vector<int>{11});
+    QCOMPARE(facts.longLines, (std::vector<std::pair<int, qsizetype>>{{12, 601}}));
+    QCOMPARE(facts.endMarkerLine, 13);
+    QCOMPARE(facts.lines, 13);
+    QCOMPARE(facts.entries.size(), size_t(3));
+}
+
+void TestReader::factsOfEveryToken_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("numbers");
+    QTest::addColumn<int>("tokensBeyond");
+    QTest::addColumn<quint64>("commas");
+    QTest::addColumn<quint64>("exponents");
+
+    QTest::newRow("plain") << QByteArray("A 1 2.5 -3") << 3 << 0 << quint64(0) << quint64(0);
+    QTest::newRow("comma and E") << QByteArray("A 1,5 1E-05 2e3 0.5") << 4 << 0 << quint64(1) << quint64(6);
+    QTest::newRow("40 numbers") << QByteArray("A" + QByteArray(" 1").repeated(40)) << 40 << 0 << quint64(0)
+                                << quint64(0);
+    QTest::newRow("41 numbers") << QByteArray("A" + QByteArray(" 1").repeated(40) + "\t1,5")
+                                << 40 << 1 << quint64(0) << quint64(0);
+    QTest::newRow("a trailing comment")
+        << QByteArray("A" + QByteArray(" 1").repeated(39) + " 1E2 ; smoke  here ") << 40 << 3 << quint64(0)
+        << (quint64(1) << 39);
+}
+
+void TestReader::factsOfEveryToken()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, numbers);
+    QFETCH(int, tokensBeyond);
+    QFETCH(quint64, commas);
+    QFETCH(quint64, exponents);
+
+    ParticleTable table;
+    Row rowBuffer{};
+    FileFacts facts;
+    QVERIFY(!readParticleText(table, rowBuffer, "; first\r\n" + line + "\r\n", &facts).failed);
+    QCOMPARE(facts.entries.size(), size_t(1));
+    const EntryFacts &entry = facts.entries.front();
+    QCOMPARE(entry.line, 2);
+    QCOMPARE(entry.numbers, numbers);
+    QCOMPARE(entry.tokensBeyond, tokensBeyond);
+    QCOMPARE(entry.commaTokens, commas);
+    QCOMPARE(entry.exponentTokens, exponents);
 }
 
 void TestReader::badTokenKeepsEarlierEntries()
@@ -323,11 +480,11 @@ void TestReader::appendsWithoutReset()
     Datei_oeffnen(table, rowBuffer, path, status);
 
     QCOMPARE(names(table), (QByteArrayList{"SPARK_TEST", "DUST_TEST", "SPARK_TEST", "DUST_TEST"}));
-    // DUST_TEST has three numbers; the rest of its line comes from SPARK_TEST.
+    // DUST_TEST has three numbers; the rest of its line is 0, whatever SPARK_TEST held.
     QCOMPARE(table.value(2, 0), 128.0);
     QCOMPARE(table.value(2, 3), 0.0);
-    QCOMPARE(table.value(2, 9), 0.01);
-    QCOMPARE(table.value(2, 39), 4.0);
+    QCOMPARE(table.value(2, 9), 0.0);
+    QCOMPARE(table.value(2, 39), 0.0);
 }
 
 // The sample shows modders every column, and the fields would turn a value

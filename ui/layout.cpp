@@ -1,14 +1,38 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace morvella::layout {
 
-QRect toPixels(const Twips &rect)
+QRect toPixels(const Twips &rect, double scale)
 {
-    constexpr int kTwipsPerPixel = 15;
-    const auto px = [](int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; };
+    constexpr double kTwipsPerPixel = 15;
+    const auto px = [scale](int twips) { return int(std::lround(twips * scale / kTwipsPerPixel)); };
     return QRect(px(rect.left), px(rect.top), px(rect.width), px(rect.height));
+}
+
+int toPixels(int fontPixels, double scale)
+{
+    return std::max(1, int(std::lround(fontPixels * scale)));
+}
+
+double fittingScale(const QSize &fixed, const QRect &available)
+{
+    const QSize room = available.size() - fixed;
+    const QSize drawn = toPixels(kMainClient).size();
+    if (room.width() >= drawn.width() && room.height() >= drawn.height())
+        return 1;
+    // In steps of a thousandth, the first whose rounded pixels fit.
+    double scale = std::floor(1000 * std::min(double(room.width()) / drawn.width(),
+                                              double(room.height()) / drawn.height())) / 1000;
+    while (scale > 0.1) {
+        const QSize client = toPixels(kMainClient, scale).size();
+        if (client.width() <= room.width() && client.height() <= room.height())
+            break;
+        scale -= 0.001;
+    }
+    return std::max(scale, 0.1);
 }
 
 QPoint placeOnScreen(const QSize &frame, const QRect &available)
@@ -78,6 +102,23 @@ const std::array<Field, kColumnCount> kFields = {{
     {13, 2280, 1320, {"Label1(38)", {480, 1380, 1695, 255}}, false},
     {14, 720, 240, {"Label5", {120, 300, 615, 255}}, true},
 }};
+
+const std::array<int, kColumnCount> kTabOrder = {
+    0,  1,  2,                  // Render Coluring
+    3,                          // Color Variation
+    4,  5,  6,                  // Fade Destination Color
+    7,                          // Color Fade Time
+    25, 26, 27,                 // Motion
+    29, 30, 31, 32, 33, 34,     // Errors
+    10, 11, 12,                 // Color "Fade-to-Black" Options
+    13, 14, 15,                 // Fade Alpha Options
+    8,  9,                      // Radius
+    39,                         // Flags
+    16, 17, 18, 19, 20, 21,     // "Z Rotation" options
+    35, 36, 37, 38,             // Quality
+    22, 23, 24,                 // Animations
+    28,                         // Particles
+};
 
 const std::array<Control, 3> kLegendLabels = {{
     {"Label2", {120, 720, 1455, 855}},

@@ -2,6 +2,7 @@
 
 #include "columns.h"
 
+#include <QMargins>
 #include <QRect>
 
 #include <array>
@@ -16,8 +17,21 @@ struct Twips
     int left, top, width, height;
 };
 
-// 15 twips are one pixel at 96 dots per inch; Qt's device pixel ratio scales the rest.
-QRect toPixels(const Twips &rect);
+// 15 twips are one pixel at 96 dots per inch, times `scale`, which is 1 but
+// on a screen too small for the window as drawn (see fittingScale); Qt's
+// device pixel ratio scales the rest.
+QRect toPixels(const Twips &rect, double scale = 1);
+// A font's pixel size shrunk by the same factor, so that captions stay in their labels.
+int toPixels(int fontPixels, double scale);
+
+// What a window manager's title bar and borders take, as far as can be told
+// before the window is shown: generous, so that a window sized by it fits.
+inline constexpr QMargins kFrameEstimate = {4, 32, 4, 4};
+
+// The factor that the main window's twips are drawn at, so that the window,
+// with `fixed` added (its menu bar and frame, which keep their size), fits
+// the free area `available`: 1 where it fits as drawn, less where not.
+double fittingScale(const QSize &fixed, const QRect &available);
 
 // Where a window of `frame` size goes on a screen whose free area is
 // `available`: centred, but never with its top-left corner off that area, so
@@ -54,6 +68,12 @@ struct Field
 
 // Indexed by column.
 extern const std::array<Field, kColumnCount> kFields;
+
+// The order Tab takes through the fields, as the window reads: after the path
+// box, "Go" and the name list, frame by frame down the left column of frames,
+// then down the middle one (with the two wide frames below it), then down the
+// right one; top to bottom within a frame, its left half first.
+extern const std::array<int, kColumnCount> kTabOrder;
 
 // The flags frame also holds the legend of the flag bits, in three columns
 // separated by two vertical lines.

@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -33,12 +36,15 @@ namespace {
 const QString kFileFilter = QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)");
 const QString kPathHint = QStringLiteral("GTA Vice City CFG-File (/data/particle.cfg)");
 
-// The largest font, up to the desktop's own, in which every caption fits its
-// label. Captions wrap, so a caption too wide for one line must fit in two.
-QFont fittingFont(const QList<QLabel *> &labels)
+// The largest font, up to the desktop's own at the window's scale, in which
+// every caption fits its label. Captions wrap, so a caption too wide for one
+// line must fit in two. A window drawn smaller on a scaled screen may need
+// fonts of few logical pixels, which are still as many device pixels as
+// the desktop's small print.
+QFont fittingFont(const QList<QLabel *> &labels, double scale)
 {
     QFont font = QApplication::font();
-    for (int pixels = QFontInfo(font).pixelSize(); pixels > 6; --pixels) {
+    for (int pixels = layout::toPixels(QFontInfo(font).pixelSize(), scale); pixels > 4; --pixels) {
         font.setPixelSize(pixels);
         const QFontMetrics metrics(font);
         const bool fits = std::all_of(labels.begin(), labels.end(), [&metrics](const QLabel *label) {
@@ -50,6 +56,19 @@ QFont fittingFont(const QList<QLabel *> &labels)
             break;
     }
     return font;
+}
+
+// The path in `typed` as people paste it: without the blanks and line ends
+// around it, and without one pair of double quotes around it (Explorer's
+// "Als Pfad kopieren" adds them). A file name cannot hold '"' on Windows,
+// and no particle file's path ends in a blank, while a path with one would
+// make a second file beside the real one.
+QString usablePath(const QString &typed)
+{
+    QString path = typed.trimmed();
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.sliced(1, path.size() - 2).trimmed();
+    return path;
 }
 
 // Whether the table's fields accept `value` in `column` when the user types it.
@@ -78,21 +97,153 @@ QFont boldFont(bool bold)
     return font;
 }
 
+constexpr int kNoFinding = -1;
+
+int levelOf(const Finding &finding)
+{
+    return int(ruleInfo(finding.rule).level);
+}
+
+// Amber for a warning, crimson for an error: both stand out on a light and a
+// dark field, and a dark outline keeps them apart from either.
+QColor levelColour(int level)
+{
+    return level == int(Level::Error) ? QColor(0xd0, 0x10, 0x50) : QColor(0xf0, 0xa0, 0x00);
+}
+
+QString levelWord(int level)
+{
+    return level == int(Level::Error) ? QStringLiteral("Fehler") : QStringLiteral("Warnung");
+}
+
+// A corner triangle, as spreadsheets mark a cell with a note.
+void paintMark(QPainter &painter, const QRect &box, int level)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+    painter.setBrush(levelColour(level));
+    const QPolygon triangle({box.topLeft(), box.topRight(), box.bottomRight()});
+    painter.drawPolygon(triangle);
+}
+
+QIcon levelIcon(int level)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintMark(painter, QRect(1, 1, 10, 10), level);
+    return QIcon(pixmap);
+}
+
+// The game check's mark on a field: drawn over its top right corner, and
+// transparent for the mouse, so the field takes clicks and hovering as before.
+class FindingMark : public QWidget
+{
+public:
+    explicit FindingMark(QWidget *field)
+        : QWidget(field)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    void setLevel(int level)
+    {
+        m_level = level;
+        setProperty("level", level);
+        setVisible(level != kNoFinding);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintMark(painter, rect().adjusted(0, 0, -1, -1), m_level);
+    }
+
+private:
+    int m_level = kNoFinding;
+};
+
+// What the game does with each column's number, for its field's tooltip.
+const std::array<QString, kColumnCount> &gameHelp()
+{
+    static const std::array<QString, kColumnCount> help = [] {
+        std::array<QString, kColumnCount> texts;
+        for (int column = 0; column < kColumnCount; ++column) {
+            const ColumnMeaning &m = kColumnMeanings[size_t(column)];
+            const QString reading = m.read == GameRead::Whole
+                                        ? QStringLiteral("als ganze Zahl (atoi): was nach einem Punkt, Komma oder E "
+                                                         "folgt, fällt weg")
+                                        : QStringLiteral("als Dezimalzahl (atof)");
+            texts[size_t(column)] = QString::fromUtf8(m.meaning) + QStringLiteral("\nEinheit: ")
+                                    + QString::fromUtf8(m.unit) + QStringLiteral("\nDas Spiel liest die Zahl ")
+                                    + reading + QStringLiteral(" und speichert sie in ")
+                                    + QString::fromUtf8(storedWidthText(m.stored)) + QLatin1Char('.');
+        }
+        return texts;
+    }();
+    return help;
+}
+
+// Tooltips are plain text, which Qt does not wrap: long lines are broken at
+// spaces, so that a tooltip stays on a laptop's screen.
+QString wrapped(const QStringList &lines)
+{
+    constexpr qsizetype kWidth = 80;
+    QStringList out;
+    for (const QString &line : lines.join(QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+        QString rest = line;
+        while (rest.size() > kWidth) {
+            qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), kWidth);
+            if (cut <= 0)
+                cut = kWidth;
+            out.append(rest.left(cut));
+            rest = rest.mid(cut).trimmed();
+        }
+        out.append(rest);
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+// The set bits of a flags value by name: "Gesetzt: DRAW_OPAQUE (4), CYCLE_ANIM (64)".
+QString setFlagNames(double value)
+{
+    const auto flags = unsigned(int64_t(gameWholeNumber(value)));
+    QStringList names;
+    for (const FlagBit &bit : kFlagBits)
+        if (flags & bit.value)
+            names.append(QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(bit.name)).arg(bit.value).arg(QString::fromUtf8(bit.meaning)));
+    return names.isEmpty() ? QStringLiteral("Kein Bit gesetzt.") : QStringLiteral("Gesetzt: ") + names.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 QVariant NameListModel::data(const QModelIndex &index, int role) const
 {
-    if (role == Qt::FontRole && m_document.entryChanged(index.row() + 1))
-        return boldFont(true);
-    if (role == Qt::AccessibleDescriptionRole && m_document.entryChanged(index.row() + 1))
-        return QStringLiteral("Geändert");
-    return QStringListModel::data(index, role);
+    const bool changed = m_document.entryChanged(index.row() + 1);
+    if (role == Qt::FontRole)
+        return changed ? QVariant(boldFont(true)) : QVariant();
+    if (role != Qt::DecorationRole && role != Qt::ToolTipRole && role != Qt::AccessibleDescriptionRole)
+        return QStringListModel::data(index, role);
+    const int level = size_t(index.row()) < levels.size() ? levels[size_t(index.row())] : kNoFinding;
+    QStringList notes;
+    if (changed && role != Qt::DecorationRole)
+        notes.append(QStringLiteral("Geändert"));
+    if (level != kNoFinding) {
+        if (role == Qt::DecorationRole) {
+            static const QIcon icons[] = {levelIcon(int(Level::Warning)), levelIcon(int(Level::Error))};
+            return icons[level];
+        }
+        notes.append(levelWord(level) + QStringLiteral(": das Spiel liest diesen Eintrag anders, als er hier steht"));
+    }
+    return notes.isEmpty() ? QVariant() : QVariant(notes.join(QStringLiteral(". ")));
 }
 
-void NameListModel::marksChanged(int first, int last)
+void NameListModel::changesShown(int first, int last)
 {
     if (first <= last)
-        emit dataChanged(index(first), index(last), {Qt::FontRole, Qt::AccessibleDescriptionRole});
+        emit dataChanged(index(first), index(last), {Qt::FontRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
 }
 
 MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
@@ -101,8 +252,14 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("dat"));
     setWindowIcon(QIcon(QStringLiteral(":/morvella/icon.png")));
-    buildControls();
     buildMenu();
+    // A screen too small for the window as drawn gets all of it, smaller.
+    if (const QScreen *screen = this->screen()) {
+        const QMargins frame = layout::kFrameEstimate;
+        const QSize fixed(frame.left() + frame.right(), frame.top() + frame.bottom() + menuBar()->sizeHint().height());
+        m_scale = layout::fittingScale(fixed, screen->availableGeometry());
+    }
+    buildControls();
     installEventFilter(this);
     setFixedSize(sizeHint());
     setStatus(texts::title());
@@ -111,18 +268,19 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
 MainWindow::~MainWindow()
 {
     delete m_info;
+    delete m_findingsWindow;
 }
 
 void MainWindow::buildControls()
 {
     auto *client = new QWidget(this);
-    client->setFixedSize(layout::toPixels(layout::kMainClient).size());
+    client->setFixedSize(layout::toPixels(layout::kMainClient, m_scale).size());
     setCentralWidget(client);
     QList<QLabel *> labels;
 
     m_names = new QComboBox(client);
     m_names->setObjectName(layout::kNameList.name);
-    m_names->setGeometry(layout::toPixels(layout::kNameList.rect));
+    m_names->setGeometry(layout::toPixels(layout::kNameList.rect, m_scale));
     m_names->setModel(&m_nameModel);
     m_names->setAccessibleName(QStringLiteral("Eintrag"));
     // Opening the list must not measure every name, or a long file stalls it:
@@ -133,14 +291,14 @@ void MainWindow::buildControls()
 
     m_path = new QLineEdit(kPathHint, client);
     m_path->setObjectName(layout::kPathBox.name);
-    m_path->setGeometry(layout::toPixels(layout::kPathBox.rect));
+    m_path->setGeometry(layout::toPixels(layout::kPathBox.rect, m_scale));
     m_path->setAccessibleName(QStringLiteral("Pfad"));
     connect(m_path, &QLineEdit::textChanged, this, [this](const QString &text) { m_document.setPath(text); });
     connect(m_path, &QLineEdit::returnPressed, this, &MainWindow::reload);
 
     auto *go = new QPushButton(QStringLiteral("Go"), client);
     go->setObjectName(layout::kGoButton.name);
-    go->setGeometry(layout::toPixels(layout::kGoButton.rect));
+    go->setGeometry(layout::toPixels(layout::kGoButton.rect, m_scale));
     // Outside a dialog a button takes Return only when told to.
     go->setAutoDefault(true);
     connect(go, &QPushButton::clicked, this, &MainWindow::reload);
@@ -153,32 +311,32 @@ void MainWindow::buildControls()
         const char *group = kColumns[size_t(held - layout::kFields.begin())].group;
         auto *frame = new QGroupBox(QString::fromUtf8(group), client);
         frame->setObjectName(QStringLiteral("Frame%1").arg(k + 1));
-        frame->setGeometry(layout::toPixels(layout::kFrames[size_t(k)]));
+        frame->setGeometry(layout::toPixels(layout::kFrames[size_t(k)], m_scale));
         frames[size_t(k)] = frame;
     }
 
     for (QWidget *control : std::initializer_list<QWidget *>{m_names, m_path, go})
         control->installEventFilter(this);
 
-    QWidget *previous = go;
-    setTabOrder(m_names, m_path);
-    setTabOrder(m_path, go);
     for (int column = 0; column < kColumnCount; ++column) {
         const layout::Field &place = layout::kFields[size_t(column)];
         QGroupBox *frame = frames[size_t(place.frame - 1)];
 
         auto *field = new QLineEdit(frame);
         field->setObjectName(QStringLiteral("dat(%1)").arg(column));
-        field->setGeometry(layout::toPixels({place.left, place.top, layout::kFieldWidth, layout::kFieldHeight}));
+        field->setGeometry(layout::toPixels({place.left, place.top, layout::kFieldWidth, layout::kFieldHeight}, m_scale));
         connect(field, &QLineEdit::textChanged, this, [this, column] { fieldChanged(column); });
         field->installEventFilter(this);
         m_fields[size_t(column)] = field;
-        setTabOrder(previous, field);
-        previous = field;
+        auto *mark = new FindingMark(field);
+        mark->setObjectName(QStringLiteral("mark(%1)").arg(column));
+        // Inside the field's frame, clear of its text, which starts at the left.
+        mark->setGeometry(field->width() - 12, 1, 11, 11);
+        m_marks[size_t(column)] = mark;
 
         auto *label = new QLabel(QString::fromUtf8(kColumns[size_t(column)].caption), frame);
         label->setObjectName(place.label.name);
-        label->setGeometry(layout::toPixels(place.label.rect));
+        label->setGeometry(layout::toPixels(place.label.rect, m_scale));
         label->setAlignment((place.leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         label->setWordWrap(true);
         label->setBuddy(field);
@@ -187,30 +345,38 @@ void MainWindow::buildControls()
         field->setAccessibleName(frame->title() + QLatin1Char(' ') + label->text());
     }
 
+    setTabOrder(m_path, go);
+    setTabOrder(go, m_names);
+    QWidget *previous = m_names;
+    for (const int column : layout::kTabOrder) {
+        setTabOrder(previous, m_fields[size_t(column)]);
+        previous = m_fields[size_t(column)];
+    }
+
     QGroupBox *flags = frames[layout::kFlagsFrame - 1];
     QStringList legendTexts;
     for (size_t k = 0; k < layout::kLegendLabels.size(); ++k) {
         auto *legend = new QLabel(QString::fromLatin1(kFlagLegend[k]), flags);
         legend->setObjectName(layout::kLegendLabels[k].name);
-        legend->setGeometry(layout::toPixels(layout::kLegendLabels[k].rect));
+        legend->setGeometry(layout::toPixels(layout::kLegendLabels[k].rect, m_scale));
         legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         legend->setWordWrap(true);
         labels.append(legend);
         legendTexts.append(legend->text());
     }
     // The legend tells what the bits of the flags value mean.
-    m_flagsLegend = legendTexts.join(QStringLiteral(", "));
-    m_fields[kColumnCount - 1]->setAccessibleDescription(m_flagsLegend);
+    m_flagLegend = legendTexts.join(QStringLiteral(", "));
+    m_fields[kColumnCount - 1]->setAccessibleDescription(m_flagLegend);
     for (const layout::VerticalLine &line : layout::kLegendLines) {
         auto *separator = new QFrame(flags);
         separator->setObjectName(line.name);
         separator->setFrameShape(QFrame::VLine);
         separator->setFrameShadow(QFrame::Plain);
-        const QRect rect = layout::toPixels({line.x, line.top, 0, line.bottom - line.top});
+        const QRect rect = layout::toPixels({line.x, line.top, 0, line.bottom - line.top}, m_scale);
         separator->setGeometry(rect.left(), rect.top(), 1, rect.height());
     }
 
-    client->setFont(fittingFont(labels));
+    client->setFont(fittingFont(labels, m_scale));
     // The frame's line runs through the middle of its caption, so the fields
     // placed just below the caption stand inside the line.
     client->setStyleSheet(QStringLiteral(
@@ -247,6 +413,9 @@ void MainWindow::buildMenu()
     menuBar()->addAction(blank("nix2", false));
     menuBar()->addAction(blank("nn", true));
     menuBar()->addAction(action("info", QStringLiteral("Info"), &MainWindow::showInfo));
+    m_findingsAction = action("befunde", QStringLiteral("Befunde (0)"), &MainWindow::showFileFindings);
+    m_findingsAction->setEnabled(false);
+    menuBar()->addAction(m_findingsAction);
 }
 
 void MainWindow::setStatus(const QString &text)
@@ -267,7 +436,8 @@ void MainWindow::Anzeige_aktual()
         m_names->setCurrentIndex(0);
         showSelectedEntry();
     } else {
-        showAllMarks();
+        showFindings();
+        showSelectedEntryMark();
     }
 }
 
@@ -284,19 +454,56 @@ void MainWindow::showSelectedEntry()
     const QScopedValueRollback filling(m_filling, true);
     const int slot = currentSlot();
     for (int column = 0; column < kColumnCount; ++column) {
-        m_fields[size_t(column)]->setText(formatDisplay(m_document.table().value(slot, column)));
-        showMarks(column);
+        const double value = m_document.table().value(slot, column);
+        m_fields[size_t(column)]->setText(formatDisplay(value));
+        markOutOfRange(column, !inRange(column, value));
     }
+    showFindings();
     showSelectedEntryMark();
 }
 
-void MainWindow::showMarks(int column)
+void MainWindow::markOutOfRange(int column, bool outside)
+{
+    m_fields[size_t(column)]->setProperty("outOfRange", outside);
+}
+
+void MainWindow::showFindings()
+{
+    const ParticleTable &table = m_document.table();
+    const int slot = currentSlot();
+    std::vector<Finding> findings;
+    const bool loaded = slot >= 1 && slot <= table.entryCount();
+    if (loaded)
+        checkEntry(table, slot, m_facts.entries.empty() ? nullptr : &m_facts, findings);
+    std::array<QStringList, kColumnCount + 1> texts; // the last: the entry's name and line
+    std::array<int, kColumnCount + 1> levels;
+    levels.fill(kNoFinding);
+    int worst = kNoFinding;
+    for (const Finding &f : findings) {
+        const size_t at = f.column >= 0 ? size_t(f.column) : kColumnCount;
+        texts[at].append(levelWord(levelOf(f)) + QStringLiteral(": ") + findingText(f));
+        levels[at] = std::max(levels[at], levelOf(f));
+        worst = std::max(worst, levelOf(f));
+    }
+    for (int column = 0; column < kColumnCount; ++column)
+        markField(column, m_fields[size_t(column)]->property("outOfRange").toBool(), texts[size_t(column)],
+                  levels[size_t(column)]);
+    m_names->setToolTip(wrapped(texts[kColumnCount]));
+    m_names->setAccessibleDescription(texts[kColumnCount].join(QStringLiteral(". ")));
+    if (loaded && size_t(slot) <= m_nameModel.levels.size() && m_nameModel.levels[size_t(slot - 1)] != worst) {
+        m_nameModel.levels[size_t(slot - 1)] = static_cast<signed char>(worst);
+        const QModelIndex index = m_nameModel.index(slot - 1);
+        emit m_nameModel.dataChanged(index, index);
+    }
+}
+
+// One field's marks and help: the range it is out of, what the game check
+// found and what the game does with the number, in the tooltip and for
+// screen readers alike.
+void MainWindow::markField(int column, bool outside, const QStringList &findings, int level)
 {
     QLineEdit *field = m_fields[size_t(column)];
-    const int slot = currentSlot();
-    // The table holds a value outside its range only as the file gave it: an edit brings it into range.
-    const bool outside = !inRange(column, m_document.table().value(slot, column));
-    const std::optional<double> fileValue = m_document.fileValue(slot, column);
+    const std::optional<double> fileValue = m_document.fileValue(currentSlot(), column);
 
     // The frame's colours, which no mark changes; an empty palette takes them again.
     const QPalette &normal = field->parentWidget()->palette();
@@ -312,24 +519,34 @@ void MainWindow::showMarks(int column)
     if (field->font().bold() != fileValue.has_value())
         field->setFont(boldFont(fileValue.has_value()));
 
-    QStringList notes;
+    QStringList parts;
     if (outside) {
         const Column &range = kColumns[size_t(column)];
-        notes.append(texts::outOfRangeHint(range.min, range.max));
+        parts.append(texts::outOfRangeHint(range.min, range.max));
     }
     if (fileValue)
-        notes.append(texts::fileValueHint(*fileValue));
-    field->setToolTip(notes.join(QLatin1Char('\n')));
-    if (column == kColumnCount - 1)
-        notes.prepend(m_flagsLegend);
-    field->setAccessibleDescription(notes.join(QLatin1Char('\n')));
+        parts.append(texts::fileValueHint(*fileValue));
+    parts.append(findings);
+    QStringList help = {gameHelp()[size_t(column)]};
+    if (column == kFlagsColumn)
+        help.append(setFlagNames(m_document.table().value(currentSlot(), column)));
+    parts.append(help);
+    field->setToolTip(wrapped(parts));
+    static_cast<FindingMark *>(m_marks[size_t(column)])->setLevel(level);
+    // The flags field's description starts with the legend beside it.
+    QStringList description = findings;
+    if (fileValue)
+        description.prepend(texts::fileValueHint(*fileValue));
+    if (outside)
+        description.prepend(parts.front());
+    if (column == kFlagsColumn)
+        description.prepend(m_flagLegend);
+    field->setAccessibleDescription(description.join(QStringLiteral(". ")));
 }
 
-void MainWindow::showAllMarks()
+void MainWindow::showChangedEntries()
 {
-    for (int column = 0; column < kColumnCount; ++column)
-        showMarks(column);
-    m_nameModel.marksChanged(0, m_nameModel.rowCount() - 1);
+    m_nameModel.changesShown(0, m_nameModel.rowCount() - 1);
     showSelectedEntryMark();
 }
 
@@ -344,9 +561,24 @@ void MainWindow::fieldChanged(int column)
 {
     if (m_filling)
         return;
+    // From here on the field holds the user's text, which is checked below.
+    markOutOfRange(column, false);
     QLineEdit *field = m_fields[size_t(column)];
     const int slot = currentSlot();
     const bool entryWasChanged = m_document.entryChanged(slot);
+    // The typed value replaces the file's token: its comma or E is gone.
+    if (slot >= 1 && size_t(slot) <= m_facts.entries.size()) {
+        EntryFacts &entry = m_facts.entries[size_t(slot - 1)];
+        entry.commaTokens &= ~(uint64_t(1) << column);
+        entry.exponentTokens &= ~(uint64_t(1) << column);
+    }
+    const auto refresh = qScopeGuard([this, slot, entryWasChanged] {
+        showFindings();
+        if (m_document.entryChanged(slot) != entryWasChanged) {
+            m_nameModel.changesShown(slot - 1, slot - 1);
+            showSelectedEntryMark();
+        }
+    });
     // The refused edit is undone before "0" is put in as an edit of its own,
     // so that Ctrl+Z brings back what the field held before it, which passed
     // this check, instead of the refused text, which would be refused again.
@@ -367,17 +599,25 @@ void MainWindow::fieldChanged(int column)
                                                                    : parseFieldText(QStringView(field->text()));
     if (!value || std::abs(*value) > kGeneralBound) {
         resetToZero();
-    } else {
-        m_document.setValue(slot, column, *value);
-        const Column &range = kColumns[size_t(column)];
-        if (*value < range.min || *value > range.max)
-            resetToZero();
+        return;
     }
-    showMarks(column);
-    if (m_document.entryChanged(slot) != entryWasChanged) {
-        m_nameModel.marksChanged(slot - 1, slot - 1);
-        showSelectedEntryMark();
-    }
+    m_document.setValue(slot, column, *value);
+    const Column &range = kColumns[size_t(column)];
+    if (*value < range.min || *value > range.max)
+        resetToZero();
+}
+
+void MainWindow::usePathBox()
+{
+    // The box shows what was typed until it is used, and then what was used.
+    const QString path = usablePath(m_document.path());
+    if (path != m_document.path())
+        m_path->setText(path);
+}
+
+void MainWindow::showChosenPath(const QString &path)
+{
+    m_path->setText(QDir::toNativeSeparators(path));
 }
 
 void MainWindow::reload()
@@ -388,7 +628,8 @@ void MainWindow::reload()
 
 void MainWindow::load()
 {
-    const ReadResult result = m_document.load(*this);
+    usePathBox();
+    const ReadResult result = m_document.load(*this, &m_facts);
     // A load that stopped early stays visible, or the next save would cut the file short unnoticed.
     setStatus(texts::countCaption(m_document.table().entryCount())
               + (result.failed ? texts::readFailureSuffix(result.failedLine, result.error) : QString()));
@@ -398,30 +639,102 @@ void MainWindow::load()
         for (QLineEdit *field : m_fields)
             field->clear();
     }
+    checkWholeTable();
     Anzeige_aktual();
+}
+
+void MainWindow::checkWholeTable()
+{
+    const ParticleTable &table = m_document.table();
+    const std::vector<Finding> findings = checkTable(table, m_facts.entries.empty() && m_facts.size == 0 ? nullptr : &m_facts);
+    m_nameModel.levels.assign(size_t(table.entryCount()), kNoFinding);
+    m_fileFindings.clear();
+    for (const Finding &f : findings) {
+        if (f.slot >= 1)
+            m_nameModel.levels[size_t(f.slot - 1)] = std::max(m_nameModel.levels[size_t(f.slot - 1)],
+                                                              static_cast<signed char>(levelOf(f)));
+        if (f.slot == 0 || ruleInfo(f.rule).fromFile)
+            m_fileFindings.push_back(f);
+    }
+    m_findingsAction->setText(QStringLiteral("Befunde (%1)").arg(m_fileFindings.size()));
+    m_findingsAction->setEnabled(!m_fileFindings.empty());
+    if (m_findingsWindow)
+        showFileFindings();
+    else if (m_nameModel.rowCount() > 0)
+        emit m_nameModel.dataChanged(m_nameModel.index(0), m_nameModel.index(m_nameModel.rowCount() - 1));
+}
+
+// A list of its own, open beside the editor: the findings of the file as a
+// whole and of its raw lines, which no field shows. Choosing one with a
+// place in the table shows that entry.
+void MainWindow::showFileFindings()
+{
+    const ParticleTable &table = m_document.table();
+    if (!m_findingsWindow) {
+        m_findingsWindow = new QListWidget;
+        m_findingsWindow->setObjectName(QStringLiteral("Befunde"));
+        m_findingsWindow->setWindowTitle(QStringLiteral("Befunde der Datei"));
+        m_findingsWindow->setAccessibleName(QStringLiteral("Befunde der Datei"));
+        m_findingsWindow->setWordWrap(true);
+        m_findingsWindow->resize(640, 320);
+        connect(m_findingsWindow, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+            const int slot = item->data(Qt::UserRole).toInt();
+            if (slot < 1 || slot > m_document.table().entryCount())
+                return;
+            m_names->setCurrentIndex(slot - 1);
+            showSelectedEntry();
+            activateWindow();
+        });
+    }
+    m_findingsWindow->clear();
+    for (const Finding &f : m_fileFindings) {
+        auto *item = new QListWidgetItem(levelIcon(levelOf(f)), findingPlace(table, f) + QStringLiteral(": ")
+                                                                     + findingText(f), m_findingsWindow);
+        item->setData(Qt::UserRole, f.slot);
+        item->setData(Qt::AccessibleDescriptionRole, levelWord(levelOf(f)));
+    }
+    if (m_findingsWindow->count() > 0)
+        m_findingsWindow->setCurrentRow(0);
+    m_findingsWindow->show();
+    m_findingsWindow->raise();
+    m_findingsWindow->activateWindow();
+}
+
+bool MainWindow::confirmSaveWithGameErrors()
+{
+    const ParticleTable &table = m_document.table();
+    const std::vector<Finding> errors = saveErrors(table);
+    if (errors.empty())
+        return true;
+    const QString first = findingPlace(table, errors.front()) + QStringLiteral(": ") + findingText(errors.front());
+    const auto answer = m_dialogs.ask({texts::gameErrorSaveQuestion(first, int(errors.size()) - 1),
+                                       texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
+                                       Dialogs::Icon::Information, Dialogs::Answer::No});
+    return answer == Dialogs::Answer::Yes;
 }
 
 QString MainWindow::currentFolder() const
 {
-    if (m_document.path().isEmpty())
+    const QString path = usablePath(m_document.path());
+    if (path.isEmpty())
         return QString();
-    const QDir folder = QFileInfo(m_document.path()).dir();
+    const QDir folder = QFileInfo(path).dir();
     return folder.exists() ? folder.absolutePath() : QString();
 }
 
-std::optional<QString> MainWindow::chooseFile(Dialogs::Accept accept)
+std::optional<QString> MainWindow::chooseFile(Dialogs::Accept accept, const QString &title)
 {
-    m_filter = kFileFilter;
-    return m_dialogs.openFileName(m_filter, currentFolder(), accept);
+    return m_dialogs.openFileName(kFileFilter, currentFolder(), accept, title);
 }
 
 void MainWindow::open()
 {
-    // Kept edits stay with the file they came from: the path changes only once they may go.
-    const std::optional<QString> name = chooseFile(Dialogs::Accept::ExistingFile);
+    // Qt's open dialog is titled "Öffnen" already. Kept edits stay with the
+    // file they came from: the path changes only once they may go.
+    const std::optional<QString> name = chooseFile(Dialogs::Accept::ExistingFile, QString());
     if (!name || !m_document.mayDiscardChanges(m_dialogs))
         return;
-    m_path->setText(*name);
+    showChosenPath(*name);
     load();
 }
 
@@ -429,10 +742,10 @@ void MainWindow::changePath()
 {
     // The loaded entries stay, so the next save writes them to the new path,
     // which may well name a file that does not exist yet.
-    const std::optional<QString> name = chooseFile(Dialogs::Accept::AnyName);
+    const std::optional<QString> name = chooseFile(Dialogs::Accept::AnyName, QStringLiteral("Pfad ändern"));
     if (!name)
         return;
-    m_path->setText(*name);
+    showChosenPath(*name);
     setStatus(texts::countCaption(m_document.table().entryCount()));
     Anzeige_aktual();
 }
@@ -444,26 +757,33 @@ void MainWindow::save()
 
 bool MainWindow::saveToCurrentPath()
 {
-    const bool saved = m_document.save(m_dialogs, *this);
-    if (saved)
-        showSaved();
-    return saved;
+    usePathBox();
+    if (!m_document.mayOverwrite(m_dialogs) || !confirmSaveWithGameErrors() || !m_document.save(m_dialogs, *this))
+        return false;
+    showSaved();
+    return true;
 }
 
+// The caption of an earlier failure would tell that these edits are not saved
+// either. The file now holds the table in the layout the game reads: the raw
+// file's findings are gone, and no value counts as changed.
 void MainWindow::showSaved()
 {
-    // The caption of an earlier failure would tell that these edits are not saved either.
     setStatus(texts::countCaption(m_document.table().entryCount()));
-    showAllMarks();
+    m_facts = {};
+    checkWholeTable();
+    showFindings();
+    showChangedEntries();
 }
 
 void MainWindow::saveAs()
 {
-    const std::optional<QString> name = m_dialogs.saveFileName(m_filter, currentFolder());
+    // The filters come first, so that a name typed without a suffix gets ".cfg".
+    const std::optional<QString> name = m_dialogs.saveFileName(kFileFilter, currentFolder());
     if (!name)
         return;
-    m_path->setText(*name);
-    if (m_document.saveAs(m_dialogs, *this))
+    showChosenPath(*name);
+    if (m_document.mayOverwrite(m_dialogs) && confirmSaveWithGameErrors() && m_document.saveAs(*this))
         showSaved();
 }
 
@@ -523,8 +843,19 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // A window larger than the screen keeps its title bar and menu on it.
-    if (const QScreen *screen = this->screen())
+    // Where the window manager frames the window only once it is shown (X11),
+    // its frame is not known yet and Qt places the window's inside where the
+    // frame was meant to go, so the title bar would stand above the screen:
+    // the estimated frame stands in for it, around the inside.
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    if (frameGeometry().size() != size()) {
         move(layout::placeOnScreen(frameGeometry().size(), screen->availableGeometry()));
+        return;
+    }
+    const QMargins frame = layout::kFrameEstimate;
+    move(layout::placeOnScreen(size().grownBy(frame), screen->availableGeometry()) + QPoint(frame.left(), frame.top()));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -546,6 +877,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     if (m_info)
         m_info->close();
+    if (m_findingsWindow)
+        m_findingsWindow->close();
     event->accept();
 }
 

@@ -2,6 +2,8 @@
 
 #include "dialogs.h"
 #include "document.h"
+#include "gamecheck.h"
+#include "particlefile.h"
 #include "particletable.h"
 #include "status.h"
 
@@ -11,23 +13,27 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 
 namespace morvella {
 
 class InfoWindow;
 
-// The entries' names for the list; an entry with changed values shows in bold.
-class NameListModel final : public QStringListModel
+// The name list, with a mark at each entry that the game check finds fault
+// with, and in bold each entry with changed values.
+class NameListModel : public QStringListModel
 {
 public:
     explicit NameListModel(const Document &document) : m_document(document) {}
-
     QVariant data(const QModelIndex &index, int role) const override;
-    // The marks of list positions `first` to `last` are to be drawn again.
-    void marksChanged(int first, int last);
+    // The changed-value marks of list positions `first` to `last` are to be drawn again.
+    void changesShown(int first, int last);
+    // Per row: -1 nothing found, else the highest Level.
+    std::vector<signed char> levels;
 
 private:
     const Document &m_document;
@@ -66,15 +72,24 @@ private:
     int currentSlot() const;
     void showSelectedEntry();
     void fieldChanged(int column);
-    // Every mark of a field, from what the table and the file hold there: red
-    // text for a value outside its column's range, bold on a tint for a value
-    // changed since the file was read or saved, and the tooltip and the
-    // accessible description that say so.
-    void showMarks(int column);
-    // The marks of every field and every list entry, once the changes were saved or dropped.
-    void showAllMarks();
+    // Notes whether a field's value, filled in from the table, lies outside its column's range.
+    void markOutOfRange(int column, bool outside);
+    // The game check's marks, tooltips and descriptions of the entry shown, and its mark in the list.
+    void showFindings();
+    // Every mark of one field: red text outside its range, bold on a tint for
+    // a value changed since the file was read or saved, the game check's
+    // corner; and the tooltip and description that say so.
+    void markField(int column, bool outside, const QStringList &findings, int level);
+    // The changed-value marks of the list, once changes were saved or dropped.
+    void showChangedEntries();
     // The closed list shows whether the selected entry is changed.
     void showSelectedEntryMark();
+    // Runs the whole check after a load or a save; the raw file's findings
+    // are kept for the "Befunde" window.
+    void checkWholeTable();
+    void showFileFindings();
+    // Asks before a save that would write what the game misreads.
+    bool confirmSaveWithGameErrors();
 
     // "Go": reads the file in the path box afresh, once the edits may go.
     void reload();
@@ -84,7 +99,6 @@ private:
     void save();
     // "Speichern", also at the end; false when nothing was written.
     bool saveToCurrentPath();
-    // After a save: the count caption, and no value counts as changed any more.
     void showSaved();
     void saveAs();
     void quit();
@@ -94,24 +108,34 @@ private:
 
     // Where the file dialogs start: the folder of the current path, if it exists.
     QString currentFolder() const;
-    std::optional<QString> chooseFile(Dialogs::Accept accept);
+    std::optional<QString> chooseFile(Dialogs::Accept accept, const QString &title);
+    // Puts a path chosen in a dialog into the path box, as the system writes paths.
+    void showChosenPath(const QString &path);
+    // Tidies the path box before its path is read or written (see usablePath).
+    void usePathBox();
 
     Dialogs &m_dialogs;
     Document m_document;
-    // The file dialog keeps the filter it was last given; none before the first "Öffnen".
-    QString m_filter;
+    // The factor the layout is drawn at: below 1 on a screen too small for it.
+    double m_scale = 1;
     bool m_quitting = false;
     bool m_shown = false;
     bool m_altAlone = false; // Alt is down, and no other key came since
     // While the fields are filled from the table, their changes are no edits.
     bool m_filling = false;
 
+    // What the last load saw of the raw file; empty after a save, which writes the game's layout.
+    FileFacts m_facts;
+    std::vector<Finding> m_fileFindings;
+    QAction *m_findingsAction = nullptr;
+    QPointer<QListWidget> m_findingsWindow;
+    std::array<QWidget *, kColumnCount> m_marks{};
+    QString m_flagLegend;
+
     QComboBox *m_names = nullptr;
     NameListModel m_nameModel{m_document};
     QLineEdit *m_path = nullptr;
     std::array<QLineEdit *, kColumnCount> m_fields{};
-    // What the flags field tells screen readers besides its marks.
-    QString m_flagsLegend;
     QPointer<InfoWindow> m_info;
 };
 

@@ -95,12 +95,18 @@ Dialogs::Answer QtDialogs::ask(const Question &question)
     }
 }
 
-std::optional<QString> QtDialogs::openFileName(const QString &filter, const QString &folder, Accept accept)
+std::optional<QString> QtDialogs::openFileName(const QString &filter, const QString &folder, Accept accept,
+                                               const QString &title)
 {
     QFileDialog dialog(m_parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Any name is only ever opened for a later save, so it asks nothing about overwriting.
     dialog.setFileMode(accept == Accept::ExistingFile ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    // A name that is only taken, for a later save, is not opened.
+    if (accept == Accept::AnyName)
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Übernehmen"));
     return runFileDialog(dialog, filter, folder);
 }
 

@@ -16,7 +16,8 @@ public:
     void setParent(QWidget *parent) { m_parent = parent; }
 
     Answer ask(const Question &question) override;
-    std::optional<QString> openFileName(const QString &filter, const QString &folder, Accept accept) override;
+    std::optional<QString> openFileName(const QString &filter, const QString &folder, Accept accept,
+                                        const QString &title) override;
     std::optional<QString> saveFileName(const QString &filter, const QString &folder) override;
 
 private:

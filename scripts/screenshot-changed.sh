@@ -29,16 +29,15 @@ if [[ $(xdotool getwindowname "$editor_window") != *"6 Einträge gefunden"* ]]; 
   exit 1
 fi
 
-# From "Go", which the click left with the focus, the Tab key walks the
-# fields in column order: R, G, B, ...
+# A click into a field at its place in the layout, then the new value over its text.
 type_value() {
-  xdotool key Tab ctrl+a
-  xdotool type --delay 40 "$1"
+  xdotool mousemove "$((x + $1))" "$((y + $2))" click 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 "$3"
 }
-type_value 17   # Render Coluring R
-type_value 99   # G
-for _ in $(seq 6); do xdotool key Tab; done
-type_value 2,5  # Radius
+type_value 104 88 17    # Render Coluring R
+type_value 104 112 99   # G
+type_value 360 312 2,5  # Initial Radius
 # Resting on the first field shows its tooltip.
 xdotool mousemove "$((x + 104))" "$((y + 88))"
 sleep 0.2

@@ -33,7 +33,10 @@ class Unattended final : public Dialogs
 {
 public:
     Answer ask(const Question &) override { return Answer::No; }
-    std::optional<QString> openFileName(const QString &, const QString &, Accept) override { return std::nullopt; }
+    std::optional<QString> openFileName(const QString &, const QString &, Accept, const QString &) override
+    {
+        return std::nullopt;
+    }
     std::optional<QString> saveFileName(const QString &, const QString &) override { return std::nullopt; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "inputs.h"
 #include "mainwindow.h"
+#include "numberforms.h"
 #include "qtdialogs.h"
 #include "summary.h"
 
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -31,7 +33,10 @@ class Unattended final : public Dialogs
 {
 public:
     Answer ask(const Question &) override { return Answer::No; }
-    std::optional<QString> openFileName(const QString &, const QString &, Accept) override { return std::nullopt; }
+    std::optional<QString> openFileName(const QString &, const QString &, Accept, const QString &) override
+    {
+        return std::nullopt;
+    }
     std::optional<QString> saveFileName(const QString &, const QString &) override { return std::nullopt; }
 };
 
@@ -92,6 +97,20 @@ void registerWindowBenchmark(const std::string &name, const QString &path, int e
     }
 }
 
+// Changes every value of the first `count` entries through their fields, as
+// typing does: each moves by one, so the entries still differ from each other.
+void changeEntries(MainWindow &window, int count)
+{
+    for (int index = 0; index < count; ++index) {
+        select(window, index);
+        for (int column = 0; column < kColumnCount; ++column) {
+            auto *field = window.findChild<QLineEdit *>(QStringLiteral("dat(%1)").arg(column));
+            const double value = window.table().value(index + 1, column);
+            field->setText(formatDisplay(value > 0 ? value - 1 : value + 1));
+        }
+    }
+}
+
 void registerWindow(const QString &path, int entries)
 {
     // As after a load, the fields show another entry than the first.
@@ -101,6 +120,15 @@ void registerWindow(const QString &path, int entries)
     registerWindowBenchmark(
         "select", path, entries, [](MainWindow &, int) {},
         [entries](MainWindow &window, int iteration) { select(window, iteration % entries); });
+    // Entries whose every value is changed: each field gets its marks.
+    const int changed = std::min(entries, 100);
+    registerWindowBenchmark(
+        "select changed", path, entries,
+        [changed](MainWindow &window, int iteration) {
+            if (iteration == 1)
+                changeEntries(window, changed);
+        },
+        [changed](MainWindow &window, int iteration) { select(window, iteration % changed); });
     // Opening the name list must not measure every name.
     registerWindowBenchmark(
         "Nameindex popup", path, entries,

@@ -10,8 +10,9 @@ namespace morvella::bench {
 bool isMemoryChild(int argc, char **argv);
 
 // Run in a fresh child process of the benchmark, so that no memory freed
-// earlier can be reused unseen: reads the file at `path` into a new table and
-// prints its peak and kept resident set growth and the table's own size.
+// earlier can be reused unseen: reads the file at `path` into a new document,
+// then changes 10 000 of its values, and prints the peak and kept resident
+// set growth of each step and the table's own size.
 int measureReadInThisProcess(const QString &path);
 
 // Starts that child for `path` and collects what it printed.

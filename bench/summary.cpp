@@ -1,5 +1,7 @@
 #include "summary.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -107,6 +109,11 @@ void printSummary(const std::map<std::string, double> &seconds, const std::vecto
         std::printf("  %-8s peak %6.1f MiB, kept %6.1f MiB, table %6.1f MiB: peak %.2f x the table\n",
                     m.layout.c_str(), m.peakBytes / 1048576, m.retainedBytes / 1048576, m.tableBytes / 1048576,
                     m.peakBytes / m.tableBytes);
+    for (const PeakMemory &m : memory)
+        std::printf("  %-8s %d edits then: peak %+.2f MiB, kept %+.2f MiB (%.0f bytes an edit): "
+                    "%.2f x the table with what the read kept\n",
+                    m.layout.c_str(), m.edits, m.editPeakBytes / 1048576, m.editRetainedBytes / 1048576,
+                    m.editRetainedBytes / std::max(m.edits, 1), (m.retainedBytes + m.editPeakBytes) / m.tableBytes);
 
     struct Target
     {
@@ -141,12 +148,17 @@ void printSummary(const std::map<std::string, double> &seconds, const std::vecto
         {"select at 10 000, ms", ms("select/10000"), 1, false},
         {"select at 100 000, ms", ms("select/100000"), 1, false},
         {"select+paint at 10 000, ms", ms("select+paint/10000"), 1, false},
+        {"select changed at 10 000, ms", ms("select changed/10000"), 1, false},
         {"start-up/window, ms", ms("start-up/window"), 200, false},
         {"start-up/process, ms", ms("start-up/process"), 200, false},
     };
     for (const PeakMemory &m : memory)
         targets.push_back({"peak memory (" + m.layout + " layout), times the table",
                            [m] { return std::optional<double>(m.peakBytes / m.tableBytes); }, 2.5, false});
+    for (const PeakMemory &m : memory)
+        targets.push_back({"peak memory with the edits (" + m.layout + "), times the table",
+                           [m] { return std::optional<double>((m.retainedBytes + m.editPeakBytes) / m.tableBytes); },
+                           2.5, false});
 
     std::printf("\nTargets\n");
     for (const Target &target : targets) {

@@ -29,6 +29,9 @@ struct PeakMemory
     double peakBytes = 0;     // peak resident set growth while the file is read
     double retainedBytes = 0; // resident set growth once it is read
     double tableBytes = 0;    // entries × (40 × 8 + name length)
+    int edits = 0;               // values then changed, each to another value
+    double editPeakBytes = 0;    // peak growth while they were changed, over what the read kept
+    double editRetainedBytes = 0; // growth once they were changed
 };
 
 // The ratios to the floors, the growth from 10 000 to 100 000 entries, the

@@ -111,6 +111,23 @@ QString partialSaveQuestionTitle()
     return QStringLiteral("Achtung");
 }
 
+QString unreadSaveQuestion()
+{
+    return QStringLiteral("Es wurde keine Datei gelesen, die Liste der Einträge ist leer. Beim Speichern gehen alle "
+                          "Einträge der Datei verloren. Trotzdem speichern ?");
+}
+
+QString discardQuestion(int entries)
+{
+    return entries == 1 ? QStringLiteral("Die Änderungen an 1 Eintrag gehen verloren. Trotzdem laden ?")
+                        : QStringLiteral("Die Änderungen an %1 Einträgen gehen verloren. Trotzdem laden ?").arg(entries);
+}
+
+QString discardQuestionTitle()
+{
+    return QStringLiteral("Achtung");
+}
+
 QString gameErrorSaveQuestion(const QString &finding, int more)
 {
     const QString others = more > 0 ? QStringLiteral(" (und %1 weitere Stellen)").arg(more) : QString();
@@ -120,6 +137,11 @@ QString gameErrorSaveQuestion(const QString &finding, int more)
 QString outOfRangeHint(double min, double max)
 {
     return QStringLiteral("Außerhalb des Bereichs %1 bis %2").arg(formatDisplay(min), formatDisplay(max));
+}
+
+QString fileValueHint(double value)
+{
+    return QStringLiteral("In der Datei: ") + formatDisplay(value);
 }
 
 } // namespace morvella::texts

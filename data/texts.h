@@ -28,6 +28,12 @@ QString saveQuestionTitle();
 // Asked before a save over a file whose load stopped at line `line`.
 QString partialSaveQuestion(int line);
 QString partialSaveQuestionTitle();
+// Asked, with the same title, before a save over an existing file while no
+// file has been read: the table is empty.
+QString unreadSaveQuestion();
+// Asked before a load would drop the changes of `entries` entries.
+QString discardQuestion(int entries);
+QString discardQuestionTitle();
 
 // Asked before a save that would write what the game misreads; `finding`
 // names the first such place, `more` how many follow it.
@@ -36,6 +42,8 @@ QString gameErrorSaveQuestion(const QString &finding, int more);
 // The tooltip of a field that shows a value from the file outside its
 // column's range: "Außerhalb des Bereichs 0 bis 100".
 QString outOfRangeHint(double min, double max);
+// The tooltip of a changed field: what the file held there, "In der Datei: 8".
+QString fileValueHint(double value);
 
 // The editor's first header line in every file it writes, and the maker's address on the third.
 inline constexpr char kHeaderLine[] = ";  Erstellt mit Morvella V1.1";

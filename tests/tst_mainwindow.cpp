@@ -1,3 +1,5 @@
+#include "childprocess.h"
+#include "columns.h"
 #include "fakedialogs.h"
 #include "gamecheck.h"
 #include "layout.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -153,6 +156,20 @@ private slots:
     void pastedValues_data();
     void pastedValues();
     void dialogsSayWhatTheyDo();
+
+    void changedValuesAreMarked_data();
+    void changedValuesAreMarked();
+    void changedEntriesAreMarkedInTheList();
+    void loadAsksBeforeDroppingEdits_data();
+    void loadAsksBeforeDroppingEdits();
+    void discardQuestionInARealMessageBox_data();
+    void discardQuestionInARealMessageBox();
+    void undoAfterAReset_data();
+    void undoAfterAReset();
+    void saveOverWhatWasNotRead_data();
+    void saveOverWhatWasNotRead();
+    void saveOverAnUnreadableFile();
+    void twoReturnsAtTheCloseQuestion();
 
 private:
     template<typename T>
@@ -753,6 +770,8 @@ void TestMainWindow::outOfRangeValuesUntilEdited()
     QCOMPARE(box->text(), edited);
     QCOMPARE(m_window->table().value(1, column), stored);
     QVERIFY(rangeHint(box).isEmpty());
+    // What the file held is what the tooltip tells now.
+    QVERIFY(box->toolTip().contains(QStringLiteral("In der Datei: ") + shown));
 }
 
 void TestMainWindow::lookingAtEveryEntryChangesNothing_data()
@@ -962,11 +981,13 @@ void TestMainWindow::partialLoadGuardEnds_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<bool>("asks"); // whether saving to the partly read file asks afterwards
 
+    // Only a load that succeeds ends the question: saving elsewhere leaves
+    // the table as it was, just as short of the file's entries.
     QTest::newRow("a successful load") << "load" << false;
-    QTest::newRow("Speichern unter elsewhere") << "saveas" << false;
-    QTest::newRow("Pfad ändern to a new name") << "change" << false;
+    QTest::newRow("Speichern unter elsewhere") << "saveas" << true;
+    QTest::newRow("Pfad ändern to a new name") << "change" << true;
     QTest::newRow("Pfad ändern to the same file") << "change to same" << true;
-    QTest::newRow("Speichern to a typed path") << "save typed" << false;
+    QTest::newRow("Speichern to a typed path") << "save typed" << true;
     QTest::newRow("a load that fails again") << "load partial" << true;
 }
 
@@ -1830,7 +1851,7 @@ void TestMainWindow::gameFindingsMarkTheirFields()
     box->selectAll();
     QTest::keyClicks(box, "2");
     QCOMPARE(markOf(m_window.get(), 0), (FindingMarkState{false, -1}));
-    QVERIFY(box->accessibleDescription().isEmpty());
+    QCOMPARE(box->accessibleDescription(), texts::fileValueHint(1.5));
     QVERIFY(!box->toolTip().contains("Warnung"));
 
     // An entry without findings has no marks.
@@ -2264,6 +2285,519 @@ void TestMainWindow::dialogsSayWhatTheyDo()
         QCOMPARE(request.filter, filters);
     QCOMPARE(m_dialogs->fileRequests[1].title, QStringLiteral("Pfad ändern"));
     QCOMPARE(m_dialogs->fileRequests[2].title, QString()); // Qt's own "Öffnen"
+}
+
+// 80 entries in the game's shape, about 15 KB, after two comment lines; line
+// `badLine` (from 1), if any, holds a template's placeholder where a number
+// belongs, so that the entries before it are read.
+static QByteArray gameSizedFile(int badLine = 0)
+{
+    QByteArray text = ";  particle.cfg\r\n; name\tcolour\t...\r\n";
+    for (int entry = 1; entry <= 80; ++entry) {
+        QMap<int, QByteArray> values;
+        for (int column = 0; column < 40; ++column)
+            values[column] = QByteArray::number((entry * 7 + column) % 100) + (column % 3 ? ".5" : "");
+        text += entryLine("FX_" + QByteArray::number(entry), values);
+    }
+    if (badLine > 0) {
+        QByteArrayList lines = text.split('\n');
+        lines[badLine - 1] = "BROKEN\t1\t{ALPHA}\t3\r";
+        text = lines.join('\n');
+    }
+    return text;
+}
+
+static QPalette darkPalette()
+{
+    QPalette dark;
+    for (const auto &[role, colour] : {std::pair{QPalette::Window, QColor(0x35, 0x35, 0x35)},
+                                       std::pair{QPalette::WindowText, QColor(0xee, 0xee, 0xee)},
+                                       std::pair{QPalette::Base, QColor(0x2a, 0x2a, 0x2a)},
+                                       std::pair{QPalette::Text, QColor(0xee, 0xee, 0xee)},
+                                       std::pair{QPalette::Highlight, QColor(0x2a, 0x82, 0xda)},
+                                       std::pair{QPalette::Mid, QColor(0x60, 0x60, 0x60)}})
+        dark.setColor(role, colour);
+    return dark;
+}
+
+// The colour on screen at the right end of a field, where no digit stands.
+static QColor backgroundOnScreen(QLineEdit *box)
+{
+    const QImage image = box->grab().toImage();
+    return image.pixelColor(image.width() - 6, image.height() / 2);
+}
+
+static QString accessibleDescription(QWidget *widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Description) : QStringLiteral("<none>");
+}
+
+void TestMainWindow::changedValuesAreMarked_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light palette") << false;
+    QTest::newRow("dark palette") << true;
+}
+
+void TestMainWindow::changedValuesAreMarked()
+{
+    QFETCH(bool, dark);
+    // A dark desktop gives the program its palette from the start.
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    if (dark) {
+        m_window.reset();
+        QApplication::setPalette(darkPalette());
+        m_window = std::make_unique<MainWindow>(*m_dialogs);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    load(copyFixture("two_entries.cfg"));
+    QLineEdit *box = field(4); // FIRST_FX holds 255 there
+    QLineEdit *untouched = field(5);
+    const QColor normalBase = untouched->palette().color(QPalette::Base);
+    const QColor normalOnScreen = backgroundOnScreen(untouched);
+    box->selectAll();
+    QTest::keyClicks(box, "17");
+
+    const auto marked = [&](QLineEdit *f) { return f->font().bold() && f->palette().color(QPalette::Base) != normalBase; };
+    QVERIFY(marked(box));
+    QVERIFY(!marked(untouched));
+    // First in the tooltip, before what the game does with the number.
+    QVERIFY2(box->toolTip().startsWith(QStringLiteral("In der Datei: 255\n")), qPrintable(box->toolTip()));
+    QCOMPARE(accessibleDescription(box), QStringLiteral("In der Datei: 255"));
+    QVERIFY(!untouched->toolTip().contains(QStringLiteral("In der Datei")));
+    // Out-of-range values keep their own mark beside it.
+    QCOMPARE(rangeHint(field(0)), QStringLiteral("Außerhalb des Bereichs 0 bis 255"));
+    QVERIFY(!marked(field(0)));
+
+    // On screen, and readable: the text stands out from the tint in either palette.
+    const QColor tint = box->palette().color(QPalette::Base);
+    QVERIFY(backgroundOnScreen(box) != normalOnScreen);
+    QVERIFY(qAbs(backgroundOnScreen(box).lightness() - tint.lightness()) < 8);
+    QVERIFY2(qAbs(box->palette().color(QPalette::Text).lightness() - tint.lightness()) > 120,
+             qPrintable(tint.name()));
+    QCOMPARE(tint.lightness() > 128, !dark);
+
+    // The flags field tells its legend first, then what the file holds.
+    QLineEdit *flags = field(39);
+    const QString legend = accessibleDescription(flags);
+    flags->selectAll();
+    QTest::keyClicks(flags, "6");
+    QVERIFY(accessibleDescription(flags).startsWith(legend + QStringLiteral(". In der Datei: 4")));
+
+    // Another entry has no changes; back again, the marks are there.
+    auto *names = child<QComboBox>("Nameindex");
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Down);
+    QCOMPARE(box->text(), QStringLiteral("50"));
+    QVERIFY(!marked(box));
+    QVERIFY(!box->toolTip().contains(QStringLiteral("In der Datei")));
+    QVERIFY(!accessibleDescription(flags).contains(QStringLiteral("In der Datei")));
+    QTest::keyClick(names, Qt::Key_Up);
+    QCOMPARE(box->text(), QStringLiteral("17"));
+    QVERIFY(marked(box));
+    QVERIFY(box->toolTip().startsWith(QStringLiteral("In der Datei: 255\n")));
+
+    // Typed back to what the file holds, the value is no change any more.
+    box->selectAll();
+    QTest::keyClicks(box, "255");
+    QVERIFY(!marked(box));
+    QVERIFY(!box->toolTip().contains(QStringLiteral("In der Datei")));
+    QVERIFY(!accessibleDescription(box).contains(QStringLiteral("In der Datei")));
+    QCOMPARE(backgroundOnScreen(box), normalOnScreen);
+    QVERIFY(marked(flags));
+}
+
+void TestMainWindow::changedEntriesAreMarkedInTheList()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    QFile::copy(path, path + ".orig"); // no backup question
+    load(path);
+    auto *names = child<QComboBox>("Nameindex");
+    const auto listMarks = [names] {
+        QList<bool> marks;
+        for (int row = 0; row < names->count(); ++row)
+            marks.append(names->itemData(row, Qt::FontRole).value<QFont>().bold());
+        return marks;
+    };
+    QCOMPARE(listMarks(), (QList<bool>{false, false}));
+    QVERIFY(!names->font().bold());
+
+    field(9)->selectAll();
+    QTest::keyClicks(field(9), "2");
+    QCOMPARE(listMarks(), (QList<bool>{true, false}));
+    QVERIFY(names->itemData(0, Qt::AccessibleDescriptionRole).toString().startsWith(QStringLiteral("Geändert")));
+    QVERIFY(!names->itemData(1, Qt::AccessibleDescriptionRole).toString().contains(QStringLiteral("Geändert")));
+    // The closed list shows the mark of the entry chosen.
+    QVERIFY(names->font().bold());
+    // The names stay as they are, so typing one still finds it.
+    QCOMPARE(names->itemText(0), QStringLiteral("FIRST_FX"));
+    QCOMPARE(names->findText(QStringLiteral("FIRST_FX")), 0);
+
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Down);
+    QVERIFY(!names->font().bold());
+    field(9)->setFocus();
+    QTest::keyClick(field(9), Qt::Key_End);
+    QTest::keyClicks(field(9), "5");
+    QCOMPARE(listMarks(), (QList<bool>{true, true}));
+    QVERIFY(names->font().bold());
+    // The popup draws the mark as well.
+    names->showPopup();
+    auto *view = names->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QCOMPARE(view->model()->data(view->model()->index(1, 0), Qt::FontRole).value<QFont>().bold(), true);
+    // The popup is a window of its own: the bold of the closed list does not reach its other rows.
+    QVERIFY(!view->font().bold());
+    names->hidePopup();
+
+    // A failed save keeps every mark; a save clears them.
+    m_dialogs->fileNames = {m_dir->filePath("missing-folder/particle.cfg")};
+    action("saveas")->trigger();
+    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption(FileError::FolderMissing));
+    QCOMPARE(listMarks(), (QList<bool>{true, true}));
+    QVERIFY(field(9)->font().bold());
+    child<QLineEdit>("Pfad")->setText(path);
+    action("speichern")->trigger();
+    QCOMPARE(readAll(path), particleText(m_window->table()));
+    QCOMPARE(listMarks(), (QList<bool>{false, false}));
+    QVERIFY(!names->font().bold());
+    QVERIFY(!field(9)->font().bold());
+    QVERIFY(!field(9)->toolTip().contains(QStringLiteral("In der Datei")));
+    QVERIFY(m_dialogs->asked.isEmpty());
+}
+
+void TestMainWindow::loadAsksBeforeDroppingEdits_data()
+{
+    QTest::addColumn<QString>("command"); // "Go", "Return" in the path box or "Öffnen"
+    QTest::addColumn<Answer>("answer");
+
+    for (const char *command : {"Go", "Return", "Öffnen"}) {
+        QTest::addRow("%s, Ja", command) << QString::fromUtf8(command) << Answer::Yes;
+        QTest::addRow("%s, Nein", command) << QString::fromUtf8(command) << Answer::No;
+        QTest::addRow("%s, Escape", command) << QString::fromUtf8(command) << Answer::Cancel;
+    }
+}
+
+void TestMainWindow::loadAsksBeforeDroppingEdits()
+{
+    QFETCH(QString, command);
+    QFETCH(Answer, answer);
+
+    const QString path = copyFixture("two_entries.cfg");
+    const QString other = writeFile(m_dir->filePath("other.cfg"), gameSizedFile());
+    load(path);
+    // Loading with no edits asks nothing.
+    load(path);
+    QVERIFY(m_dialogs->asked.isEmpty());
+    field(0)->selectAll();
+    QTest::keyClicks(field(0), "42");
+    auto *names = child<QComboBox>("Nameindex");
+    names->setCurrentIndex(1);
+    emit names->activated(1);
+    field(1)->selectAll();
+    QTest::keyClicks(field(1), "43");
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    m_dialogs->answers = {answer};
+    if (command == QLatin1String("Öffnen")) {
+        // A cancelled file dialog asks nothing.
+        m_dialogs->fileNames = {std::nullopt, other};
+        action("open")->trigger();
+        QVERIFY(m_dialogs->asked.isEmpty());
+        action("open")->trigger();
+    } else {
+        box->selectAll();
+        QTest::keyClicks(box, other);
+        if (command == QLatin1String("Go"))
+            QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    const Dialogs::Question &q = m_dialogs->asked.first();
+    QCOMPARE(q.text, QStringLiteral("Die Änderungen an 2 Einträgen gehen verloren. Trotzdem laden ?"));
+    QCOMPARE(q.title, QStringLiteral("Achtung"));
+    QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
+    QCOMPARE(q.defaultAnswer, Answer::No);
+    if (answer == Answer::Yes) {
+        QCOMPARE(m_window->table().entryCount(), 80);
+        QCOMPARE(m_window->currentPath(), other);
+        QVERIFY(!m_window->document().isModified());
+        QVERIFY(!field(0)->font().bold());
+        QCOMPARE(m_window->windowTitle(), texts::countCaption(80));
+    } else {
+        // The edits stay, with their marks; "Öffnen" leaves the path with them.
+        QCOMPARE(m_window->table().entryCount(), 2);
+        QCOMPARE(m_window->table().value(1, 0), 42.0);
+        QCOMPARE(m_window->table().value(2, 1), 43.0);
+        QCOMPARE(field(1)->text(), QStringLiteral("43"));
+        QVERIFY(field(1)->font().bold());
+        QCOMPARE(m_window->document().changedEntryCount(), 2);
+        if (command == QLatin1String("Öffnen")) {
+            QCOMPARE(box->text(), path);
+            QCOMPARE(m_window->currentPath(), path);
+        }
+        QCOMPARE(m_window->windowTitle(), texts::countCaption(2));
+    }
+}
+
+// A real message box answers the question before a load, and Return keeps the edits.
+void TestMainWindow::discardQuestionInARealMessageBox_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("Ja") << "Ja" << true;
+    QTest::newRow("Nein") << "Nein" << false;
+    QTest::newRow("Escape") << "Escape" << false;
+    QTest::newRow("Return") << "Return" << false;
+}
+
+void TestMainWindow::discardQuestionInARealMessageBox()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, loaded);
+
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), gameSizedFile());
+    QtDialogs dialogs;
+    MainWindow window(dialogs);
+    dialogs.setParent(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *box = window.findChild<QLineEdit *>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    auto *go = window.findChild<QPushButton *>("Command3");
+    QTest::mouseClick(go, Qt::LeftButton);
+    auto *value = window.findChild<QLineEdit *>("dat(2)");
+    value->selectAll();
+    QTest::keyClicks(value, "99");
+
+    QString title, text;
+    QStringList buttons;
+    QTimer answering;
+    answering.setSingleShot(true);
+    connect(&answering, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        title = shown->windowTitle();
+        text = shown->text();
+        QAbstractButton *chosen = nullptr;
+        for (QAbstractButton *button : shown->buttons()) {
+            buttons.append(button->text());
+            if (button->text() == press)
+                chosen = button;
+        }
+        if (chosen)
+            QTest::mouseClick(chosen, Qt::LeftButton);
+        else
+            QTest::keyClick(shown, press == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    answering.start(0);
+    QTest::mouseClick(go, Qt::LeftButton);
+
+    QCOMPARE(title, QStringLiteral("Achtung"));
+    QCOMPARE(text, QStringLiteral("Die Änderungen an 1 Eintrag gehen verloren. Trotzdem laden ?"));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
+    QCOMPARE(value->text(), loaded ? QStringLiteral("9,5") : QStringLiteral("99"));
+    QCOMPARE(window.document().isModified(), !loaded);
+    QCOMPARE(value->font().bold(), !loaded);
+}
+
+void TestMainWindow::undoAfterAReset_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("overAll"); // typed over the whole text, or at its end
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("before"); // what the field showed, and shows again after Ctrl+Z
+
+    QTest::newRow("256 over a colour of 255") << 4 << true << "256" << "255";
+    QTest::newRow("300 over a colour of 0") << 5 << true << "300" << "0";
+    QTest::newRow("a letter after 0,5") << 8 << false << "x" << "0,5";
+    QTest::newRow("20001 over 1500") << 28 << true << "20001" << "1500";
+}
+
+void TestMainWindow::undoAfterAReset()
+{
+    QFETCH(int, column);
+    QFETCH(bool, overAll);
+    QFETCH(QString, keys);
+    QFETCH(QString, before);
+
+    load(copyFixture("two_entries.cfg"));
+    QLineEdit *box = field(column);
+    const double fileValue = m_window->table().value(1, column);
+    QCOMPARE(box->text(), before);
+    box->setFocus();
+    if (overAll)
+        box->selectAll();
+    else
+        QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, keys);
+    QCOMPARE(box->text(), QStringLiteral("0"));
+    QCOMPARE(m_window->table().value(1, column), 0.0);
+
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), before);
+    // The table follows the field, and the value is the file's again.
+    QCOMPARE(m_window->table().value(1, column), fileValue);
+    QVERIFY(!m_window->document().fileValue(1, column));
+    QVERIFY(!box->font().bold());
+    // Redone, the check runs again: the table never keeps what the field refuses.
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    const std::optional<double> shown = parseFieldText(QStringView(box->text()));
+    QVERIFY(shown);
+    QCOMPARE(m_window->table().value(1, column), *shown);
+    QVERIFY(*shown >= kColumns[size_t(column)].min && *shown <= kColumns[size_t(column)].max);
+}
+
+void TestMainWindow::saveOverWhatWasNotRead_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("command"); // "speichern", "saveas" onto the file, or "close" answered Ja
+    QTest::addColumn<bool>("partial"); // the file stops at a bad line; otherwise it reads in full
+
+    for (const char *command : {"speichern", "saveas", "close"}) {
+        QTest::addRow("mistyped path, the right one typed back, %s", command) << "typed back" << command << false;
+        QTest::addRow("mistyped path, restored with Ctrl+Z, %s", command) << "undo" << command << false;
+        QTest::addRow("partial load, %s", command) << "partial" << command << true;
+        QTest::addRow("partial load, Pfad ändern away and back, %s", command) << "away and back" << command << true;
+    }
+}
+
+// Each road to a save over a file whose entries are not all in the table ends
+// in a question that defaults to Nein, and Nein leaves the file as it was.
+void TestMainWindow::saveOverWhatWasNotRead()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, command);
+    QFETCH(bool, partial);
+
+    const QByteArray bytes = gameSizedFile(partial ? 47 : 0);
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), bytes);
+    load(path);
+    QCOMPARE(m_window->table().entryCount(), partial ? 44 : 80);
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    if (road == QLatin1String("typed back") || road == QLatin1String("undo")) {
+        // One key too many or too few: here the last letter is gone.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        QCOMPARE(m_window->table().entryCount(), 0);
+        // Nothing was read, and the fields show nothing that is not in the table.
+        for (int column = 0; column < 40; ++column)
+            QVERIFY(field(column)->text().isEmpty());
+        if (road == QLatin1String("undo")) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            box->selectAll();
+            QTest::keyClicks(box, path);
+        }
+        QCOMPARE(box->text(), path);
+    } else if (road == QLatin1String("away and back")) {
+        m_dialogs->fileNames = {m_dir->filePath("new.cfg"), path};
+        action("change")->trigger();
+        action("change")->trigger();
+        QCOMPARE(box->text(), path);
+    }
+    QVERIFY(m_dialogs->asked.isEmpty());
+
+    m_dialogs->answers = {Answer::No};
+    if (command == QLatin1String("close")) {
+        m_dialogs->answers.prepend(Answer::Yes);
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isVisible());
+    } else if (command == QLatin1String("saveas")) {
+        m_dialogs->fileNames = {path};
+        action("saveas")->trigger();
+    } else {
+        action("speichern")->trigger();
+    }
+    QCOMPARE(m_dialogs->asked.size(), command == QLatin1String("close") ? 2 : 1);
+    const Dialogs::Question &q = m_dialogs->asked.last();
+    QCOMPARE(q.text, partial ? texts::partialSaveQuestion(47) : texts::unreadSaveQuestion());
+    QCOMPARE(q.title, QStringLiteral("Achtung"));
+    QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
+    QCOMPARE(q.defaultAnswer, Answer::No);
+    QCOMPARE(readAll(path), bytes);
+    QVERIFY(!QFile::exists(path + ".orig"));
+}
+
+void TestMainWindow::saveOverAnUnreadableFile()
+{
+    SKIP_WITHOUT_CHILD_PROCESSES();
+    // Writable but not readable, like a file another program holds open on Windows.
+    const QByteArray bytes = gameSizedFile();
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), bytes);
+    const QString other = writeFile(m_dir->filePath("other.cfg"), gameSizedFile(30));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::Permissions(0x7777)));
+    QVERIFY(QFile::setPermissions(other, QFileDevice::Permissions(0x6666)));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+
+    // As another user when the tests run as root, so that the file really cannot be read.
+    const int result = runUnprivileged([this, &path, &other] {
+        load(other);
+        if (m_window->table().entryCount() != 27)
+            return 1;
+        load(path);
+        if (m_window->table().entryCount() != 0 || !field(8)->text().isEmpty())
+            return 2;
+        m_dialogs->answers = {Answer::No};
+        action("speichern")->trigger();
+        if (m_dialogs->asked.size() != 1 || m_dialogs->asked.first().text != texts::unreadSaveQuestion()
+            || m_dialogs->asked.first().defaultAnswer != Answer::No)
+            return 3;
+        return 0;
+    });
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(result, 0);
+    QCOMPARE(readAll(path), bytes);
+    QVERIFY(!QFile::exists(path + ".orig"));
+}
+
+// Return, Return: Ja to the close question, and the default Nein to the one
+// that follows, so the partly read file is not cut and the editor stays.
+void TestMainWindow::twoReturnsAtTheCloseQuestion()
+{
+    const QByteArray bytes = gameSizedFile(47);
+    const QString path = writeFile(m_dir->filePath("particle.cfg"), bytes);
+    QtDialogs dialogs;
+    MainWindow window(dialogs);
+    dialogs.setParent(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *box = window.findChild<QLineEdit *>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    QTest::mouseClick(window.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QCOMPARE(window.table().entryCount(), 44);
+
+    QStringList asked;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown || (!asked.isEmpty() && asked.last() == shown->text()))
+            return;
+        asked.append(shown->text());
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    answering.start(20);
+    QVERIFY(!window.close());
+    answering.stop();
+
+    QCOMPARE(asked, (QStringList{texts::saveQuestion(), texts::partialSaveQuestion(47)}));
+    QVERIFY(window.isVisible());
+    QCOMPARE(readAll(path), bytes);
+    QVERIFY(!QFile::exists(path + ".orig"));
+    window.findChild<QAction *>("end")->trigger();
 }
 
 QTEST_MAIN(TestMainWindow)

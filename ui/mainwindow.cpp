@@ -78,13 +78,23 @@ bool inRange(int column, double value)
     return std::abs(value) <= kGeneralBound && value >= range.min && value <= range.max;
 }
 
-// Whether two paths name one file: by the file itself where both exist, by name otherwise.
-bool sameFile(const QString &a, const QString &b)
+// The background of a changed field: the field's own, drawn a little toward
+// the selection colour, so that it shows in light and dark palettes alike.
+QColor changedTint(const QPalette &palette)
 {
-    const QFileInfo first(a), second(b);
-    if (first.exists() && second.exists())
-        return first == second;
-    return first.absoluteFilePath() == second.absoluteFilePath();
+    const QColor base = palette.color(QPalette::Base), highlight = palette.color(QPalette::Highlight);
+    const auto mix = [](float a, float b) { return a * 0.7f + b * 0.3f; };
+    return QColor::fromRgbF(mix(base.redF(), highlight.redF()), mix(base.greenF(), highlight.greenF()),
+                            mix(base.blueF(), highlight.blueF()));
+}
+
+QFont boldFont(bool bold)
+{
+    // A font that sets nothing else takes the rest from the parent.
+    QFont font;
+    if (bold)
+        font.setBold(true);
+    return font;
 }
 
 constexpr int kNoFinding = -1;
@@ -211,16 +221,29 @@ QString setFlagNames(double value)
 
 QVariant NameListModel::data(const QModelIndex &index, int role) const
 {
+    const bool changed = m_document.entryChanged(index.row() + 1);
+    if (role == Qt::FontRole)
+        return changed ? QVariant(boldFont(true)) : QVariant();
     if (role != Qt::DecorationRole && role != Qt::ToolTipRole && role != Qt::AccessibleDescriptionRole)
         return QStringListModel::data(index, role);
     const int level = size_t(index.row()) < levels.size() ? levels[size_t(index.row())] : kNoFinding;
-    if (level == kNoFinding)
-        return QVariant();
-    if (role == Qt::DecorationRole) {
-        static const QIcon icons[] = {levelIcon(int(Level::Warning)), levelIcon(int(Level::Error))};
-        return icons[level];
+    QStringList notes;
+    if (changed && role != Qt::DecorationRole)
+        notes.append(QStringLiteral("Geändert"));
+    if (level != kNoFinding) {
+        if (role == Qt::DecorationRole) {
+            static const QIcon icons[] = {levelIcon(int(Level::Warning)), levelIcon(int(Level::Error))};
+            return icons[level];
+        }
+        notes.append(levelWord(level) + QStringLiteral(": das Spiel liest diesen Eintrag anders, als er hier steht"));
     }
-    return levelWord(level) + QStringLiteral(": das Spiel liest diesen Eintrag anders, als er hier steht");
+    return notes.isEmpty() ? QVariant() : QVariant(notes.join(QStringLiteral(". ")));
+}
+
+void NameListModel::changesShown(int first, int last)
+{
+    if (first <= last)
+        emit dataChanged(index(first), index(last), {Qt::FontRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
 }
 
 MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
@@ -270,7 +293,7 @@ void MainWindow::buildControls()
     m_path->setObjectName(layout::kPathBox.name);
     m_path->setGeometry(layout::toPixels(layout::kPathBox.rect, m_scale));
     m_path->setAccessibleName(QStringLiteral("Pfad"));
-    connect(m_path, &QLineEdit::textChanged, this, [this](const QString &text) { m_currentPath = text; });
+    connect(m_path, &QLineEdit::textChanged, this, [this](const QString &text) { m_document.setPath(text); });
     connect(m_path, &QLineEdit::returnPressed, this, &MainWindow::reload);
 
     auto *go = new QPushButton(QStringLiteral("Go"), client);
@@ -402,16 +425,25 @@ void MainWindow::setStatus(const QString &text)
 
 void MainWindow::Anzeige_aktual()
 {
+    const ParticleTable &table = m_document.table();
     QStringList names;
-    names.reserve(m_table.entryCount());
-    for (int slot = 1; slot <= m_table.entryCount(); ++slot)
-        names.append(fromWindows1252(m_table.name(slot)));
+    names.reserve(table.entryCount());
+    for (int slot = 1; slot <= table.entryCount(); ++slot)
+        names.append(fromWindows1252(table.name(slot)));
     m_nameModel.setStringList(names);
     // With no entries nothing is selected and the fields keep what they show.
     if (!names.isEmpty()) {
         m_names->setCurrentIndex(0);
         showSelectedEntry();
+    } else {
+        showFindings();
+        showSelectedEntryMark();
     }
+}
+
+int MainWindow::currentSlot() const
+{
+    return m_names->currentIndex() + 1;
 }
 
 void MainWindow::showSelectedEntry()
@@ -420,35 +452,29 @@ void MainWindow::showSelectedEntry()
     // beyond the fields' ranges, which are shown as they are and marked. Only
     // an edit of the user's brings them into range.
     const QScopedValueRollback filling(m_filling, true);
-    const int slot = m_names->currentIndex() + 1;
+    const int slot = currentSlot();
     for (int column = 0; column < kColumnCount; ++column) {
-        const double value = m_table.value(slot, column);
+        const double value = m_document.table().value(slot, column);
         m_fields[size_t(column)]->setText(formatDisplay(value));
         markOutOfRange(column, !inRange(column, value));
     }
     showFindings();
+    showSelectedEntryMark();
 }
 
 void MainWindow::markOutOfRange(int column, bool outside)
 {
-    QLineEdit *field = m_fields[size_t(column)];
-    // An empty palette takes the window's colours again.
-    QPalette palette;
-    if (outside) {
-        const bool light = field->palette().color(QPalette::Base).lightness() > 128;
-        palette.setColor(QPalette::Text, light ? QColor(0xc0, 0, 0) : QColor(0xff, 0x70, 0x70));
-    }
-    field->setPalette(palette);
-    field->setProperty("outOfRange", outside);
+    m_fields[size_t(column)]->setProperty("outOfRange", outside);
 }
 
 void MainWindow::showFindings()
 {
-    const int slot = m_names->currentIndex() + 1;
+    const ParticleTable &table = m_document.table();
+    const int slot = currentSlot();
     std::vector<Finding> findings;
-    const bool loaded = slot >= 1 && slot <= m_table.entryCount();
+    const bool loaded = slot >= 1 && slot <= table.entryCount();
     if (loaded)
-        checkEntry(m_table, slot, m_facts.entries.empty() ? nullptr : &m_facts, findings);
+        checkEntry(table, slot, m_facts.entries.empty() ? nullptr : &m_facts, findings);
     std::array<QStringList, kColumnCount + 1> texts; // the last: the entry's name and line
     std::array<int, kColumnCount + 1> levels;
     levels.fill(kNoFinding);
@@ -477,25 +503,58 @@ void MainWindow::showFindings()
 void MainWindow::markField(int column, bool outside, const QStringList &findings, int level)
 {
     QLineEdit *field = m_fields[size_t(column)];
+    const std::optional<double> fileValue = m_document.fileValue(currentSlot(), column);
+
+    // The frame's colours, which no mark changes; an empty palette takes them again.
+    const QPalette &normal = field->parentWidget()->palette();
+    QPalette palette;
+    if (outside) {
+        const bool light = normal.color(QPalette::Base).lightness() > 128;
+        palette.setColor(QPalette::Text, light ? QColor(0xc0, 0, 0) : QColor(0xff, 0x70, 0x70));
+    }
+    if (fileValue)
+        palette.setColor(QPalette::Base, changedTint(normal));
+    field->setPalette(palette);
+    // A new font lays the field out again: only when the mark comes or goes.
+    if (field->font().bold() != fileValue.has_value())
+        field->setFont(boldFont(fileValue.has_value()));
+
     QStringList parts;
     if (outside) {
         const Column &range = kColumns[size_t(column)];
         parts.append(texts::outOfRangeHint(range.min, range.max));
     }
+    if (fileValue)
+        parts.append(texts::fileValueHint(*fileValue));
     parts.append(findings);
     QStringList help = {gameHelp()[size_t(column)]};
     if (column == kFlagsColumn)
-        help.append(setFlagNames(m_table.value(m_names->currentIndex() + 1, column)));
+        help.append(setFlagNames(m_document.table().value(currentSlot(), column)));
     parts.append(help);
     field->setToolTip(wrapped(parts));
     static_cast<FindingMark *>(m_marks[size_t(column)])->setLevel(level);
     // The flags field's description starts with the legend beside it.
     QStringList description = findings;
+    if (fileValue)
+        description.prepend(texts::fileValueHint(*fileValue));
     if (outside)
         description.prepend(parts.front());
     if (column == kFlagsColumn)
         description.prepend(m_flagLegend);
     field->setAccessibleDescription(description.join(QStringLiteral(". ")));
+}
+
+void MainWindow::showChangedEntries()
+{
+    m_nameModel.changesShown(0, m_nameModel.rowCount() - 1);
+    showSelectedEntryMark();
+}
+
+void MainWindow::showSelectedEntryMark()
+{
+    const bool changed = m_document.entryChanged(currentSlot());
+    if (m_names->font().bold() != changed)
+        m_names->setFont(boldFont(changed));
 }
 
 void MainWindow::fieldChanged(int column)
@@ -505,38 +564,54 @@ void MainWindow::fieldChanged(int column)
     // From here on the field holds the user's text, which is checked below.
     markOutOfRange(column, false);
     QLineEdit *field = m_fields[size_t(column)];
-    const int slot = m_names->currentIndex() + 1;
+    const int slot = currentSlot();
+    const bool entryWasChanged = m_document.entryChanged(slot);
     // The typed value replaces the file's token: its comma or E is gone.
     if (slot >= 1 && size_t(slot) <= m_facts.entries.size()) {
         EntryFacts &entry = m_facts.entries[size_t(slot - 1)];
         entry.commaTokens &= ~(uint64_t(1) << column);
         entry.exponentTokens &= ~(uint64_t(1) << column);
     }
-    const auto refresh = qScopeGuard([this] { showFindings(); });
+    const auto refresh = qScopeGuard([this, slot, entryWasChanged] {
+        showFindings();
+        if (m_document.entryChanged(slot) != entryWasChanged) {
+            m_nameModel.changesShown(slot - 1, slot - 1);
+            showSelectedEntryMark();
+        }
+    });
+    // The refused edit is undone before "0" is put in as an edit of its own,
+    // so that Ctrl+Z brings back what the field held before it, which passed
+    // this check, instead of the refused text, which would be refused again.
+    const auto resetToZero = [this, field, slot, column] {
+        {
+            const QScopedValueRollback quiet(m_filling, true);
+            if (field->isUndoAvailable())
+                field->undo();
+            field->selectAll();
+            field->insert(QStringLiteral("0"));
+        }
+        m_document.setValue(slot, column, 0);
+    };
     // A sign or separator before the first digit is a number on its way in:
     // the field keeps it, and the table 0 until the digits follow.
-    if (isNumberStart(QStringView(field->text()))) {
-        m_table.setValue(slot, column, 0);
-        return;
-    }
     // The file writes its numbers with a point, so users type them so too.
-    const auto value = parseFieldText(QStringView(field->text()));
-    // Resetting the text to "0" runs this check again, which stores the 0.
+    const auto value = isNumberStart(QStringView(field->text())) ? std::optional(0.0)
+                                                                   : parseFieldText(QStringView(field->text()));
     if (!value || std::abs(*value) > kGeneralBound) {
-        field->setText(QStringLiteral("0"));
+        resetToZero();
         return;
     }
-    m_table.setValue(slot, column, *value);
+    m_document.setValue(slot, column, *value);
     const Column &range = kColumns[size_t(column)];
     if (*value < range.min || *value > range.max)
-        field->setText(QStringLiteral("0"));
+        resetToZero();
 }
 
 void MainWindow::usePathBox()
 {
     // The box shows what was typed until it is used, and then what was used.
-    const QString path = usablePath(m_currentPath);
-    if (path != m_currentPath)
+    const QString path = usablePath(m_document.path());
+    if (path != m_document.path())
         m_path->setText(path);
 }
 
@@ -547,23 +622,32 @@ void MainWindow::showChosenPath(const QString &path)
 
 void MainWindow::reload()
 {
+    if (m_document.mayDiscardChanges(m_dialogs))
+        load();
+}
+
+void MainWindow::load()
+{
     usePathBox();
-    m_table.reset();
-    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_currentPath, *this, &m_facts);
-    // Saved back, a file read only in part would lose everything from the bad line on.
-    m_partialLoad = result.failed && result.failedLine > 0 ? PartialLoad{m_currentPath, result.failedLine}
-                                                           : PartialLoad{};
+    const ReadResult result = m_document.load(*this, &m_facts);
     // A load that stopped early stays visible, or the next save would cut the file short unnoticed.
-    setStatus(texts::countCaption(m_table.entryCount())
+    setStatus(texts::countCaption(m_document.table().entryCount())
               + (result.failed ? texts::readFailureSuffix(result.failedLine, result.error) : QString()));
+    // Nothing was read: the fields show no values that the table does not hold.
+    if (m_document.held() == Document::Held::Nothing) {
+        const QScopedValueRollback filling(m_filling, true);
+        for (QLineEdit *field : m_fields)
+            field->clear();
+    }
     checkWholeTable();
     Anzeige_aktual();
 }
 
 void MainWindow::checkWholeTable()
 {
-    const std::vector<Finding> findings = checkTable(m_table, m_facts.entries.empty() && m_facts.size == 0 ? nullptr : &m_facts);
-    m_nameModel.levels.assign(size_t(m_table.entryCount()), kNoFinding);
+    const ParticleTable &table = m_document.table();
+    const std::vector<Finding> findings = checkTable(table, m_facts.entries.empty() && m_facts.size == 0 ? nullptr : &m_facts);
+    m_nameModel.levels.assign(size_t(table.entryCount()), kNoFinding);
     m_fileFindings.clear();
     for (const Finding &f : findings) {
         if (f.slot >= 1)
@@ -585,6 +669,7 @@ void MainWindow::checkWholeTable()
 // place in the table shows that entry.
 void MainWindow::showFileFindings()
 {
+    const ParticleTable &table = m_document.table();
     if (!m_findingsWindow) {
         m_findingsWindow = new QListWidget;
         m_findingsWindow->setObjectName(QStringLiteral("Befunde"));
@@ -594,7 +679,7 @@ void MainWindow::showFileFindings()
         m_findingsWindow->resize(640, 320);
         connect(m_findingsWindow, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
             const int slot = item->data(Qt::UserRole).toInt();
-            if (slot < 1 || slot > m_table.entryCount())
+            if (slot < 1 || slot > m_document.table().entryCount())
                 return;
             m_names->setCurrentIndex(slot - 1);
             showSelectedEntry();
@@ -603,7 +688,7 @@ void MainWindow::showFileFindings()
     }
     m_findingsWindow->clear();
     for (const Finding &f : m_fileFindings) {
-        auto *item = new QListWidgetItem(levelIcon(levelOf(f)), findingPlace(m_table, f) + QStringLiteral(": ")
+        auto *item = new QListWidgetItem(levelIcon(levelOf(f)), findingPlace(table, f) + QStringLiteral(": ")
                                                                      + findingText(f), m_findingsWindow);
         item->setData(Qt::UserRole, f.slot);
         item->setData(Qt::AccessibleDescriptionRole, levelWord(levelOf(f)));
@@ -617,10 +702,11 @@ void MainWindow::showFileFindings()
 
 bool MainWindow::confirmSaveWithGameErrors()
 {
-    const std::vector<Finding> errors = saveErrors(m_table);
+    const ParticleTable &table = m_document.table();
+    const std::vector<Finding> errors = saveErrors(table);
     if (errors.empty())
         return true;
-    const QString first = findingPlace(m_table, errors.front()) + QStringLiteral(": ") + findingText(errors.front());
+    const QString first = findingPlace(table, errors.front()) + QStringLiteral(": ") + findingText(errors.front());
     const auto answer = m_dialogs.ask({texts::gameErrorSaveQuestion(first, int(errors.size()) - 1),
                                        texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
                                        Dialogs::Icon::Information, Dialogs::Answer::No});
@@ -629,39 +715,38 @@ bool MainWindow::confirmSaveWithGameErrors()
 
 QString MainWindow::currentFolder() const
 {
-    const QString path = usablePath(m_currentPath);
+    const QString path = usablePath(m_document.path());
     if (path.isEmpty())
         return QString();
     const QDir folder = QFileInfo(path).dir();
     return folder.exists() ? folder.absolutePath() : QString();
 }
 
-bool MainWindow::chooseFile(Dialogs::Accept accept, const QString &title)
+std::optional<QString> MainWindow::chooseFile(Dialogs::Accept accept, const QString &title)
 {
-    const std::optional<QString> name = m_dialogs.openFileName(kFileFilter, currentFolder(), accept, title);
-    if (!name)
-        return false;
-    showChosenPath(*name);
-    return true;
+    return m_dialogs.openFileName(kFileFilter, currentFolder(), accept, title);
 }
 
 void MainWindow::open()
 {
-    // Qt's open dialog is titled "Öffnen" already.
-    if (chooseFile(Dialogs::Accept::ExistingFile, QString()))
-        reload();
+    // Qt's open dialog is titled "Öffnen" already. Kept edits stay with the
+    // file they came from: the path changes only once they may go.
+    const std::optional<QString> name = chooseFile(Dialogs::Accept::ExistingFile, QString());
+    if (!name || !m_document.mayDiscardChanges(m_dialogs))
+        return;
+    showChosenPath(*name);
+    load();
 }
 
 void MainWindow::changePath()
 {
     // The loaded entries stay, so the next save writes them to the new path,
     // which may well name a file that does not exist yet.
-    if (!chooseFile(Dialogs::Accept::AnyName, QStringLiteral("Pfad ändern")))
+    const std::optional<QString> name = chooseFile(Dialogs::Accept::AnyName, QStringLiteral("Pfad ändern"));
+    if (!name)
         return;
-    // The entries now belong to the new file, which loses nothing by them.
-    if (!sameFile(m_partialLoad.path, m_currentPath))
-        m_partialLoad = {};
-    setStatus(texts::countCaption(m_table.entryCount()));
+    showChosenPath(*name);
+    setStatus(texts::countCaption(m_document.table().entryCount()));
     Anzeige_aktual();
 }
 
@@ -673,8 +758,7 @@ void MainWindow::save()
 bool MainWindow::saveToCurrentPath()
 {
     usePathBox();
-    if (!confirmSaveOverPartialFile() || !confirmSaveWithGameErrors()
-        || !Speichern_Befehl(m_table, m_currentPath, m_dialogs, *this))
+    if (!m_document.mayOverwrite(m_dialogs) || !confirmSaveWithGameErrors() || !m_document.save(m_dialogs, *this))
         return false;
     showSaved();
     return true;
@@ -682,28 +766,14 @@ bool MainWindow::saveToCurrentPath()
 
 // The caption of an earlier failure would tell that these edits are not saved
 // either. The file now holds the table in the layout the game reads: the raw
-// file's findings are gone.
+// file's findings are gone, and no value counts as changed.
 void MainWindow::showSaved()
 {
-    setStatus(texts::countCaption(m_table.entryCount()));
+    setStatus(texts::countCaption(m_document.table().entryCount()));
     m_facts = {};
     checkWholeTable();
     showFindings();
-}
-
-bool MainWindow::confirmSaveOverPartialFile()
-{
-    if (m_partialLoad.line == 0)
-        return true;
-    // Written anywhere else, the entries no longer stand for that file.
-    if (!sameFile(m_partialLoad.path, m_currentPath)) {
-        m_partialLoad = {};
-        return true;
-    }
-    const auto answer = m_dialogs.ask({texts::partialSaveQuestion(m_partialLoad.line),
-                                       texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
-                                       Dialogs::Icon::Information, Dialogs::Answer::No});
-    return answer == Dialogs::Answer::Yes;
+    showChangedEntries();
 }
 
 void MainWindow::saveAs()
@@ -713,7 +783,7 @@ void MainWindow::saveAs()
     if (!name)
         return;
     showChosenPath(*name);
-    if (confirmSaveOverPartialFile() && confirmSaveWithGameErrors() && speichern_(m_table, m_currentPath, *this))
+    if (m_document.mayOverwrite(m_dialogs) && confirmSaveWithGameErrors() && m_document.saveAs(*this))
         showSaved();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "document.h"
 #include "gamecheck.h"
 #include "particlefile.h"
 #include "particletable.h"
@@ -11,6 +12,7 @@
 #include <QStringListModel>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -21,14 +23,20 @@ namespace morvella {
 
 class InfoWindow;
 
-// The name list, with a mark at each entry that the game check finds fault with.
+// The name list, with a mark at each entry that the game check finds fault
+// with, and in bold each entry with changed values.
 class NameListModel : public QStringListModel
 {
 public:
-    using QStringListModel::QStringListModel;
+    explicit NameListModel(const Document &document) : m_document(document) {}
     QVariant data(const QModelIndex &index, int role) const override;
+    // The changed-value marks of list positions `first` to `last` are to be drawn again.
+    void changesShown(int first, int last);
     // Per row: -1 nothing found, else the highest Level.
     std::vector<signed char> levels;
+
+private:
+    const Document &m_document;
 };
 
 // The editor: the name list, the path box and the 40 value fields over one
@@ -47,8 +55,9 @@ public:
     // Refills the name list from the table and selects the first entry.
     void Anzeige_aktual();
 
-    const ParticleTable &table() const { return m_table; }
-    QString currentPath() const { return m_currentPath; }
+    const ParticleTable &table() const { return m_document.table(); }
+    QString currentPath() const { return m_document.path(); }
+    const Document &document() const { return m_document; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -59,13 +68,22 @@ private:
     void buildControls();
     void buildMenu();
 
+    // The slot that field edits go to: the selected entry, or slot 0.
+    int currentSlot() const;
     void showSelectedEntry();
     void fieldChanged(int column);
-    // Marks a field whose value, filled in from the table, lies outside its column's range.
+    // Notes whether a field's value, filled in from the table, lies outside its column's range.
     void markOutOfRange(int column, bool outside);
     // The game check's marks, tooltips and descriptions of the entry shown, and its mark in the list.
     void showFindings();
+    // Every mark of one field: red text outside its range, bold on a tint for
+    // a value changed since the file was read or saved, the game check's
+    // corner; and the tooltip and description that say so.
     void markField(int column, bool outside, const QStringList &findings, int level);
+    // The changed-value marks of the list, once changes were saved or dropped.
+    void showChangedEntries();
+    // The closed list shows whether the selected entry is changed.
+    void showSelectedEntryMark();
     // Runs the whole check after a load or a save; the raw file's findings
     // are kept for the "Befunde" window.
     void checkWholeTable();
@@ -73,15 +91,14 @@ private:
     // Asks before a save that would write what the game misreads.
     bool confirmSaveWithGameErrors();
 
-    // "Go": reads the file in the path box afresh.
+    // "Go": reads the file in the path box afresh, once the edits may go.
     void reload();
+    void load();
     void open();
     void changePath();
     void save();
     // "Speichern", also at the end; false when nothing was written.
     bool saveToCurrentPath();
-    // Asks before a save over the file that the table holds only part of.
-    bool confirmSaveOverPartialFile();
     void showSaved();
     void saveAs();
     void quit();
@@ -91,16 +108,14 @@ private:
 
     // Where the file dialogs start: the folder of the current path, if it exists.
     QString currentFolder() const;
-    bool chooseFile(Dialogs::Accept accept, const QString &title);
+    std::optional<QString> chooseFile(Dialogs::Accept accept, const QString &title);
     // Puts a path chosen in a dialog into the path box, as the system writes paths.
     void showChosenPath(const QString &path);
     // Tidies the path box before its path is read or written (see usablePath).
     void usePathBox();
 
     Dialogs &m_dialogs;
-    ParticleTable m_table;
-    Row m_rowBuffer{};
-    QString m_currentPath;
+    Document m_document;
     // The factor the layout is drawn at: below 1 on a screen too small for it.
     double m_scale = 1;
     bool m_quitting = false;
@@ -108,14 +123,6 @@ private:
     bool m_altAlone = false; // Alt is down, and no other key came since
     // While the fields are filled from the table, their changes are no edits.
     bool m_filling = false;
-
-    // The file whose last load stopped at `line`; line 0 when none did.
-    struct PartialLoad
-    {
-        QString path;
-        int line = 0;
-    };
-    PartialLoad m_partialLoad;
 
     // What the last load saw of the raw file; empty after a save, which writes the game's layout.
     FileFacts m_facts;
@@ -126,7 +133,7 @@ private:
     QString m_flagLegend;
 
     QComboBox *m_names = nullptr;
-    NameListModel m_nameModel;
+    NameListModel m_nameModel{m_document};
     QLineEdit *m_path = nullptr;
     std::array<QLineEdit *, kColumnCount> m_fields{};
     QPointer<InfoWindow> m_info;

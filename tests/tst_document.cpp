@@ -1,0 +1,338 @@
+#include "document.h"
+#include "fakedialogs.h"
+#include "particlefile.h"
+#include "texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace morvella;
+using Answer = Dialogs::Answer;
+
+Q_DECLARE_METATYPE(Dialogs::Answer)
+
+namespace {
+
+// Three entries; column 0 holds 10, 11, 12, column 1 20, 21, 22.
+const QByteArray kFull = "; particle types\r\nA 10 20\r\nB 11 21\r\nC 12 22\r\n";
+// Five entries, of which a template's placeholder on line 4 lets only two be read.
+const QByteArray kPartial = "; template\r\nA 1\r\nB 2\r\nC {RED} 3\r\nD 4\r\nE 5\r\n";
+
+} // namespace
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void editSequences_data();
+    void editSequences();
+    void discardQuestion_data();
+    void discardQuestion();
+    void manyEditsStaySparse();
+
+private:
+    QString file(const QString &name) const;
+    QByteArray readAll(const QString &name) const { return readPath(file(name)); }
+    static QByteArray readPath(const QString &path);
+    // The kind of each question asked: "backup", "partial N", "unread" or "discard N".
+    QStringList askedKinds() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeDialogs> m_dialogs;
+};
+
+QString TestDocument::file(const QString &name) const
+{
+    return m_dir->filePath(name);
+}
+
+QByteArray TestDocument::readPath(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList TestDocument::askedKinds() const
+{
+    QStringList kinds;
+    for (const Dialogs::Question &q : m_dialogs->asked) {
+        QString kind = q.text;
+        if (q.text == texts::backupQuestion())
+            kind = QStringLiteral("backup");
+        else if (q.text == texts::unreadSaveQuestion())
+            kind = QStringLiteral("unread");
+        for (int n = 0; n < 10; ++n) {
+            if (q.text == texts::partialSaveQuestion(n))
+                kind = QStringLiteral("partial %1").arg(n);
+            if (q.text == texts::discardQuestion(n))
+                kind = QStringLiteral("discard %1").arg(n);
+        }
+        kinds.append(kind);
+    }
+    return kinds;
+}
+
+void TestDocument::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_dialogs = std::make_unique<FakeDialogs>();
+    for (const auto &[name, bytes] : {std::pair{"particle.cfg", kFull}, std::pair{"partial.cfg", kPartial}}) {
+        for (const QString &path : {file(name), file(name) + ".orig"}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+    }
+}
+
+void TestDocument::cleanup()
+{
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+void TestDocument::editSequences_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<Answer>>("answers"); // to the questions, in turn
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("fileValue"); // what the file held at (1, 0), if it changed
+    QTest::addColumn<int>("changedEntries");
+    QTest::addColumn<QStringList>("intact"); // files that must hold their old bytes
+
+    // Steps: "open F" sets the path and loads; "path F" only sets the path;
+    // "edit S C V"; "save" is "Speichern", "saveas" "Speichern unter" to the
+    // path set; "remove F" deletes a file. F is a file in the test's folder.
+    using L = QStringList;
+    using A = QList<Answer>;
+    const L both = {"particle.cfg", "partial.cfg"};
+    const L full = {"particle.cfg"};
+    const L part = {"partial.cfg"};
+
+    QTest::newRow("edit") << L{"open particle.cfg", "edit 1 0 42"} << A{} << L{} << "10" << 1 << both;
+    QTest::newRow("edit back") << L{"open particle.cfg", "edit 1 0 42", "edit 1 0 10"} << A{} << L{} << "" << 0
+                               << both;
+    QTest::newRow("edit twice keeps what the file holds")
+        << L{"open particle.cfg", "edit 1 0 42", "edit 1 0 43"} << A{} << L{} << "10" << 1 << both;
+    QTest::newRow("one of two values back")
+        << L{"open particle.cfg", "edit 1 0 42", "edit 1 1 7", "edit 1 0 10"} << A{} << L{} << "" << 1 << both;
+    QTest::newRow("two entries") << L{"open particle.cfg", "edit 1 0 42", "edit 3 1 7"} << A{} << L{} << "10" << 2
+                                 << both;
+    QTest::newRow("the same value is no change") << L{"open particle.cfg", "edit 2 1 21"} << A{} << L{} << "" << 0
+                                                 << both;
+    QTest::newRow("slot 0 is no entry") << L{"edit 0 0 42", "open particle.cfg", "edit 0 1 7"} << A{} << L{} << ""
+                                        << 0 << both;
+    QTest::newRow("save") << L{"open particle.cfg", "edit 1 0 42", "save"} << A{} << L{} << "" << 0 << part;
+    QTest::newRow("edit after a save counts from the saved value")
+        << L{"open particle.cfg", "edit 1 0 42", "save", "edit 1 0 10"} << A{} << L{} << "42" << 1 << part;
+    QTest::newRow("failed save") << L{"open particle.cfg", "edit 1 0 42", "path no-folder/particle.cfg", "save"}
+                                 << A{} << L{} << "10" << 1 << both;
+    QTest::newRow("failed save as") << L{"open particle.cfg", "edit 1 0 42", "path no-folder/x.cfg", "saveas"}
+                                    << A{} << L{} << "10" << 1 << both;
+    QTest::newRow("save as elsewhere") << L{"open particle.cfg", "edit 1 0 42", "path copy.cfg", "saveas"} << A{}
+                                       << L{} << "" << 0 << both;
+    QTest::newRow("load") << L{"open particle.cfg", "edit 1 0 42", "open particle.cfg"} << A{} << L{} << "" << 0
+                          << both;
+    QTest::newRow("failed load") << L{"open particle.cfg", "edit 1 0 42", "open missing.cfg"} << A{} << L{} << ""
+                                 << 0 << both;
+
+    // The table holds only part of partial.cfg: a save over it asks, and Nein writes nothing.
+    QTest::newRow("partial load, Nein") << L{"open partial.cfg", "save"} << A{Answer::No} << L{"partial 4"} << ""
+                                        << 0 << both;
+    QTest::newRow("partial load, Escape") << L{"open partial.cfg", "save"} << A{Answer::Cancel} << L{"partial 4"}
+                                          << "" << 0 << both;
+    QTest::newRow("partial load, Ja, and it asks again")
+        << L{"open partial.cfg", "save", "save"} << A{Answer::Yes, Answer::No} << L{"partial 4", "partial 4"} << ""
+        << 0 << full;
+    QTest::newRow("partial load, edits kept by Nein")
+        << L{"open partial.cfg", "edit 1 0 42", "save"} << A{Answer::No} << L{"partial 4"} << "1" << 1 << both;
+    QTest::newRow("partial load, Speichern unter onto it")
+        << L{"open partial.cfg", "path copy.cfg", "path partial.cfg", "saveas"} << A{Answer::No} << L{"partial 4"}
+        << "" << 0 << both;
+    QTest::newRow("partial load, path away and back")
+        << L{"open partial.cfg", "path new.cfg", "path partial.cfg", "save"} << A{Answer::No} << L{"partial 4"} << ""
+        << 0 << both;
+    QTest::newRow("partial load, saved elsewhere and back")
+        << L{"open partial.cfg", "path copy.cfg", "saveas", "path partial.cfg", "save"} << A{Answer::No}
+        << L{"partial 4"} << "" << 0 << both;
+    QTest::newRow("partial load, the same file by another name")
+        << L{"open partial.cfg", "path ./partial.cfg", "save"} << A{Answer::No} << L{"partial 4"} << "" << 0 << both;
+    QTest::newRow("partial load, another file asks nothing")
+        << L{"open partial.cfg", "path particle.cfg", "save"} << A{} << L{} << "" << 0 << part;
+    QTest::newRow("partial load, file gone since") << L{"open partial.cfg", "remove partial.cfg", "save"} << A{}
+                                                   << L{} << "" << 0 << full;
+    QTest::newRow("partial load, then a good load")
+        << L{"open partial.cfg", "open particle.cfg", "path partial.cfg", "save"} << A{} << L{} << "" << 0 << full;
+
+    // No file read: the table is empty, and would empty any file it is saved over.
+    QTest::newRow("nothing loaded yet") << L{"path particle.cfg", "save"} << A{Answer::No} << L{"unread"} << "" << 0
+                                        << both;
+    QTest::newRow("mistyped path, then the right one")
+        << L{"open particle.cfg", "open particle.cgf", "path particle.cfg", "save"} << A{Answer::No} << L{"unread"}
+        << "" << 0 << both;
+    QTest::newRow("mistyped path, Speichern unter onto the file")
+        << L{"open particle.cfg", "open particle.cgf", "path particle.cfg", "saveas"} << A{Answer::No}
+        << L{"unread"} << "" << 0 << both;
+    QTest::newRow("mistyped path, a new name loses nothing")
+        << L{"open particle.cfg", "open particle.cgf", "saveas"} << A{} << L{} << "" << 0 << both;
+    QTest::newRow("a folder is no file to read")
+        << L{"open particle.cfg", "open .", "path particle.cfg", "save"} << A{Answer::No} << L{"unread"} << "" << 0
+        << both;
+    QTest::newRow("unread, Ja writes the empty table")
+        << L{"open missing.cfg", "path particle.cfg", "save"} << A{Answer::Yes} << L{"unread"} << "" << 0 << part;
+    QTest::newRow("unread, ended by a good load")
+        << L{"open missing.cfg", "open partial.cfg", "open particle.cfg", "save"} << A{} << L{} << "" << 0 << part;
+}
+
+void TestDocument::editSequences()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, fileValue);
+    QFETCH(int, changedEntries);
+    QFETCH(QStringList, intact);
+
+    Document document;
+    StatusText status;
+    m_dialogs->answers = answers;
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        const QString &command = words[0];
+        if (command == QLatin1String("open")) {
+            document.setPath(file(words[1]));
+            document.load(status);
+        } else if (command == QLatin1String("path")) {
+            document.setPath(file(words[1]));
+        } else if (command == QLatin1String("edit")) {
+            document.setValue(words[1].toInt(), words[2].toInt(), words[3].toDouble());
+        } else if (command == QLatin1String("save")) {
+            const QByteArray before = readPath(document.path());
+            const bool saved = document.mayOverwrite(*m_dialogs) && document.save(*m_dialogs, status);
+            // Saved means written: the file holds the table; otherwise it is as it was.
+            QCOMPARE(readPath(document.path()), saved ? particleText(document.table()) : before);
+        } else if (command == QLatin1String("saveas")) {
+            if (document.mayOverwrite(*m_dialogs))
+                document.saveAs(status);
+        } else if (command == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(file(words[1])));
+        } else {
+            QFAIL(qPrintable(step));
+        }
+    }
+
+    QCOMPARE(askedKinds(), asked);
+    QVERIFY(m_dialogs->answers.isEmpty());
+    // Every question whose Ja destroys something has Nein as its default.
+    for (const Dialogs::Question &q : m_dialogs->asked)
+        QVERIFY(q.text == texts::backupQuestion() || q.defaultAnswer == Answer::No);
+    const std::optional<double> held = document.fileValue(1, 0);
+    QCOMPARE(held ? QString::number(*held) : QString(), fileValue);
+    QCOMPARE(document.changedEntryCount(), changedEntries);
+    QCOMPARE(document.isModified(), changedEntries > 0);
+    for (int slot = 1; slot <= document.table().entryCount(); ++slot) {
+        bool changed = false;
+        for (int column = 0; column < kColumnCount; ++column)
+            changed = changed || document.fileValue(slot, column).has_value();
+        QCOMPARE(document.entryChanged(slot), changed);
+    }
+    for (const QString &name : intact)
+        QCOMPARE(readAll(name), name == QLatin1String("particle.cfg") ? kFull : kPartial);
+}
+
+void TestDocument::discardQuestion_data()
+{
+    QTest::addColumn<int>("entries"); // edited before the question
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("mayGo");
+
+    QTest::newRow("no edits: nothing asked") << 0 << Answer::Yes << true;
+    QTest::newRow("1 entry, Ja") << 1 << Answer::Yes << true;
+    QTest::newRow("3 entries, Ja") << 3 << Answer::Yes << true;
+    QTest::newRow("Nein") << 2 << Answer::No << false;
+    QTest::newRow("Escape") << 2 << Answer::Cancel << false;
+}
+
+void TestDocument::discardQuestion()
+{
+    QFETCH(int, entries);
+    QFETCH(Answer, answer);
+    QFETCH(bool, mayGo);
+
+    Document document;
+    StatusText status;
+    document.setPath(file("particle.cfg"));
+    document.load(status);
+    for (int slot = 1; slot <= entries; ++slot)
+        document.setValue(slot, 5, 99);
+    m_dialogs->answers = {answer};
+    QCOMPARE(document.mayDiscardChanges(*m_dialogs), mayGo);
+    QCOMPARE(askedKinds(), entries ? QStringList{QStringLiteral("discard %1").arg(entries)} : QStringList{});
+    if (entries) {
+        const Dialogs::Question &q = m_dialogs->asked.first();
+        QCOMPARE(q.text, entries == 1 ? QStringLiteral("Die Änderungen an 1 Eintrag gehen verloren. Trotzdem laden ?")
+                                      : QStringLiteral("Die Änderungen an %1 Einträgen gehen verloren. Trotzdem laden ?")
+                                            .arg(entries));
+        QCOMPARE(q.title, QStringLiteral("Achtung"));
+        QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
+    }
+    // Asking drops nothing; only the load that follows does.
+    QCOMPARE(document.changedEntryCount(), entries);
+}
+
+// A game-sized file edited all over: every value back and forth, and only what
+// differs at the end is kept.
+void TestDocument::manyEditsStaySparse()
+{
+    QByteArray text = "; a file of the game's size\r\n";
+    for (int entry = 1; entry <= 90; ++entry) {
+        text += "TYPE_" + QByteArray::number(entry);
+        for (int column = 0; column < kColumnCount; ++column)
+            text += '\t' + QByteArray::number((entry + column) % 200) + (column % 3 == 1 ? ".5" : "");
+        text += "\r\n";
+    }
+    QVERIFY(text.size() > 10'000 && text.size() < 30'000);
+    QFile f(file("game.cfg"));
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+    f.close();
+
+    Document document;
+    StatusText status;
+    document.setPath(file("game.cfg"));
+    QVERIFY(!document.load(status).failed);
+    QCOMPARE(document.table().entryCount(), 90);
+    for (int slot = 1; slot <= 90; ++slot)
+        for (int column = 0; column < kColumnCount; ++column) {
+            const double old = document.table().value(slot, column);
+            document.setValue(slot, column, old + 1);
+            document.setValue(slot, column, old + 2);
+            // Every seventh value back where it was.
+            if ((slot * kColumnCount + column) % 7 == 0)
+                document.setValue(slot, column, old);
+        }
+    QCOMPARE(document.changedEntryCount(), 90);
+    for (int slot = 1; slot <= 90; ++slot)
+        for (int column = 0; column < kColumnCount; ++column) {
+            const std::optional<double> held = document.fileValue(slot, column);
+            QCOMPARE(held.has_value(), (slot * kColumnCount + column) % 7 != 0);
+            if (held)
+                QCOMPARE(*held + 2, document.table().value(slot, column));
+        }
+    m_dialogs->answers = {Answer::No};
+    QVERIFY(document.mayOverwrite(*m_dialogs) && document.save(*m_dialogs, status));
+    QVERIFY(!document.isModified());
+    ParticleTable saved;
+    Row rowBuffer{};
+    QVERIFY(!readParticleText(saved, rowBuffer, readAll("game.cfg")).failed);
+    QCOMPARE(saved.value(90, 39), document.table().value(90, 39));
+}
+
+QTEST_GUILESS_MAIN(TestDocument)
+#include "tst_document.moc"

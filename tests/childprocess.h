@@ -9,7 +9,9 @@
 // process; a disk that is full for real is a small tmpfs. Windows has neither
 // fork() nor setuid() nor setrlimit(), so there these checks are skipped: each
 // of them begins with SKIP_WITHOUT_CHILD_PROCESSES(). A small disk is asked
-// for with SmallDisk::canMount().
+// for with SmallDisk::canMount(). FileSizeLimit (this process's own limit) and
+// FifoWatchdog (a reader kept from waiting for ever on a FIFO) exist on POSIX
+// systems only, as limits and FIFOs do.
 #ifdef Q_OS_WIN
 
 #include <QTemporaryDir>
@@ -53,8 +55,14 @@ private:
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -183,6 +191,78 @@ private:
     QByteArray m_folder;
     bool m_mounted = false;
     QString m_error;
+};
+
+// Lowers this process's file size limit, so that a write past it fails with
+// EFBIG as on a full disk, for as long as it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qsizetype bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = rlim_t(bytes);
+        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+// Should a reader still wait for a writer of `fifo`, opens it for writing after
+// one second, so that the test fails instead of hanging.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(const QString &fifo) : m_fifo(QFile::encodeName(fifo))
+    {
+        m_thread = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            if (m_stop.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopped; }))
+                return;
+            m_fired = true;
+            const int fd = ::open(m_fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+    }
+    ~FifoWatchdog() { stop(); }
+    FifoWatchdog(const FifoWatchdog &) = delete;
+    FifoWatchdog &operator=(const FifoWatchdog &) = delete;
+
+    // True when the reader had to be let go.
+    bool stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_stop.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_fired;
+    }
+
+private:
+    QByteArray m_fifo;
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_stopped = false;
+    bool m_fired = false;
+    std::thread m_thread;
 };
 
 #endif

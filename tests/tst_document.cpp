@@ -1,6 +1,7 @@
 #include "document.h"
 #include "fakedialogs.h"
 #include "particlefile.h"
+#include "testfiles.h"
 #include "texts.h"
 
 #include <QDir>
@@ -40,8 +41,7 @@ private slots:
 
 private:
     QString file(const QString &name) const;
-    QByteArray readAll(const QString &name) const { return readPath(file(name)); }
-    static QByteArray readPath(const QString &path);
+    QByteArray readAll(const QString &name) const { return ::readAll(file(name)); }
     // The kind of each question asked: "backup", "partial N", "unread" or "discard N".
     QStringList askedKinds() const;
 
@@ -52,12 +52,6 @@ private:
 QString TestDocument::file(const QString &name) const
 {
     return m_dir->filePath(name);
-}
-
-QByteArray TestDocument::readPath(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 QStringList TestDocument::askedKinds() const
@@ -214,10 +208,10 @@ void TestDocument::editSequences()
         } else if (command == QLatin1String("edit")) {
             document.setValue(words[1].toInt(), words[2].toInt(), words[3].toDouble());
         } else if (command == QLatin1String("save")) {
-            const QByteArray before = readPath(document.path());
+            const QByteArray before = ::readAll(document.path());
             const bool saved = document.mayOverwrite(*m_dialogs) && document.save(*m_dialogs, status);
             // Saved means written: the file holds the table; otherwise it is as it was.
-            QCOMPARE(readPath(document.path()), saved ? particleText(document.table()) : before);
+            QCOMPARE(::readAll(document.path()), saved ? particleText(document.table()) : before);
         } else if (command == QLatin1String("saveas")) {
             if (document.mayOverwrite(*m_dialogs))
                 document.saveAs(status);

@@ -2,6 +2,7 @@
 #include "fakedialogs.h"
 #include "particlefile.h"
 #include "saveprotocol.h"
+#include "testfiles.h"
 #include "texts.h"
 
 #include <QCoreApplication>
@@ -73,18 +74,6 @@ QByteArray backupOf(const QByteArray &file)
 }
 
 const QByteArray kOldBackup = "; the backup of an earlier save\r\nOLD_FX 1 2 3\r\n";
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList files(const QTemporaryDir &dir)
 {

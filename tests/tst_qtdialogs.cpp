@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 #include "qtdialogs.h"
+#include "testfiles.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -131,12 +132,6 @@ void typeIntoFileDialog(Editor &editor, FileDialogSeen &seen, const QString &nam
             QTest::keyClick(edit, Qt::Key_Escape);
         }
     }, editor.window.get());
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "fakedialogs.h"
 #include "particlefile.h"
 #include "saveprotocol.h"
+#include "testfiles.h"
 #include "texts.h"
 #include "childprocess.h"
 
@@ -58,8 +59,7 @@ static const QByteArray kOld = "; my comments\r\nOLD_SMOKE 1 2 3\r\n";
 
 QByteArray TestSaveProtocol::readAll(const QString &name) const
 {
-    QFile file(m_dir->filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return ::readAll(m_dir->filePath(name));
 }
 
 void TestSaveProtocol::write(const QString &name, const QByteArray &bytes) const

@@ -1,6 +1,7 @@
 #include "fakedialogs.h"
 #include "mainwindow.h"
 #include "particlefile.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,12 +28,6 @@ namespace {
 
 constexpr int kCycles = 1000;
 constexpr int kEntries = 30;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // A file as a player keeps it: comments, LF line ends, short and full lines.
 QByteArray playerFile()

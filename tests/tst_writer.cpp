@@ -1,5 +1,6 @@
 #include "numberforms.h"
 #include "particlefile.h"
+#include "testfiles.h"
 #include "texts.h"
 #include "childprocess.h"
 
@@ -43,18 +44,6 @@ private slots:
 static const QByteArray kHeader = ";  Erstellt mit Morvella V1.1\r\n;\r\n;        visit me : "
                                   + QByteArray(texts::kWebAddress) + "\r\n";
 static const QByteArray kTrailer = ";\r\n;the end\r\n";
-
-static QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-static bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 void TestWriter::emptyTable()
 {

@@ -1,0 +1,1205 @@
+#include "childprocess.h"
+#include "columns.h"
+#include "particlefile.h"
+#include "qtdialogs.h"
+#include "testfiles.h"
+#include "texts.h"
+#include "windowharness.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace morvella;
+using Answer = Dialogs::Answer;
+
+// The commands and their questions: Go, Öffnen, Speichern, Speichern unter,
+// Pfad ändern and Beenden; the close, guard, load and game-error questions,
+// failed saves, the findings window and pasted paths.
+class TestCommands : public WindowHarness
+{
+    Q_OBJECT
+
+private slots:
+    void goWithTheHintText();
+    void goWithATypedPath();
+    void failedLoadStaysVisible();
+    void saveAfterAPartialLoad_data();
+    void saveAfterAPartialLoad();
+    void partialLoadGuardEnds_data();
+    void partialLoadGuardEnds();
+    void partialSaveInARealMessageBox_data();
+    void partialSaveInARealMessageBox();
+    void open();
+    void cancelledDialogsChangeNothing_data();
+    void cancelledDialogsChangeNothing();
+    void changePathThenSave();
+    void saveAs();
+    void quitWithoutQuestion();
+    void closeAsksToSave_data();
+    void closeAsksToSave();
+    void failedSaveOnCloseKeepsTheWindow();
+    void fileFilter();
+    void fileDialogsStartInTheFileFolder_data();
+    void fileDialogsStartInTheFileFolder();
+    void onlyOpenNeedsAnExistingFile();
+    void unansweredCloseQuestionKeepsTheWindow();
+    void failedSaveKeepsTheFile_data();
+    void failedSaveKeepsTheFile();
+    void goWithWhatIsNoFile_data();
+    void goWithWhatIsNoFile();
+    void saveAsksBeforeAGameError_data();
+    void saveAsksBeforeAGameError();
+    void gameErrorQuestionInARealMessageBox();
+    void fileFindingsWindow();
+    void pastedPaths_data();
+    void pastedPaths();
+    void chosenPathsShowTheSystemsSeparators();
+    void dialogsSayWhatTheyDo();
+    void loadAsksBeforeDroppingEdits_data();
+    void loadAsksBeforeDroppingEdits();
+    void discardQuestionInARealMessageBox_data();
+    void discardQuestionInARealMessageBox();
+    void saveOverWhatWasNotRead_data();
+    void saveOverWhatWasNotRead();
+    void saveOverAnUnreadableFile();
+    void twoReturnsAtTheCloseQuestion();
+};
+
+// Five entries, of which a template's placeholder on line 4 lets only two be read.
+static const QByteArray kPartialFile = "; template\r\nA 1\r\nB 2\r\nC {RED} 3\r\nD 4\r\nE 5\r\n";
+
+void TestCommands::saveAfterAPartialLoad_data()
+{
+    QTest::addColumn<QString>("command"); // "speichern", or "close" for the question at the end
+    QTest::addColumn<Answer>("answer");
+
+    QTest::newRow("Speichern, Nein") << "speichern" << Answer::No;
+    QTest::newRow("Speichern, Ja") << "speichern" << Answer::Yes;
+    QTest::newRow("closing, Nein") << "close" << Answer::No;
+    QTest::newRow("closing, Ja") << "close" << Answer::Yes;
+}
+
+void TestCommands::saveAfterAPartialLoad()
+{
+    QFETCH(QString, command);
+    QFETCH(Answer, answer);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, kPartialFile));
+    QVERIFY(writeFile(path + ".orig", kPartialFile)); // no backup question in between
+    load(path);
+    QCOMPARE(m_window->windowTitle(),
+             QStringLiteral("Morvella V1.1   2 Einträge gefunden  Fehler beim Öffnen der Datei (Zeile 4)"));
+
+    const bool closing = command == QLatin1String("close");
+    for (int round = 0; round < 2; ++round) {
+        m_dialogs->asked.clear();
+        m_dialogs->answers = closing ? QList<Answer>{Answer::Yes, answer} : QList<Answer>{answer};
+        if (closing)
+            QCOMPARE(m_window->close(), answer == Answer::Yes);
+        else
+            action("speichern")->trigger();
+
+        QCOMPARE(m_dialogs->asked.size(), closing ? 2 : 1);
+        const Dialogs::Question &q = m_dialogs->asked.last();
+        QCOMPARE(q.text, QStringLiteral("Die Datei wurde nur bis Zeile 4 gelesen. Beim Speichern gehen alle Einträge "
+                                        "ab dieser Zeile verloren. Trotzdem speichern ?"));
+        QCOMPARE(q.title, QStringLiteral("Achtung"));
+        QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
+        QCOMPARE(q.icon, Dialogs::Icon::Information);
+        QCOMPARE(readAll(path), answer == Answer::Yes ? particleText(m_window->table()) : kPartialFile);
+        if (closing)
+            break;
+        // Saving again asks again: the table still holds only part of the file.
+    }
+    QCOMPARE(m_window->isVisible(), !(closing && answer == Answer::Yes));
+}
+
+void TestCommands::partialLoadGuardEnds_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("asks"); // whether saving to the partly read file asks afterwards
+
+    // Only a load that succeeds ends the question: saving elsewhere leaves
+    // the table as it was, just as short of the file's entries.
+    QTest::newRow("a successful load") << "load" << false;
+    QTest::newRow("Speichern unter elsewhere") << "saveas" << true;
+    QTest::newRow("Pfad ändern to a new name") << "change" << true;
+    QTest::newRow("Pfad ändern to the same file") << "change to same" << true;
+    QTest::newRow("Speichern to a typed path") << "save typed" << true;
+    QTest::newRow("a load that fails again") << "load partial" << true;
+}
+
+void TestCommands::partialLoadGuardEnds()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, asks);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, kPartialFile));
+    QVERIFY(writeFile(path + ".orig", kPartialFile));
+    const QString other = m_dir->filePath("other.cfg");
+    QVERIFY(writeFile(other + ".orig", QByteArray()));
+    load(path);
+
+    if (step == QLatin1String("load")) {
+        QVERIFY(writeFile(other, "GOOD 1\r\n"));
+        load(other);
+    } else if (step == QLatin1String("load partial")) {
+        load(path);
+    } else if (step == QLatin1String("saveas")) {
+        m_dialogs->fileNames = {other};
+        action("saveas")->trigger();
+        QVERIFY(QFile::exists(other));
+    } else if (step == QLatin1String("change")) {
+        m_dialogs->fileNames = {other};
+        action("change")->trigger();
+    } else if (step == QLatin1String("change to same")) {
+        m_dialogs->fileNames = {QDir(m_dir->path()).filePath("./particle.cfg")};
+        action("change")->trigger();
+    } else if (step == QLatin1String("save typed")) {
+        child<QLineEdit>("Pfad")->setText(other);
+        action("speichern")->trigger();
+        QVERIFY(QFile::exists(other));
+    }
+    QVERIFY(m_dialogs->asked.isEmpty());
+
+    // Back to the partly read file: does saving over it ask?
+    child<QLineEdit>("Pfad")->setText(path);
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+    QCOMPARE(m_dialogs->asked.size(), asks ? 1 : 0);
+    QCOMPARE(readAll(path) == kPartialFile, asks);
+}
+
+// The question in a real message box, answered with a click on its button.
+void TestCommands::partialSaveInARealMessageBox_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::newRow("Nein") << "Nein";
+    QTest::newRow("Ja") << "Ja";
+    // A reflexive Return must not cut the file: Nein is the default.
+    QTest::newRow("Return") << "Return";
+}
+
+void TestCommands::partialSaveInARealMessageBox()
+{
+    QFETCH(QString, press);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, kPartialFile));
+    QVERIFY(writeFile(path + ".orig", kPartialFile));
+    QtDialogs dialogs;
+    MainWindow window(dialogs);
+    dialogs.setParent(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *box = window.findChild<QLineEdit *>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    QTest::mouseClick(window.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+
+    QString title, text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    // A timer of this test's own, so that it cannot fire after the test if no box came up.
+    QTimer answering;
+    answering.setSingleShot(true);
+    connect(&answering, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        title = shown->windowTitle();
+        text = shown->text();
+        icon = shown->icon();
+        QAbstractButton *chosen = nullptr;
+        for (QAbstractButton *button : shown->buttons()) {
+            buttons.append(button->text());
+            if (button->text() == press)
+                chosen = button;
+        }
+        if (chosen)
+            QTest::mouseClick(chosen, Qt::LeftButton);
+        else
+            QTest::keyClick(shown, press == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    answering.start(0);
+    window.findChild<QAction *>("speichern")->trigger();
+
+    QCOMPARE(title, QStringLiteral("Achtung"));
+    QCOMPARE(text, texts::partialSaveQuestion(4));
+    QCOMPARE(icon, QMessageBox::Information);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
+    QCOMPARE(readAll(path), press == QLatin1String("Ja") ? particleText(window.table()) : kPartialFile);
+}
+
+void TestCommands::goWithTheHintText()
+{
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QCOMPARE(m_window->currentPath(), QString()); // the hint is not a path until the box changes
+    QCOMPARE(m_window->windowTitle(),
+             QStringLiteral("Morvella V1.1   0 Einträge gefunden  Fehler beim Öffnen der Datei (kein Dateiname)"));
+    QCOMPARE(child<QComboBox>("Nameindex")->count(), 0);
+}
+
+void TestCommands::goWithATypedPath()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    load(path);
+    QCOMPARE(m_window->currentPath(), path);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+    QCOMPARE(m_window->table().entryCount(), 2);
+    QCOMPARE(field(1)->text(), QStringLiteral("128"));
+
+    // Go again reads the file afresh instead of appending.
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QCOMPARE(m_window->table().entryCount(), 2);
+}
+
+void TestCommands::failedLoadStaysVisible()
+{
+    QByteArray text = "; twelve good entries, then a bad one\r\n";
+    for (int k = 1; k <= 12; ++k)
+        text += "FX" + QByteArray::number(k) + " 1 2 3\r\n";
+    text += "BROKEN 1 x2 3\r\nNEVER 4\r\n";
+    const QString path = m_dir->filePath("particle.cfg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+
+    load(path);
+    QCOMPARE(m_window->windowTitle(),
+             QStringLiteral("Morvella V1.1   12 Einträge gefunden  Fehler beim Öffnen der Datei (Zeile 14)"));
+    QCOMPARE(child<QComboBox>("Nameindex")->count(), 12);
+
+    load(copyFixture("two_entries.cfg"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+}
+
+void TestCommands::open()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    m_dialogs->fileNames = {path};
+    action("open")->trigger();
+
+    QCOMPARE(m_dialogs->fileRequests.size(), 1);
+    QVERIFY(!m_dialogs->fileRequests.first().save);
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(m_window->currentPath(), QDir::toNativeSeparators(path));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+    QCOMPARE(field(1)->text(), QStringLiteral("128"));
+}
+
+void TestCommands::cancelledDialogsChangeNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Öffnen") << "open";
+    QTest::newRow("Pfad ändern") << "change";
+    QTest::newRow("Speichern unter") << "saveas";
+}
+
+void TestCommands::cancelledDialogsChangeNothing()
+{
+    QFETCH(QString, command);
+    const QString path = copyFixture("two_entries.cfg");
+    const QByteArray before = readAll(path);
+    load(path);
+    field(8)->selectAll();
+    QTest::keyClicks(field(8), "3");
+    const QString caption = m_window->windowTitle();
+
+    m_dialogs->fileNames = {std::nullopt};
+    action(qPrintable(command))->trigger();
+
+    QCOMPARE(m_dialogs->fileRequests.size(), 1);
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), path);
+    QCOMPARE(m_window->currentPath(), path);
+    QCOMPARE(m_window->windowTitle(), caption);
+    QCOMPARE(m_window->table().entryCount(), 2);
+    QCOMPARE(m_window->table().value(1, 8), 3.0);
+    QCOMPARE(field(8)->text(), QStringLiteral("3"));
+    QCOMPARE(readAll(path), before);
+    QVERIFY(m_dialogs->asked.isEmpty());
+}
+
+void TestCommands::changePathThenSave()
+{
+    load(copyFixture("two_entries.cfg"));
+    child<QComboBox>("Nameindex")->setCurrentIndex(1);
+    const QString newPath = m_dir->filePath("new.cfg");
+    m_dialogs->fileNames = {newPath};
+    action("change")->trigger();
+
+    QVERIFY(!m_dialogs->fileRequests.first().save);
+    QCOMPARE(m_window->currentPath(), QDir::toNativeSeparators(newPath));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+    QCOMPARE(child<QComboBox>("Nameindex")->currentIndex(), 0); // the first entry is shown again
+    QCOMPARE(field(1)->text(), QStringLiteral("128"));
+    QVERIFY(!QFile::exists(newPath));
+
+    // A new file has nothing to back up: "Speichern" asks nothing and writes it.
+    action("speichern")->trigger();
+    QVERIFY(m_dialogs->asked.isEmpty());
+    QCOMPARE(readAll(newPath), particleText(m_window->table()));
+    QVERIFY(readAll(newPath).contains("\r\nSECOND_FX\t"));
+    QVERIFY(!QFile::exists(newPath + ".orig"));
+}
+
+void TestCommands::saveAs()
+{
+    load(copyFixture("two_entries.cfg"));
+    const QString target = m_dir->filePath("copy.cfg");
+    m_dialogs->fileNames = {target};
+    action("saveas")->trigger();
+
+    QCOMPARE(m_dialogs->fileRequests.size(), 1);
+    QVERIFY(m_dialogs->fileRequests.first().save);
+    // Loaded through the path box, with no "Öffnen" before: the filters are offered all the same.
+    QCOMPARE(m_dialogs->fileRequests.first().filter, QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)"));
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), QDir::toNativeSeparators(target));
+    QCOMPARE(readAll(target), particleText(m_window->table()));
+    QVERIFY(m_dialogs->asked.isEmpty()); // no backup question
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+
+    // A failed write says so in the title, with its reason; the next good one ends it.
+    m_dialogs->fileNames = {m_dir->path()};
+    action("saveas")->trigger();
+    QCOMPARE(m_window->windowTitle(),
+             QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (keine gewöhnliche Datei)"));
+    m_dialogs->fileNames = {target};
+    action("saveas")->trigger();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+}
+
+void TestCommands::quitWithoutQuestion()
+{
+    action("end")->trigger();
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_dialogs->asked.isEmpty());
+}
+
+void TestCommands::closeAsksToSave_data()
+{
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("backup");
+
+    QTest::newRow("no") << QList<Answer>{Answer::No} << false << false;
+    QTest::newRow("yes, with a backup") << QList<Answer>{Answer::Yes, Answer::Yes} << true << true;
+    QTest::newRow("yes, without a backup") << QList<Answer>{Answer::Yes, Answer::No} << true << false;
+}
+
+void TestCommands::closeAsksToSave()
+{
+    QFETCH(QList<Answer>, answers);
+    QFETCH(bool, written);
+    QFETCH(bool, backup);
+
+    const QString path = copyFixture("two_entries.cfg");
+    const QByteArray before = readAll(path);
+    load(path);
+    m_dialogs->answers = answers;
+    QVERIFY(m_window->close());
+
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_dialogs->asked.size(), answers.size());
+    const Dialogs::Question &q = m_dialogs->asked.first();
+    QCOMPARE(q.text, QStringLiteral("Möchten Sie alle Änderungen speichern ?"));
+    QCOMPARE(q.title, QStringLiteral(" Speichern"));
+    QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
+    QCOMPARE(q.icon, Dialogs::Icon::Question);
+    QCOMPARE(readAll(path), written ? particleText(m_window->table()) : before);
+    QCOMPARE(QFile::exists(path + ".orig"), backup);
+    if (backup)
+        QCOMPARE(readAll(path + ".orig"), before);
+}
+
+void TestCommands::failedSaveOnCloseKeepsTheWindow()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    load(path);
+    m_dialogs->fileNames = {m_dir->filePath("missing-folder/particle.cfg")};
+    action("change")->trigger();
+    m_dialogs->answers = {Answer::Yes};
+    QVERIFY(!m_window->close());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption(FileError::FolderMissing));
+
+    // Cancelling the backup question after Yes also keeps the edits on screen.
+    m_dialogs->fileNames = {path};
+    action("change")->trigger();
+    m_dialogs->answers = {Answer::Yes, Answer::Cancel};
+    QVERIFY(!m_window->close());
+    QVERIFY(m_window->isVisible());
+}
+
+void TestCommands::fileFilter()
+{
+    m_dialogs->fileNames = {std::nullopt};
+    action("open")->trigger();
+    const QString filter = m_dialogs->fileRequests.value(0).filter;
+    QCOMPARE(filter, QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)"));
+
+    // "Alle Dateien" takes every file, with or without a dot.
+    const QString all = filter.section(QStringLiteral(";;"), 2).section(QLatin1Char('('), 1).chopped(1);
+    const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(all));
+    for (const char *name : {"particle.cfg", "README", "particle.cfg.orig", ".hidden"})
+        QVERIFY2(pattern.match(QString::fromLatin1(name)).hasMatch(), name);
+
+    // "Speichern unter" offers the same.
+    m_dialogs->fileNames = {std::nullopt};
+    action("saveas")->trigger();
+    QCOMPARE(m_dialogs->fileRequests.value(1).filter, filter);
+}
+
+void TestCommands::fileDialogsStartInTheFileFolder_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("path"); // in the test's folder; "hint" keeps the path box's hint
+    QTest::addColumn<bool>("inFolder");
+
+    for (const char *command : {"open", "change", "saveas"}) {
+        QTest::addRow("%s, file in a folder", command) << command << "particle.cfg" << true;
+        QTest::addRow("%s, new name in a folder", command) << command << "new.cfg" << true;
+        QTest::addRow("%s, folder gone", command) << command << "gone/particle.cfg" << false;
+        QTest::addRow("%s, no path yet", command) << command << "hint" << false;
+    }
+}
+
+void TestCommands::fileDialogsStartInTheFileFolder()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, path);
+    QFETCH(bool, inFolder);
+
+    if (path != QLatin1String("hint"))
+        child<QLineEdit>("Pfad")->setText(m_dir->filePath(path));
+    m_dialogs->fileNames = {std::nullopt};
+    action(qPrintable(command))->trigger();
+    QCOMPARE(m_dialogs->fileRequests.size(), 1);
+    QCOMPARE(m_dialogs->fileRequests.first().folder, inFolder ? m_dir->path() : QString());
+}
+
+void TestCommands::onlyOpenNeedsAnExistingFile()
+{
+    m_dialogs->fileNames = {std::nullopt, std::nullopt};
+    action("open")->trigger();
+    action("change")->trigger();
+    QCOMPARE(m_dialogs->fileRequests.size(), 2);
+    QCOMPARE(m_dialogs->fileRequests[0].accept, Dialogs::Accept::ExistingFile);
+    QCOMPARE(m_dialogs->fileRequests[1].accept, Dialogs::Accept::AnyName);
+}
+
+void TestCommands::unansweredCloseQuestionKeepsTheWindow()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    const QByteArray before = readAll(path);
+    load(path);
+    field(8)->selectAll();
+    QTest::keyClicks(field(8), "7");
+
+    m_dialogs->answers = {Answer::Cancel};
+    QVERIFY(!m_window->close());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().title, QStringLiteral(" Speichern"));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(m_window->table().value(1, 8), 7.0);
+    QVERIFY(!QFile::exists(path + ".orig"));
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+
+// A file shaped like the game's: a block of comments naming the columns, then
+// one line per particle type with its 40 numbers two tabs apart, CR LF line
+// ends; 13 KB, and so is the text a save writes: it fits in one write buffer.
+QByteArray gameShapedFile()
+{
+    QByteArray text = ";  particle.cfg\r\n;\r\n";
+    for (const char *comment : {"; name\t\trender colour\tvariation\tfade\tradius\t...", "; all values as the game reads them"})
+        text += QByteArray(comment) + "\r\n";
+    for (int entry = 1; text.size() < 13 * 1024; ++entry) {
+        text += "FX_" + QByteArray::number(entry) + "\t\t";
+        for (int column = 0; column < kColumnCount; ++column)
+            text += QByteArray::number((entry * 7 + column) % 100) + (column % 3 ? ".5" : "") + "\t\t";
+        text += "\r\n";
+        if (entry % 10 == 0)
+            text += ";\r\n";
+    }
+    return text;
+}
+
+} // namespace
+#endif
+
+void TestCommands::failedSaveKeepsTheFile_data()
+{
+    QTest::addColumn<QList<Answer>>("answers"); // to the backup question; none: a backup exists
+
+    QTest::newRow("without a backup") << QList<Answer>{Answer::No};
+    QTest::newRow("backup first") << QList<Answer>{Answer::Yes};
+    QTest::newRow("beside an old backup") << QList<Answer>{};
+}
+
+void TestCommands::failedSaveKeepsTheFile()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QList<Answer>, answers);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    const QByteArray before = gameShapedFile();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+    file.close();
+    const QByteArray oldBackup = "; the first backup\r\n";
+    const bool backupExists = answers.isEmpty();
+    if (backupExists) {
+        QFile backup(path + ".orig");
+        QVERIFY(backup.open(QIODevice::WriteOnly) && backup.write(oldBackup) == oldBackup.size());
+    }
+
+    load(path);
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(m_window->table().entryCount()));
+    field(8)->selectAll();
+    QTest::keyClicks(field(8), "1,5");
+    m_dialogs->answers = answers;
+    {
+        // The disk is full after 4 KB: neither the file nor its backup fits.
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        action("speichern")->trigger();
+    }
+    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption(FileError::FileTooLarge));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QFile::exists(path + ".orig"), backupExists);
+    if (backupExists)
+        QCOMPARE(readAll(path + ".orig"), oldBackup);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), backupExists ? 2 : 1);
+
+    // With room again, the same command saves the edit in full.
+    m_dialogs->answers = answers;
+    action("speichern")->trigger();
+    QCOMPARE(readAll(path), particleText(m_window->table()));
+    QCOMPARE(m_window->table().value(1, 8), 1.5);
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(m_window->table().entryCount()));
+    if (answers == QList<Answer>{Answer::Yes})
+        QCOMPARE(readAll(path + ".orig"), before);
+#else
+    QSKIP("a file size limit needs POSIX's setrlimit(); Windows has none");
+#endif
+}
+
+void TestCommands::goWithWhatIsNoFile_data()
+{
+    QTest::addColumn<bool>("fifo"); // a FIFO that no one writes; otherwise the character device /dev/null
+
+    QTest::newRow("FIFO without a writer") << true;
+    QTest::newRow("character device") << false;
+}
+
+void TestCommands::goWithWhatIsNoFile()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, fifo);
+
+    load(copyFixture("two_entries.cfg"));
+    QString path = QStringLiteral("/dev/null");
+    if (fifo) {
+        path = m_dir->filePath("particle.cfg");
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    std::optional<FifoWatchdog> watchdog;
+    if (fifo)
+        watchdog.emplace(path);
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    // Reading a FIFO used to freeze the window until some program wrote into it.
+    if (watchdog)
+        QVERIFY2(!watchdog->stop(), "the window waited for a writer of the FIFO");
+
+    QCOMPARE(m_window->windowTitle(),
+             QStringLiteral("Morvella V1.1   0 Einträge gefunden  Fehler beim Öffnen der Datei (keine gewöhnliche Datei)"));
+    QCOMPARE(m_window->table().entryCount(), 0);
+    QCOMPARE(child<QComboBox>("Nameindex")->count(), 0);
+#else
+    QSKIP("FIFOs are POSIX's; Windows has none");
+#endif
+}
+
+void TestCommands::saveAsksBeforeAGameError_data()
+{
+    QTest::addColumn<QString>("command"); // "speichern", "saveas" or "close"
+    QTest::addColumn<bool>("yes");
+
+    for (const char *command : {"speichern", "saveas", "close"}) {
+        QTest::addRow("%s, Nein", command) << command << false;
+        QTest::addRow("%s, Ja", command) << command << true;
+    }
+}
+
+// A name of 20 bytes runs into the game's next field: saving asks first, and
+// Nein writes nothing.
+void TestCommands::saveAsksBeforeAGameError()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, yes);
+
+    const QByteArray original = gameFileWith(5, {{-1, "SAND_WITH_A_LONG_NAM"}});
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, original));
+    QVERIFY(writeFile(path + ".orig", original)); // no backup question
+    load(path);
+    QCOMPARE(m_window->table().name(5), "SAND_WITH_A_LONG_NAM");
+    const QString target = command == "saveas" ? m_dir->filePath("other.cfg") : path;
+    m_dialogs->fileNames = {target};
+    m_dialogs->answers = command == "close" ? QList<Answer>{Answer::Yes} : QList<Answer>{};
+    m_dialogs->answers.append(yes ? Answer::Yes : Answer::No);
+
+    if (command == "close")
+        m_window->close();
+    else
+        action(qPrintable(command))->trigger();
+
+    const Dialogs::Question &asked = m_dialogs->asked.back();
+    QCOMPARE(asked.title, QStringLiteral("Achtung"));
+    QCOMPARE(asked.defaultAnswer, Answer::No);
+    QCOMPARE(asked.buttons, Dialogs::Buttons::YesNo);
+    QVERIFY2(asked.text.startsWith("Das Spiel liest die gespeicherte Datei falsch: Eintrag 5 (SAND_WITH_A_LONG_NAM): "
+                                   "Der Name hat 20 Bytes; das Spiel hat Platz für 19"),
+             qPrintable(asked.text));
+    QVERIFY(asked.text.endsWith(". Trotzdem speichern ?"));
+    if (yes)
+        QCOMPARE(readAll(target), particleText(m_window->table()));
+    else
+        QCOMPARE(readAll(target), command == "saveas" ? QByteArray("<missing>") : original);
+    // Nein to the question at the end keeps the editor open, with nothing lost.
+    QCOMPARE(m_window->isVisible(), command != "close" || !yes);
+}
+
+void TestCommands::gameErrorQuestionInARealMessageBox()
+{
+    QByteArray text = readAll(QStringLiteral(MORVELLA_FIXTURES "/vicecity_layout.cfg"));
+    text.replace(";the end", "EXTRA\t1\r\n;the end");
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, text));
+    QVERIFY(writeFile(path + ".orig", text));
+    QtDialogs dialogs;
+    MainWindow window(dialogs);
+    dialogs.setParent(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *box = window.findChild<QLineEdit *>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    QTest::mouseClick(window.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QCOMPARE(window.table().entryCount(), 84);
+
+    QString shownText;
+    QStringList buttons;
+    QTimer answering;
+    answering.setSingleShot(true);
+    connect(&answering, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        shownText = shown->text();
+        for (QAbstractButton *button : shown->buttons())
+            buttons.append(button->text());
+        // Return takes the default button.
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    answering.start(0);
+    window.findChild<QAction *>("speichern")->trigger();
+
+    QVERIFY2(shownText.startsWith("Das Spiel liest die gespeicherte Datei falsch: Datei: 84 Einträge"),
+             qPrintable(shownText));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
+    QCOMPARE(readAll(path), text);
+}
+
+// The raw file's findings, which no field shows, are listed in a window of
+// their own that "Befunde" opens, by mouse or from the keyboard.
+void TestCommands::fileFindingsWindow()
+{
+    QByteArray text = gameFileWith(5, {{39, "4\t7"}});
+    text.replace(";\r\n;the end", ";\r\n \t\r\n;the end");
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, text));
+    QAction *findings = action("befunde");
+    QVERIFY(!findings->isEnabled());
+    load(path);
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (2)"));
+    QVERIFY(findings->isEnabled());
+
+    // From the keyboard: F10 opens the menu bar, Left goes round to the last item.
+    QTest::keyClick(m_window.get(), Qt::Key_F10);
+    QMenu *file = m_window->menuBar()->actions().first()->menu();
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Left);
+    QTRY_COMPARE(m_window->menuBar()->activeAction(), findings);
+    QTest::keyClick(m_window->menuBar(), Qt::Key_Return);
+    auto *list = qobject_cast<QListWidget *>(
+        [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "Befunde")
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        }());
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->windowTitle(), QStringLiteral("Befunde der Datei"));
+    QCOMPARE(list->count(), 2);
+    QVERIFY2(list->item(0)->text().contains("Die Zeile enthält nur Leerzeichen oder Tabulatoren"),
+             qPrintable(list->item(0)->text()));
+    QVERIFY2(list->item(1)->text().contains("Eintrag 5 (SAND)") && list->item(1)->text().contains("weiteren Eintrag"),
+             qPrintable(list->item(1)->text()));
+    QVERIFY(!list->isModal());
+
+    // Choosing a finding with an entry shows that entry.
+    list->setCurrentRow(1);
+    emit list->itemActivated(list->item(1));
+    QCOMPARE(child<QComboBox>("Nameindex")->currentText(), QStringLiteral("SAND"));
+
+    // A save writes the game's layout: the raw file's findings are gone.
+    QVERIFY(writeFile(path + ".orig", text));
+    action("speichern")->trigger();
+    QCOMPARE(m_dialogs->asked.size(), 0);
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
+    QCOMPARE(list->count(), 0);
+}
+
+void TestCommands::pastedPaths_data()
+{
+    QTest::addColumn<QString>("around"); // %1 stands for the file's path
+    QTest::addColumn<bool>("paste");     // from the clipboard, or typed
+
+    QTest::newRow("Explorer's quotes") << "\"%1\"" << true;
+    QTest::newRow("leading blank") << " %1" << false;
+    QTest::newRow("trailing blank") << "%1 " << false;
+    QTest::newRow("quotes and a trailing blank") << "\"%1\" " << false;
+    QTest::newRow("blanks inside the quotes") << "\" %1 \"" << true;
+    QTest::newRow("trailing line feed") << "%1\n" << true;
+    QTest::newRow("CR LF") << "%1\r\n" << true;
+    QTest::newRow("quotes and a line end") << "\"%1\"\r\n" << true;
+    QTest::newRow("tabs") << "\t%1\t" << true;
+    QTest::newRow("as it is") << "%1" << false;
+}
+
+void TestCommands::pastedPaths()
+{
+    QFETCH(QString, around);
+    QFETCH(bool, paste);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(QFile::copy(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg"), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString text = around.arg(QDir::toNativeSeparators(path));
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    box->selectAll();
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(box, text);
+    }
+    // Until it is used, the box shows what came in, a line end too.
+    QCOMPARE(box->text(), text);
+
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   6 Einträge gefunden"));
+    QCOMPARE(box->text(), QDir::toNativeSeparators(path));
+
+    // The save writes the real file and its backup, and no file beside them.
+    QTest::keyClicks(field(0), QStringLiteral("7"));
+    m_dialogs->answers = {Answer::Yes};
+    action("speichern")->trigger();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   6 Einträge gefunden"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"particle.cfg", "particle.cfg.orig"}));
+    QCOMPARE(readAll(path), particleText(m_window->table()));
+    QCOMPARE(readAll(path + ".orig"), readAll(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg")));
+
+    // Pasted again without "Go", the save alone tidies the path too.
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    action("speichern")->trigger();
+    QCOMPARE(box->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"particle.cfg", "particle.cfg.orig"}));
+}
+
+void TestCommands::chosenPathsShowTheSystemsSeparators()
+{
+    const QString path = copyFixture("two_entries.cfg");
+    const QString forward = QDir::fromNativeSeparators(path);
+    m_dialogs->fileNames = {forward, forward, m_dir->filePath("copy.cfg")};
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    for (const char *command : {"open", "change", "saveas"}) {
+        action(command)->trigger();
+        // On Windows backslashes, as Explorer shows the path.
+        QCOMPARE(box->text(), QDir::toNativeSeparators(box->text()));
+        QCOMPARE(QDir::fromNativeSeparators(box->text()), QDir::fromNativeSeparators(m_dialogs->fileRequests.last().save
+                                                                                   ? m_dir->filePath("copy.cfg")
+                                                                                   : forward));
+    }
+    QCOMPARE(m_window->table().entryCount(), 2);
+    QCOMPARE(readAll(m_dir->filePath("copy.cfg")), particleText(m_window->table()));
+}
+
+void TestCommands::dialogsSayWhatTheyDo()
+{
+    const QString filters = QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)");
+    m_dialogs->fileNames = {std::nullopt, std::nullopt, std::nullopt};
+    // "Speichern unter" first of all, before any other dialog.
+    action("saveas")->trigger();
+    action("change")->trigger();
+    action("open")->trigger();
+    QCOMPARE(m_dialogs->fileRequests.size(), 3);
+    for (const FakeDialogs::FileRequest &request : m_dialogs->fileRequests)
+        QCOMPARE(request.filter, filters);
+    QCOMPARE(m_dialogs->fileRequests[1].title, QStringLiteral("Pfad ändern"));
+    QCOMPARE(m_dialogs->fileRequests[2].title, QString()); // Qt's own "Öffnen"
+}
+
+// 80 entries in the game's shape, about 15 KB, after two comment lines; line
+// `badLine` (from 1), if any, holds a template's placeholder where a number
+// belongs, so that the entries before it are read.
+static QByteArray gameSizedFile(int badLine = 0)
+{
+    QByteArray text = ";  particle.cfg\r\n; name\tcolour\t...\r\n";
+    for (int entry = 1; entry <= 80; ++entry) {
+        QMap<int, QByteArray> values;
+        for (int column = 0; column < 40; ++column)
+            values[column] = QByteArray::number((entry * 7 + column) % 100) + (column % 3 ? ".5" : "");
+        text += entryLine("FX_" + QByteArray::number(entry), values);
+    }
+    if (badLine > 0) {
+        QByteArrayList lines = text.split('\n');
+        lines[badLine - 1] = "BROKEN\t1\t{ALPHA}\t3\r";
+        text = lines.join('\n');
+    }
+    return text;
+}
+
+void TestCommands::loadAsksBeforeDroppingEdits_data()
+{
+    QTest::addColumn<QString>("command"); // "Go", "Return" in the path box or "Öffnen"
+    QTest::addColumn<Answer>("answer");
+
+    for (const char *command : {"Go", "Return", "Öffnen"}) {
+        QTest::addRow("%s, Ja", command) << QString::fromUtf8(command) << Answer::Yes;
+        QTest::addRow("%s, Nein", command) << QString::fromUtf8(command) << Answer::No;
+        QTest::addRow("%s, Escape", command) << QString::fromUtf8(command) << Answer::Cancel;
+    }
+}
+
+void TestCommands::loadAsksBeforeDroppingEdits()
+{
+    QFETCH(QString, command);
+    QFETCH(Answer, answer);
+
+    const QString path = copyFixture("two_entries.cfg");
+    const QString other = m_dir->filePath("other.cfg");
+    QVERIFY(writeFile(other, gameSizedFile()));
+    load(path);
+    // Loading with no edits asks nothing.
+    load(path);
+    QVERIFY(m_dialogs->asked.isEmpty());
+    field(0)->selectAll();
+    QTest::keyClicks(field(0), "42");
+    auto *names = child<QComboBox>("Nameindex");
+    names->setCurrentIndex(1);
+    emit names->activated(1);
+    field(1)->selectAll();
+    QTest::keyClicks(field(1), "43");
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    m_dialogs->answers = {answer};
+    if (command == QLatin1String("Öffnen")) {
+        // A cancelled file dialog asks nothing.
+        m_dialogs->fileNames = {std::nullopt, other};
+        action("open")->trigger();
+        QVERIFY(m_dialogs->asked.isEmpty());
+        action("open")->trigger();
+    } else {
+        box->selectAll();
+        QTest::keyClicks(box, other);
+        if (command == QLatin1String("Go"))
+            QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    const Dialogs::Question &q = m_dialogs->asked.first();
+    QCOMPARE(q.text, QStringLiteral("Die Änderungen an 2 Einträgen gehen verloren. Trotzdem laden ?"));
+    QCOMPARE(q.title, QStringLiteral("Achtung"));
+    QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
+    QCOMPARE(q.defaultAnswer, Answer::No);
+    if (answer == Answer::Yes) {
+        QCOMPARE(m_window->table().entryCount(), 80);
+        QCOMPARE(m_window->currentPath(), other);
+        QVERIFY(!m_window->document().isModified());
+        QVERIFY(!field(0)->font().bold());
+        QCOMPARE(m_window->windowTitle(), texts::countCaption(80));
+    } else {
+        // The edits stay, with their marks; "Öffnen" leaves the path with them.
+        QCOMPARE(m_window->table().entryCount(), 2);
+        QCOMPARE(m_window->table().value(1, 0), 42.0);
+        QCOMPARE(m_window->table().value(2, 1), 43.0);
+        QCOMPARE(field(1)->text(), QStringLiteral("43"));
+        QVERIFY(field(1)->font().bold());
+        QCOMPARE(m_window->document().changedEntryCount(), 2);
+        if (command == QLatin1String("Öffnen")) {
+            QCOMPARE(box->text(), path);
+            QCOMPARE(m_window->currentPath(), path);
+        }
+        QCOMPARE(m_window->windowTitle(), texts::countCaption(2));
+    }
+}
+
+// A real message box answers the question before a load, and Return keeps the edits.
+void TestCommands::discardQuestionInARealMessageBox_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("Ja") << "Ja" << true;
+    QTest::newRow("Nein") << "Nein" << false;
+    QTest::newRow("Escape") << "Escape" << false;
+    QTest::newRow("Return") << "Return" << false;
+}
+
+void TestCommands::discardQuestionInARealMessageBox()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, loaded);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, gameSizedFile()));
+    QtDialogs dialogs;
+    MainWindow window(dialogs);
+    dialogs.setParent(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *box = window.findChild<QLineEdit *>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    auto *go = window.findChild<QPushButton *>("Command3");
+    QTest::mouseClick(go, Qt::LeftButton);
+    auto *value = window.findChild<QLineEdit *>("dat(2)");
+    value->selectAll();
+    QTest::keyClicks(value, "99");
+
+    QString title, text;
+    QStringList buttons;
+    QTimer answering;
+    answering.setSingleShot(true);
+    connect(&answering, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        title = shown->windowTitle();
+        text = shown->text();
+        QAbstractButton *chosen = nullptr;
+        for (QAbstractButton *button : shown->buttons()) {
+            buttons.append(button->text());
+            if (button->text() == press)
+                chosen = button;
+        }
+        if (chosen)
+            QTest::mouseClick(chosen, Qt::LeftButton);
+        else
+            QTest::keyClick(shown, press == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    answering.start(0);
+    QTest::mouseClick(go, Qt::LeftButton);
+
+    QCOMPARE(title, QStringLiteral("Achtung"));
+    QCOMPARE(text, QStringLiteral("Die Änderungen an 1 Eintrag gehen verloren. Trotzdem laden ?"));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
+    QCOMPARE(value->text(), loaded ? QStringLiteral("9,5") : QStringLiteral("99"));
+    QCOMPARE(window.document().isModified(), !loaded);
+    QCOMPARE(value->font().bold(), !loaded);
+}
+
+void TestCommands::saveOverWhatWasNotRead_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("command"); // "speichern", "saveas" onto the file, or "close" answered Ja
+    QTest::addColumn<bool>("partial"); // the file stops at a bad line; otherwise it reads in full
+
+    for (const char *command : {"speichern", "saveas", "close"}) {
+        QTest::addRow("mistyped path, the right one typed back, %s", command) << "typed back" << command << false;
+        QTest::addRow("mistyped path, restored with Ctrl+Z, %s", command) << "undo" << command << false;
+        QTest::addRow("partial load, %s", command) << "partial" << command << true;
+        QTest::addRow("partial load, Pfad ändern away and back, %s", command) << "away and back" << command << true;
+    }
+}
+
+// Each road to a save over a file whose entries are not all in the table ends
+// in a question that defaults to Nein, and Nein leaves the file as it was.
+void TestCommands::saveOverWhatWasNotRead()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, command);
+    QFETCH(bool, partial);
+
+    const QByteArray bytes = gameSizedFile(partial ? 47 : 0);
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, bytes));
+    load(path);
+    QCOMPARE(m_window->table().entryCount(), partial ? 44 : 80);
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    if (road == QLatin1String("typed back") || road == QLatin1String("undo")) {
+        // One key too many or too few: here the last letter is gone.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        QCOMPARE(m_window->table().entryCount(), 0);
+        // Nothing was read, and the fields show nothing that is not in the table.
+        for (int column = 0; column < 40; ++column)
+            QVERIFY(field(column)->text().isEmpty());
+        if (road == QLatin1String("undo")) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            box->selectAll();
+            QTest::keyClicks(box, path);
+        }
+        QCOMPARE(box->text(), path);
+    } else if (road == QLatin1String("away and back")) {
+        m_dialogs->fileNames = {m_dir->filePath("new.cfg"), path};
+        action("change")->trigger();
+        action("change")->trigger();
+        QCOMPARE(box->text(), path);
+    }
+    QVERIFY(m_dialogs->asked.isEmpty());
+
+    m_dialogs->answers = {Answer::No};
+    if (command == QLatin1String("close")) {
+        m_dialogs->answers.prepend(Answer::Yes);
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isVisible());
+    } else if (command == QLatin1String("saveas")) {
+        m_dialogs->fileNames = {path};
+        action("saveas")->trigger();
+    } else {
+        action("speichern")->trigger();
+    }
+    QCOMPARE(m_dialogs->asked.size(), command == QLatin1String("close") ? 2 : 1);
+    const Dialogs::Question &q = m_dialogs->asked.last();
+    QCOMPARE(q.text, partial ? texts::partialSaveQuestion(47) : texts::unreadSaveQuestion());
+    QCOMPARE(q.title, QStringLiteral("Achtung"));
+    QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
+    QCOMPARE(q.defaultAnswer, Answer::No);
+    QCOMPARE(readAll(path), bytes);
+    QVERIFY(!QFile::exists(path + ".orig"));
+}
+
+void TestCommands::saveOverAnUnreadableFile()
+{
+    SKIP_WITHOUT_CHILD_PROCESSES();
+    // Writable but not readable, like a file another program holds open on Windows.
+    const QByteArray bytes = gameSizedFile();
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, bytes));
+    const QString other = m_dir->filePath("other.cfg");
+    QVERIFY(writeFile(other, gameSizedFile(30)));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::Permissions(0x7777)));
+    QVERIFY(QFile::setPermissions(other, QFileDevice::Permissions(0x6666)));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+
+    // As another user when the tests run as root, so that the file really cannot be read.
+    const int result = runUnprivileged([this, &path, &other] {
+        load(other);
+        if (m_window->table().entryCount() != 27)
+            return 1;
+        load(path);
+        if (m_window->table().entryCount() != 0 || !field(8)->text().isEmpty())
+            return 2;
+        m_dialogs->answers = {Answer::No};
+        action("speichern")->trigger();
+        if (m_dialogs->asked.size() != 1 || m_dialogs->asked.first().text != texts::unreadSaveQuestion()
+            || m_dialogs->asked.first().defaultAnswer != Answer::No)
+            return 3;
+        return 0;
+    });
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(result, 0);
+    QCOMPARE(readAll(path), bytes);
+    QVERIFY(!QFile::exists(path + ".orig"));
+}
+
+// Return, Return: Ja to the close question, and the default Nein to the one
+// that follows, so the partly read file is not cut and the editor stays.
+void TestCommands::twoReturnsAtTheCloseQuestion()
+{
+    const QByteArray bytes = gameSizedFile(47);
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, bytes));
+    QtDialogs dialogs;
+    MainWindow window(dialogs);
+    dialogs.setParent(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *box = window.findChild<QLineEdit *>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    QTest::mouseClick(window.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QCOMPARE(window.table().entryCount(), 44);
+
+    QStringList asked;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown || (!asked.isEmpty() && asked.last() == shown->text()))
+            return;
+        asked.append(shown->text());
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    answering.start(20);
+    QVERIFY(!window.close());
+    answering.stop();
+
+    QCOMPARE(asked, (QStringList{texts::saveQuestion(), texts::partialSaveQuestion(47)}));
+    QVERIFY(window.isVisible());
+    QCOMPARE(readAll(path), bytes);
+    QVERIFY(!QFile::exists(path + ".orig"));
+    window.findChild<QAction *>("end")->trigger();
+}
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"

@@ -1,0 +1,259 @@
+#include "layout.h"
+#include "numberforms.h"
+#include "windowharness.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <optional>
+
+using namespace morvella;
+
+// The window by keyboard and for screen readers: the tab order, keys, the
+// menu by keyboard, accessible names and descriptions, the captions as their
+// fields' buddies, and values pasted with Ctrl+V.
+class TestKeyboard : public WindowHarness
+{
+    Q_OBJECT
+
+private slots:
+    void tabOrder();
+    void keysRunGo_data();
+    void keysRunGo();
+    void keyboardOpensTheMenu_data();
+    void keyboardOpensTheMenu();
+    void escapeClosesTheInfoWindow();
+    void accessibleNames_data();
+    void accessibleNames();
+    void labelsAreBuddiesOfTheirFields();
+    void pastedValues_data();
+    void pastedValues();
+};
+
+void TestKeyboard::tabOrder()
+{
+    // As the window reads: the top row, then the frames down the left column,
+    // the middle one with the wide frames below it, and the right one.
+    const QStringList frames = {"Render Coluring :", "Color Variation :", "Fade Destination Color :",
+                                "Color Fade Time :", "Motion :", "Errors :",
+                                "Color \"Fade-to-Black\" Options :", "Fade Alpha Options :", "Radius :", "Flags :",
+                                "\"Z Rotation\" options :",
+                                "Quality :", "Animations :", "Particles :"};
+    QStringList expected = {"Pfad", "Command3", "Nameindex"};
+    for (const QString &title : frames) {
+        QList<QLineEdit *> inFrame;
+        for (QGroupBox *frame : m_window->findChildren<QGroupBox *>())
+            if (frame->title() == title)
+                inFrame = frame->findChildren<QLineEdit *>(QRegularExpression("^dat"));
+        QVERIFY2(!inFrame.isEmpty(), qPrintable(title));
+        // Top to bottom, the left half of a two-column frame first.
+        std::sort(inFrame.begin(), inFrame.end(), [](const QLineEdit *a, const QLineEdit *b) {
+            return std::pair(a->x(), a->y()) < std::pair(b->x(), b->y());
+        });
+        for (const QLineEdit *f : inFrame)
+            expected.append(f->objectName());
+    }
+    QCOMPARE(expected.size(), 43);
+
+    // With the real Tab key, from the path box round to it again, and back with Shift+Tab.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    child<QLineEdit>("Pfad")->setFocus();
+    QStringList order;
+    for (int step = 0; step < expected.size(); ++step) {
+        order.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, expected);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Pfad"));
+    QStringList back;
+    for (int step = 0; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(back, expected);
+
+    // The table names every field once.
+    QList<int> columns(layout::kTabOrder.begin(), layout::kTabOrder.end());
+    std::sort(columns.begin(), columns.end());
+    for (int column = 0; column < 40; ++column)
+        QCOMPARE(columns[column], column);
+}
+
+void TestKeyboard::keysRunGo_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("Return in the path box") << "Pfad" << int(Qt::Key_Return);
+    QTest::newRow("Enter in the path box") << "Pfad" << int(Qt::Key_Enter);
+    QTest::newRow("Return on Go") << "Command3" << int(Qt::Key_Return);
+    QTest::newRow("Space on Go") << "Command3" << int(Qt::Key_Space);
+}
+
+void TestKeyboard::keysRunGo()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+
+    const QString path = copyFixture("two_entries.cfg");
+    child<QLineEdit>("Pfad")->setText(path);
+    QWidget *target = child<QWidget>(focus);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key(key));
+
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+    QCOMPARE(field(1)->text(), QStringLiteral("128"));
+}
+
+void TestKeyboard::keyboardOpensTheMenu_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("Alt in a field") << "dat(5)" << int(Qt::Key_Alt);
+    QTest::newRow("F10 in a field") << "dat(5)" << int(Qt::Key_F10);
+    QTest::newRow("Alt in the name list") << "Nameindex" << int(Qt::Key_Alt);
+    QTest::newRow("F10 on Go") << "Command3" << int(Qt::Key_F10);
+}
+
+void TestKeyboard::keyboardOpensTheMenu()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+
+    // Whatever style the platform gives: Fusion on Linux desktops without a
+    // theme of their own, the Windows style on Windows.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QWidget *target = child<QWidget>(focus);
+    target->setFocus();
+    if (key == Qt::Key_Alt) {
+        // Alt alone: pressed and released with no other key between.
+        QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(target, Qt::Key_Alt, Qt::NoModifier);
+    } else {
+        QTest::keyClick(target, Qt::Key(key));
+    }
+
+    auto *file = child<QMenu>("Datei");
+    QTRY_VERIFY(file->isVisible());
+    QCOMPARE(m_window->menuBar()->activeAction(), file->menuAction());
+    QCOMPARE(file->activeAction(), action("open"));
+
+    // The highlighted item is the one Return chooses.
+    m_dialogs->fileNames = {std::nullopt};
+    QTest::keyClick(file, Qt::Key_Return);
+    QTRY_VERIFY(!file->isVisible());
+    QCOMPARE(m_dialogs->fileRequests.size(), 1);
+    QVERIFY(!m_dialogs->fileRequests.first().save);
+}
+
+void TestKeyboard::escapeClosesTheInfoWindow()
+{
+    action("info")->trigger();
+    QPointer<QLabel> info = shownInfoWindow();
+    QVERIFY(info);
+    // It comes to the front, so the keyboard reaches it as a click would.
+    QVERIFY(QTest::qWaitForWindowActive(info));
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!info);
+    QVERIFY(m_window->isVisible());
+}
+
+void TestKeyboard::accessibleNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("name list") << "Nameindex" << "Eintrag" << QString();
+    QTest::newRow("path box") << "Pfad" << "Pfad" << QString();
+    QTest::newRow("Go") << "Command3" << "Go" << QString();
+    QTest::newRow("R") << "dat(0)" << "Render Coluring : R :" << QString();
+    QTest::newRow("G") << "dat(1)" << "Render Coluring : G :" << QString();
+    QTest::newRow("B") << "dat(2)" << "Render Coluring : B :" << QString();
+    QTest::newRow("destination R") << "dat(4)" << "Fade Destination Color : R :" << QString();
+    QTest::newRow("fade time") << "dat(11)"
+                               << "Color \"Fade-to-Black\" Options : Fade Time (time between fade steps in frames) :"
+                               << QString();
+    QTest::newRow("Z radius") << "dat(19)" << "\"Z Rotation\" options : Initial Z Radius :" << QString();
+    QTest::newRow("life-span error") << "dat(33)" << "Errors : Life-Span Error Shape :" << QString();
+    QTest::newRow("flags") << "dat(39)" << "Flags : Value :"
+                           << "1=ZCHECK_FIRST, 2=ZCHECK_STEP, 4=DRAW_OPAQUE, 8=SCREEN_TRAIL, "
+                              "16=SPEED_TRAIL, 32=RAND_VERT_V, 64=CYCLE_ANIM, 128=DRAW_DARK, 256=VERT_TRAIL, "
+                              "1024=DRAWTOP2D, 2048=CLIPOUT2D, 4096=ZCHECK_BUMP, 8192=ZCHECK_BUMP_FIRST";
+}
+
+void TestKeyboard::accessibleNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(child<QWidget>(control));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+void TestKeyboard::labelsAreBuddiesOfTheirFields()
+{
+    for (int column = 0; column < 40; ++column) {
+        const QList<QLabel *> labels = field(column)->parentWidget()->findChildren<QLabel *>();
+        const bool found = std::any_of(labels.begin(), labels.end(), [this, column](const QLabel *label) {
+            return label->buddy() == field(column);
+        });
+        QVERIFY2(found, qPrintable(QString::number(column)));
+    }
+}
+
+void TestKeyboard::pastedValues_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<double>("value");
+
+    // A spreadsheet cell comes with a line end; several cells with tabs between them.
+    QTest::newRow("cell with a line feed") << 0 << "255\n" << 255.0;
+    QTest::newRow("cell with CR LF") << 0 << "255\r\n" << 255.0;
+    QTest::newRow("cell with a tab") << 0 << "255\t" << 255.0;
+    QTest::newRow("blanks and tabs around") << 8 << " \t12,5 \t" << 12.5;
+    QTest::newRow("negative with a point") << 8 << "-0.25\n" << -0.25;
+    QTest::newRow("two cells") << 0 << "12\t13" << 0.0;
+    QTest::newRow("two lines") << 0 << "12\n13" << 0.0;
+    QTest::newRow("out of range, with a line end") << 0 << "256\n" << 0.0;
+    QTest::newRow("a sign alone, with a line end") << 8 << "-\n" << 0.0;
+}
+
+void TestKeyboard::pastedValues()
+{
+    QFETCH(int, column);
+    QFETCH(QString, pasted);
+    QFETCH(double, value);
+
+    load(copyFixture("two_entries.cfg"));
+    QLineEdit *f = field(column);
+    f->setFocus();
+    f->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_window->table().value(1, column), value);
+    if (value != 0)
+        QCOMPARE(parseFieldText(QStringView(f->text())), std::optional(value));
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"

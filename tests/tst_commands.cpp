@@ -1104,7 +1104,8 @@ void TestCommands::saveOverWhatWasNotRead()
         m_dialogs->fileNames = {m_dir->filePath("new.cfg"), path};
         action("change")->trigger();
         action("change")->trigger();
-        QCOMPARE(box->text(), path);
+        // A chosen path shows the system's separators.
+        QCOMPARE(box->text(), QDir::toNativeSeparators(path));
     }
     QVERIFY(m_dialogs->asked.isEmpty());
 

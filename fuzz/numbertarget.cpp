@@ -74,8 +74,16 @@ void numberForms(const uint8_t *data, size_t size)
     check(identical(parseFileToken(text), parseDisplay(withCommas)), "a file token reads other than its display text");
     const QString field = QString::fromLatin1(text.data(), qsizetype(text.size()));
     check(identical(parseDisplay(QStringView(field)), display), "a field's text reads other than its bytes");
-    // What the user types takes a point as a file token does; a number's start is no number yet.
-    check(identical(parseFieldText(QStringView(field)), parseFileToken(text)),
+    // What the user types takes a point as a file token does, and drops the
+    // tabs and line ends that a paste from a spreadsheet brings along; a
+    // number's start is no number yet.
+    std::string_view typed = text;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!typed.empty() && blank(typed.front()))
+        typed.remove_prefix(1);
+    while (!typed.empty() && blank(typed.back()))
+        typed.remove_suffix(1);
+    check(identical(parseFieldText(QStringView(field)), parseFileToken(typed)),
           "a typed point reads other than the file's");
     check(!isNumberStart(QStringView(field)) || !parseFieldText(QStringView(field)), "a number's start is a number");
 

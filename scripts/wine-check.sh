@@ -3,8 +3,9 @@
 # display.
 # - CTest runs the cross-built tests in the build folder, with Wine as its
 #   emulator (cmake/mingw-w64.cmake): those labelled data, and with
-#   MORVELLA_WINE_WINDOW_TESTS=1 those labelled window too (about nine
-#   minutes more: under Wine every new window takes about two seconds).
+#   MORVELLA_WINE_WINDOW_TESTS=1 those labelled window too (about four
+#   minutes more, as long as tst_commands takes: under Wine every new window
+#   takes about two seconds).
 # - The real window, from the ZIP unpacked into a new folder, the way a user
 #   meets it: morvella.exe starts, a path typed into the box and "Go" load the
 #   sample, and the title shows the count; two fields are edited and

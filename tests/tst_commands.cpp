@@ -211,49 +211,20 @@ void TestCommands::partialSaveInARealMessageBox()
     const QString path = m_dir->filePath("particle.cfg");
     QVERIFY(writeFile(path, kPartialFile));
     QVERIFY(writeFile(path + ".orig", kPartialFile));
-    QtDialogs dialogs;
-    MainWindow window(dialogs);
-    dialogs.setParent(&window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *box = window.findChild<QLineEdit *>("Pfad");
-    box->selectAll();
-    QTest::keyClicks(box, path);
-    QTest::mouseClick(window.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    RealEditor editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+    editor.load(path);
 
-    QString title, text;
-    QStringList buttons;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    // A timer of this test's own, so that it cannot fire after the test if no box came up.
-    QTimer answering;
-    answering.setSingleShot(true);
-    connect(&answering, &QTimer::timeout, [&] {
-        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!shown)
-            return;
-        title = shown->windowTitle();
-        text = shown->text();
-        icon = shown->icon();
-        QAbstractButton *chosen = nullptr;
-        for (QAbstractButton *button : shown->buttons()) {
-            buttons.append(button->text());
-            if (button->text() == press)
-                chosen = button;
-        }
-        if (chosen)
-            QTest::mouseClick(chosen, Qt::LeftButton);
-        else
-            QTest::keyClick(shown, press == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
-    });
-    answering.start(0);
-    window.findChild<QAction *>("speichern")->trigger();
+    const NextMessageBox box(press);
+    editor.window.findChild<QAction *>("speichern")->trigger();
 
-    QCOMPARE(title, QStringLiteral("Achtung"));
-    QCOMPARE(text, texts::partialSaveQuestion(4));
-    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(box.title, QStringLiteral("Achtung"));
+    QCOMPARE(box.text, texts::partialSaveQuestion(4));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QStringList buttons = box.buttons;
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
-    QCOMPARE(readAll(path), press == QLatin1String("Ja") ? particleText(window.table()) : kPartialFile);
+    QCOMPARE(readAll(path), press == QLatin1String("Ja") ? particleText(editor.window.table()) : kPartialFile);
 }
 
 void TestCommands::goWithTheHintText()
@@ -710,36 +681,18 @@ void TestCommands::gameErrorQuestionInARealMessageBox()
     const QString path = m_dir->filePath("particle.cfg");
     QVERIFY(writeFile(path, text));
     QVERIFY(writeFile(path + ".orig", text));
-    QtDialogs dialogs;
-    MainWindow window(dialogs);
-    dialogs.setParent(&window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *box = window.findChild<QLineEdit *>("Pfad");
-    box->selectAll();
-    QTest::keyClicks(box, path);
-    QTest::mouseClick(window.findChild<QPushButton *>("Command3"), Qt::LeftButton);
-    QCOMPARE(window.table().entryCount(), 84);
+    RealEditor editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+    editor.load(path);
+    QCOMPARE(editor.window.table().entryCount(), 84);
 
-    QString shownText;
-    QStringList buttons;
-    QTimer answering;
-    answering.setSingleShot(true);
-    connect(&answering, &QTimer::timeout, [&] {
-        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!shown)
-            return;
-        shownText = shown->text();
-        for (QAbstractButton *button : shown->buttons())
-            buttons.append(button->text());
-        // Return takes the default button.
-        QTest::keyClick(shown, Qt::Key_Return);
-    });
-    answering.start(0);
-    window.findChild<QAction *>("speichern")->trigger();
+    // Return takes the default button.
+    const NextMessageBox box(QStringLiteral("Return"));
+    editor.window.findChild<QAction *>("speichern")->trigger();
 
-    QVERIFY2(shownText.startsWith("Das Spiel liest die gespeicherte Datei falsch: Datei: 84 Einträge"),
-             qPrintable(shownText));
+    QVERIFY2(box.text.startsWith("Das Spiel liest die gespeicherte Datei falsch: Datei: 84 Einträge"),
+             qPrintable(box.text));
+    QStringList buttons = box.buttons;
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
     QCOMPARE(readAll(path), text);
@@ -1006,50 +959,23 @@ void TestCommands::discardQuestionInARealMessageBox()
 
     const QString path = m_dir->filePath("particle.cfg");
     QVERIFY(writeFile(path, gameSizedFile()));
-    QtDialogs dialogs;
-    MainWindow window(dialogs);
-    dialogs.setParent(&window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *box = window.findChild<QLineEdit *>("Pfad");
-    box->selectAll();
-    QTest::keyClicks(box, path);
-    auto *go = window.findChild<QPushButton *>("Command3");
-    QTest::mouseClick(go, Qt::LeftButton);
-    auto *value = window.findChild<QLineEdit *>("dat(2)");
+    RealEditor editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+    editor.load(path);
+    auto *value = editor.window.findChild<QLineEdit *>("dat(2)");
     value->selectAll();
     QTest::keyClicks(value, "99");
 
-    QString title, text;
-    QStringList buttons;
-    QTimer answering;
-    answering.setSingleShot(true);
-    connect(&answering, &QTimer::timeout, [&] {
-        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!shown)
-            return;
-        title = shown->windowTitle();
-        text = shown->text();
-        QAbstractButton *chosen = nullptr;
-        for (QAbstractButton *button : shown->buttons()) {
-            buttons.append(button->text());
-            if (button->text() == press)
-                chosen = button;
-        }
-        if (chosen)
-            QTest::mouseClick(chosen, Qt::LeftButton);
-        else
-            QTest::keyClick(shown, press == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
-    });
-    answering.start(0);
-    QTest::mouseClick(go, Qt::LeftButton);
+    const NextMessageBox box(press);
+    QTest::mouseClick(editor.window.findChild<QPushButton *>("Command3"), Qt::LeftButton);
 
-    QCOMPARE(title, QStringLiteral("Achtung"));
-    QCOMPARE(text, QStringLiteral("Die Änderungen an 1 Eintrag gehen verloren. Trotzdem laden ?"));
+    QCOMPARE(box.title, QStringLiteral("Achtung"));
+    QCOMPARE(box.text, QStringLiteral("Die Änderungen an 1 Eintrag gehen verloren. Trotzdem laden ?"));
+    QStringList buttons = box.buttons;
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
     QCOMPARE(value->text(), loaded ? QStringLiteral("9,5") : QStringLiteral("99"));
-    QCOMPARE(window.document().isModified(), !loaded);
+    QCOMPARE(editor.window.document().isModified(), !loaded);
     QCOMPARE(value->font().bold(), !loaded);
 }
 
@@ -1171,15 +1097,10 @@ void TestCommands::twoReturnsAtTheCloseQuestion()
     const QByteArray bytes = gameSizedFile(47);
     const QString path = m_dir->filePath("particle.cfg");
     QVERIFY(writeFile(path, bytes));
-    QtDialogs dialogs;
-    MainWindow window(dialogs);
-    dialogs.setParent(&window);
-    window.show();
+    RealEditor editor;
+    MainWindow &window = editor.window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *box = window.findChild<QLineEdit *>("Pfad");
-    box->selectAll();
-    QTest::keyClicks(box, path);
-    QTest::mouseClick(window.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    editor.load(path);
     QCOMPARE(window.table().entryCount(), 44);
 
     QStringList asked;

@@ -2,6 +2,7 @@
 
 #include "testfiles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -79,4 +80,42 @@ QByteArray gameFileWith(int slot, const QMap<int, QByteArray> &tokens)
         line = parts.join('\t') + '\r';
     }
     return lines.join('\n');
+}
+
+RealEditor::RealEditor()
+{
+    dialogs.setParent(&window);
+    window.show();
+}
+
+void RealEditor::load(const QString &path)
+{
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("Pfad"));
+    box->selectAll();
+    QTest::keyClicks(box, path);
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+}
+
+NextMessageBox::NextMessageBox(const QString &press)
+{
+    m_timer.setSingleShot(true);
+    QObject::connect(&m_timer, &QTimer::timeout, [this, press] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        title = shown->windowTitle();
+        text = shown->text();
+        icon = shown->icon();
+        QAbstractButton *chosen = nullptr;
+        for (QAbstractButton *button : shown->buttons()) {
+            buttons.append(button->text());
+            if (button->text() == press)
+                chosen = button;
+        }
+        if (chosen)
+            QTest::mouseClick(chosen, Qt::LeftButton);
+        else
+            QTest::keyClick(shown, press == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    m_timer.start(0);
 }

@@ -2,14 +2,18 @@
 
 #include "fakedialogs.h"
 #include "mainwindow.h"
+#include "qtdialogs.h"
 
 #include <QAction>
 #include <QByteArray>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QObject>
 #include <QRect>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -61,3 +65,34 @@ QByteArray entryLine(const QByteArray &name, const QMap<int, QByteArray> &values
 
 // The game's 83 types as the game lays them out, with one token changed; column -1 is the name.
 QByteArray gameFileWith(int slot, const QMap<int, QByteArray> &tokens);
+
+// The editor with Qt's own message boxes, as the program starts it, for the
+// tests that answer the real boxes.
+struct RealEditor
+{
+    morvella::QtDialogs dialogs;
+    morvella::MainWindow window{dialogs};
+
+    RealEditor();
+    // Types `path` into the path box and presses "Go".
+    void load(const QString &path);
+};
+
+// Answers the next real message box from inside its own event loop: with a
+// click on the button whose text is `press`, else with Return when `press`
+// is "Return", else with Escape; and keeps what the box showed. The timer is
+// the test's own, so that it cannot fire after the test if no box came up.
+class NextMessageBox
+{
+public:
+    explicit NextMessageBox(const QString &press);
+    NextMessageBox(const NextMessageBox &) = delete;
+    NextMessageBox &operator=(const NextMessageBox &) = delete;
+
+    QString title, text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+
+private:
+    QTimer m_timer;
+};

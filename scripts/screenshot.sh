@@ -8,6 +8,9 @@
 # under Wine, docs/small-screen-windows.png, at Windows' 125 % (120 dpi).
 # With "warning", takes only docs/warning.png: the first window, with the
 # mouse on a field that the game check marks, so that its tooltip shows.
+# With "changed", takes only docs/changed.png: the first window with three
+# values of the first entry changed by typing, and the tooltip of the first,
+# which tells what the file holds there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh morvella desktop
@@ -36,6 +39,27 @@ if [[ $title != *"6 Einträge gefunden"* ]]; then
   exit 1
 fi
 mkdir -p docs
+if [[ "${1:-}" == changed ]]; then
+  read -r _ _ width height < <(xsession_geometry "$editor_window")
+  # A click into a field at its place in the layout, then the new value over its text.
+  type_value() {
+    xdotool mousemove "$((x + $1))" "$((y + $2))" click 1
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$3"
+  }
+  type_value 104 88 17    # Render Coluring R
+  type_value 104 112 99   # G
+  type_value 360 312 2,5  # Initial Radius
+  # Resting on the first field shows its tooltip.
+  xdotool mousemove "$((x + 104))" "$((y + 88))"
+  sleep 0.2
+  xdotool mousemove "$((x + 106))" "$((y + 89))"
+  sleep 1.5
+  # The tooltip is a window of its own: the picture is cut from the screen.
+  import -window root -crop "${width}x${height}+${x}+${y}" +repage -strip docs/changed.png
+  echo "screenshot.sh: docs/changed.png, $(identify -format '%wx%h' docs/changed.png)"
+  exit 0
+fi
 if [[ "${1:-}" == warning ]]; then
   # "Rotation Speed": the game reads -2.5 as -2, and a spinning sprite hides
   # the trail. The tooltip is a window of its own, so the picture is taken

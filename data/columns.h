@@ -6,6 +6,33 @@ namespace morvella {
 
 inline constexpr int kColumnCount = 40;
 
+// The columns by name, in the order of a Vice City line: ColourR is the first
+// number after the name. GTA III's lines lack the two stretch values and the
+// wind factor; its create range and flags still land in the same columns.
+enum class Col : int {
+    ColourR, ColourG, ColourB,
+    ColourVariation,
+    FadeColourR, FadeColourG, FadeColourB,
+    ColourFadeTime,
+    InitialRadius, ExpansionRate,
+    FadeToBlackStart, FadeToBlackTime, FadeToBlackAmount,
+    AlphaStart, AlphaFadeTime, AlphaFadeAmount,
+    ZAngleStart, ZAngleChangeTime, ZAngleChange,
+    ZRadiusStart, ZRadiusChangeTime, ZRadiusChange,
+    AnimationSpeed, FirstFrame, LastFrame,
+    Spin,
+    Gravity, Drag,
+    LifeSpan,
+    PositionError, VelocityError, ExpansionRateError, RotationRateError, LifeSpanErrorShape,
+    TrailLengthMultiplier,
+    StretchX, StretchY, WindFactor,
+    CreateRange,
+    Flags,
+};
+
+constexpr int index(Col column) { return static_cast<int>(column); }
+static_assert(index(Col::Flags) == kColumnCount - 1);
+
 // Every value that passes through a field must lie within this bound,
 // whatever narrower range its column has.
 inline constexpr double kGeneralBound = 20000.0;

@@ -83,53 +83,93 @@ struct Creation
     float size = 0;
 };
 
-// One particle from its creation on: each advance() is one frame. A live
-// preview keeps many of these and draws state() after each advance.
-class ParticleRun
+// Particles of one entry made in the same frame, each with its own draws,
+// frame by frame: each advance() is one frame for every one still there. What
+// the random draws do not touch (alpha, the colour fade, the Z angle and
+// radius) is the same for all of them and computed once a frame; the rest is
+// kept a field per array, so that a frame of many particles is one pass over each.
+class ParticleBatch
 {
 public:
-    ParticleRun(const ParticleParams &params, const ParticleRules &rules, const Assumptions &assumptions,
-                uint64_t seed);
+    ParticleBatch(const ParticleParams &params, const ParticleRules &rules, const Assumptions &assumptions,
+                  uint64_t seed, int count = 1);
 
-    // The next frame; false once the particle is gone, and then state() is its last drawn frame.
+    // The next frame; false once every particle is gone.
     bool advance();
 
-    const ParticleState &state() const { return m_state; }
-    const Creation &creation() const { return m_creation; }
-    bool ended() const { return m_ended; }
-    EndReason end() const { return m_end; }
+    int count() const { return int(m_creation.size()); }
     int framesDone() const { return m_frame; }
+    bool alive(int particle) const { return !m_ended[size_t(particle)]; }
+    // Its last drawn frame; before the first advance(), as it was made.
+    ParticleState state(int particle) const;
+    const Creation &creation(int particle) const { return m_creation[size_t(particle)]; }
+    // Once it is gone: why, and how many frames it was drawn.
+    EndReason end(int particle) const { return m_end[size_t(particle)]; }
+    int framesDrawn(int particle) const { return m_ended[size_t(particle)] ? m_framesDrawn[size_t(particle)] : m_frame; }
     // The angle was negative while the circular offset was on: the game then
     // reads outside its sine table, so its offset is not the circle shown.
     bool negativeOffsetAngle() const { return m_negativeAngle; }
 
 private:
-    void create(const Assumptions &assumptions);
-    void finish(EndReason reason);
-    void fade(uint8_t &value, int step, int amount, int time, int &timer) const;
+    // What every particle of the batch shares in a frame.
+    struct Shared
+    {
+        double ms = 0;
+        std::array<uint8_t, 3> colour{};
+        bool colourFaded = false; // the fade's colour replaces each particle's own
+        uint8_t alpha = 0;
+        int16_t angle = 0;
+        float radius = 0;
+        float offsetX = 0, offsetY = 0;
+    };
+    // A field per array, one element per particle.
+    struct Lanes
+    {
+        std::vector<float> x, y, z, vx, vy, vz, size;
+        std::vector<int32_t> intensity, frame, timer, rotation;
+        void resize(size_t n);
+    };
+
+    void create(size_t k, const Assumptions &assumptions);
+    void finish(size_t k, EndReason reason);
+    void finishAll(EndReason reason);
+    int64_t earliestLifeEnd() const;
+    int fadeStep(int perFrame, int amount, int time, int &timer) const;
+    void updateShared(Shared &next);
+    void updateLanes(const Lanes &from, Lanes &to);
+    ParticleState stateOf(size_t k, const Lanes &lanes, const Shared &shared) const;
 
     ParticleParams m_p;
     ParticleRules m_rules;
     GameRandom m_random;
     float m_step;
     int m_framesPerSecond;
+    double m_msPerFrame;
     int64_t m_frameLimit;
+    double m_colourFadeFrames = 0;
     float m_wind;
     float m_drag = 1;
     float m_speedFactor = 1;
-    bool m_colourFades = false;
-
-    ParticleState m_state;
-    Creation m_creation;
-    Vec3 m_velocity;
     int m_intensityStep = 0, m_alphaStep = 0;
-    int m_intensityTimer = 0, m_alphaTimer = 0, m_angleTimer = 0, m_radiusTimer = 0, m_animationTimer = 0;
-    int16_t m_angle = 0;
-    int m_rotation = 0;
+    int m_intensityTimer = 0, m_alphaTimer = 0, m_angleTimer = 0, m_radiusTimer = 0;
     int m_frame = 0;
-    bool m_ended = false;
-    EndReason m_end = EndReason::TimeLimit;
+    int m_live = 0;
     bool m_negativeAngle = false;
+
+    std::vector<Creation> m_creation;
+    std::vector<std::array<uint8_t, 3>> m_colour; // each one's colour while no fade replaces it
+    std::vector<int64_t> m_lastFrameOfLife;
+    int64_t m_earliestLifeEnd = 0; // of those still there
+    std::vector<float> m_expansion;
+    std::vector<int32_t> m_spinStep; // wrapped as the rotation wraps
+    std::vector<uint8_t> m_ended;
+    std::vector<EndReason> m_end;
+    std::vector<int> m_framesDrawn;
+    std::vector<ParticleState> m_final; // the last drawn frame of each one gone
+    Lanes m_lanes[2];
+    std::vector<float> m_push, m_speed; // each one's wind push and speed in this frame
+    int m_current = 0;
+    Shared m_shared;
 };
 
 struct ParticleLife
@@ -140,7 +180,7 @@ struct ParticleLife
     bool negativeOffsetAngle = false;
 };
 
-// The whole life of one particle, its draws from `seed`.
+// The whole life of one particle, its draws from `seed`: every frame kept.
 ParticleLife simulateParticle(const ParticleParams &params, const ParticleRules &rules,
                               const Assumptions &assumptions, uint64_t seed);
 

@@ -50,6 +50,29 @@ void checkLife(const ParticleParams &params, const ParticleRules &rules, const A
     }
 }
 
+// Without wind nothing is drawn after creation, so the first particle of a
+// batch, whose draws come first, lives as it does alone.
+void checkBatch(const ParticleParams &params, const ParticleRules &rules, const Assumptions &assumptions,
+                uint64_t seed)
+{
+    const ParticleLife alone = simulateParticle(params, rules, assumptions, seed);
+    ParticleBatch batch(params, rules, assumptions, seed, 4);
+    size_t frame = 0;
+    while (batch.advance()) {
+        if (batch.alive(0)) {
+            check(frame < alone.frames.size(), "a particle of a batch lives longer than alone");
+            const ParticleState s = batch.state(0), a = alone.frames[frame];
+            check(std::memcmp(&s.size, &a.size, sizeof s.size) == 0 && s.alpha == a.alpha && s.frame == a.frame
+                      && s.intensity == a.intensity && s.colour == a.colour,
+                  "a particle of a batch lives otherwise than alone");
+            ++frame;
+        }
+    }
+    check(frame == alone.frames.size() && batch.end(0) == alone.end, "a particle of a batch ends otherwise than alone");
+    for (int k = 0; k < batch.count(); ++k)
+        check(!batch.alive(k), "a batch stopped with a particle still there");
+}
+
 } // namespace
 
 // Any 40 numbers as one entry: the first byte picks the game, the frame rate
@@ -74,6 +97,8 @@ void particleLife(const uint8_t *data, size_t size)
     }
     const ParticleParams params = paramsFromRow(row, rules, type, type >= 0 ? kGameTypes[size_t(type)].frames : 1);
     checkLife(params, rules, assumptions, choice >> 4);
+    if (assumptions.wind == 0)
+        checkBatch(params, rules, assumptions, choice >> 4);
 }
 
 } // namespace morvella::fuzz

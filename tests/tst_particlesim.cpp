@@ -97,6 +97,7 @@ private slots:
     void spread();
     void drawsStayInTheSpread();
     void seedRepeatsARun();
+    void batchEndsEachOnItsOwn();
     void gameFileLivesWhole_data();
     void gameFileLivesWhole();
 };
@@ -248,7 +249,7 @@ void TestParticleSim::rules()
     assumptions.velocity = {float(velocity[0]), float(velocity[1]), float(velocity[2])};
     // The spin's direction is drawn; a seed that turns it the positive way.
     uint64_t seed = 1;
-    while (ParticleRun(params, rulesOf(game), assumptions, seed).creation().spinStep < 0)
+    while (ParticleBatch(params, rulesOf(game), assumptions, seed).creation(0).spinStep < 0)
         ++seed;
     const ParticleLife life = simulateParticle(params, rulesOf(game), assumptions, seed);
     for (const auto &[frame, value] : expected) {
@@ -471,6 +472,40 @@ void TestParticleSim::seedRepeatsARun()
     QVERIFY(!path(5).isEmpty());
     QCOMPARE(path(5), path(5));
     QVERIFY(path(5) != path(6));
+}
+
+// Particles made together end each by its own draws, and keep their last drawn frame.
+void TestParticleSim::batchEndsEachOnItsOwn()
+{
+    // Life spans of 500 to 2800 ms; growth of -0.05 to +0.045 a frame, so some shrink away first.
+    const ParticleParams params = paramsFromRow(
+        entry({{Col::LifeSpanErrorShape, 2}, {Col::ExpansionRate, -0.05}, {Col::ExpansionRateError, 0.05}}),
+        kViceCityRules);
+    ParticleBatch batch(params, kViceCityRules, Assumptions{}, 3, 60);
+    int frames = 0;
+    while (batch.advance())
+        ++frames;
+    QSet<EndReason> reasons;
+    int longest = 0;
+    for (int k = 0; k < batch.count(); ++k) {
+        QVERIFY(!batch.alive(k));
+        const ParticleState last = batch.state(k);
+        const Creation &c = batch.creation(k);
+        const int drawn = batch.framesDrawn(k);
+        longest = std::max(longest, drawn);
+        reasons.insert(batch.end(k));
+        QCOMPARE(last.ms, drawn * 1000.0 / kDefaultFrameRate);
+        if (batch.end(k) == EndReason::SizeBelowZero) {
+            QVERIFY(last.size >= 0 && last.size + c.expansion < 0);
+            QVERIFY(drawn < std::floor(c.lifeMs * kDefaultFrameRate / 1000));
+        } else {
+            QCOMPARE(batch.end(k), EndReason::LifeSpanOver);
+            QCOMPARE(drawn, int(std::floor(c.lifeMs * kDefaultFrameRate / 1000)));
+        }
+    }
+    QCOMPARE(reasons, (QSet<EndReason>{EndReason::SizeBelowZero, EndReason::LifeSpanOver}));
+    // The batch goes on while one of them is still drawn.
+    QCOMPARE(frames, longest);
 }
 
 // Every entry of a file shaped like the game's, under both games' rules, at

@@ -4,6 +4,7 @@
 #include "fileaccess.h"
 #include "texts.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace morvella {
@@ -454,14 +455,11 @@ TextureDictionary readTextureDictionary(QByteArrayView bytes)
         }
         from = native->end;
     }
-    if (dictionary.error.isEmpty()) {
-        bool anyRead = false;
-        for (const Texture &texture : std::as_const(dictionary.textures))
-            anyRead = anyRead || texture.refusal.isEmpty();
-        if (!anyRead)
-            dictionary.error = dictionary.textures.isEmpty() ? QStringLiteral("keine Texturen in der Datei")
-                                                             : dictionary.textures.first().refusal;
-    }
+    const bool anyRead = std::any_of(dictionary.textures.cbegin(), dictionary.textures.cend(),
+                                     [](const Texture &texture) { return texture.refusal.isEmpty(); });
+    if (dictionary.error.isEmpty() && !anyRead)
+        dictionary.error = dictionary.textures.isEmpty() ? QStringLiteral("keine Texturen in der Datei")
+                                                         : dictionary.textures.first().refusal;
     return dictionary;
 }
 

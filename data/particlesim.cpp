@@ -11,15 +11,15 @@ namespace {
 
 constexpr int kDragValues[] = {50, 80, 90, 95, 96, 99};
 
-// The length of a move for the growth, which takes it as (1 + speed): a
-// part below 1e-18 counts as 0, since its square would be a subnormal float,
-// a hundred times as slow, and changes nothing.
+// The length of a move for the growth, which takes it as (1 + speed): each
+// part counts as at least 1e-18, which changes no sum with 1 and keeps its
+// square off the subnormal floats, which are a hundred times as slow.
 float speedOf(float x, float y, float z)
 {
-    constexpr float kNothing = 1e-18f;
-    x = std::abs(x) < kNothing ? 0 : x;
-    y = std::abs(y) < kNothing ? 0 : y;
-    z = std::abs(z) < kNothing ? 0 : z;
+    constexpr float kLeast = 1e-18f;
+    x = std::max(std::abs(x), kLeast);
+    y = std::max(std::abs(y), kLeast);
+    z = std::max(std::abs(z), kLeast);
     return std::sqrt(x * x + y * y + z * z);
 }
 
@@ -331,17 +331,11 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
     }
 
     // Short passes over a few arrays each, which the compiler does several
-    // particles at a time.
-    for (size_t k = 0; k < n; ++k)
-        to.x[k] = from.x[k] + from.vx[k] * step;
-    for (size_t k = 0; k < n; ++k)
-        to.y[k] = from.y[k] + from.vy[k] * step;
-    for (size_t k = 0; k < n; ++k)
-        to.z[k] = from.z[k] + from.vz[k] * step;
-
+    // particles at a time. The growth comes first: it takes this frame's
+    // move, from the velocity before the wind, the drag and gravity change it.
     const bool grows = !skipsSize(p, m_rules);
     if (grows && m_rules.growthBySpeed) {
-        // m_speed: the larger of the move and the wind push, each particle's.
+        // The larger of the move and the wind push, each particle's.
         m_speed.resize(n);
         for (size_t k = 0; k < n; ++k)
             m_speed[k] = speedOf(from.vx[k] * step, from.vy[k] * step, from.vz[k] * step);
@@ -350,8 +344,7 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
         const float speedFactor = m_speedFactor;
         for (size_t k = 0; k < n; ++k) {
             const float rate = m_expansion[k];
-            const float gain = rate > 0 ? speedFactor : 0.0f;
-            to.size[k] = from.size[k] + (1 + m_speed[k] * gain) * rate;
+            to.size[k] = from.size[k] + (1 + m_speed[k] * (rate > 0 ? speedFactor : 0.0f)) * rate;
         }
     } else if (grows) {
         for (size_t k = 0; k < n; ++k)
@@ -360,16 +353,21 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
         to.size = from.size;
     }
 
-    // Drag, then gravity up to its terminal speed.
+    // The move, then drag, then gravity up to its terminal speed.
     const float drag = m_drag, g = p.gravity;
-    for (size_t k = 0; k < n; ++k)
+    for (size_t k = 0; k < n; ++k) {
+        to.x[k] = from.x[k] + from.vx[k] * step;
         to.vx[k] = (from.vx[k] + m_push[k]) * drag;
-    for (size_t k = 0; k < n; ++k)
+    }
+    for (size_t k = 0; k < n; ++k) {
+        to.y[k] = from.y[k] + from.vy[k] * step;
         to.vy[k] = (from.vy[k] + m_push[k]) * drag;
+    }
     const float fall = g > 0 ? -50 * g : -std::numeric_limits<float>::infinity();
     const float rise = g < 0 ? -5 * g : std::numeric_limits<float>::infinity();
     const float gravityStep = g * step;
     for (size_t k = 0; k < n; ++k) {
+        to.z[k] = from.z[k] + from.vz[k] * step;
         const float vz = from.vz[k] * drag;
         to.vz[k] = vz > fall && vz < rise ? vz - gravityStep : vz;
     }

@@ -446,7 +446,7 @@ const std::array<RuleInfo, 29> kRules = {{
 
 const std::array<GameType, kGameTypeCount> kGameTypes = {{
     {"SPARK", 1}, {"SPARK_SMALL", 1}, {"WATER_SPARK", 1}, {"WHEEL_DIRT", 1}, {"SAND", 1}, {"WHEEL_WATER", 5},
-    {"BLOOD", 1}, {"BLOOD_SMALL", 1}, {"BLOOD_SPURT", 1}, {"DEBRIS", 1}, {"DEBRIS2", 1}, {"FLYERS", 1},
+    {"BLOOD", 1}, {"BLOOD_SMALL", 1}, {"BLOOD_SPURT", 1}, {"DEBRIS", 2}, {"DEBRIS2", 1}, {"FLYERS", 1},
     {"WATER", 5}, {"FLAME", 1}, {"FIREBALL", 1}, {"GUNFLASH", 4}, {"GUNFLASH_NOANIM", 4}, {"GUNSMOKE", 0},
     {"GUNSMOKE2", 5}, {"CIGARETTE_SMOKE", 1}, {"SMOKE", 5}, {"SMOKE_SLOWMOTION", 5}, {"DRY_ICE", 5},
     {"TEARGAS", 1}, {"GARAGEPAINT_SPRAY", 5}, {"SHARD", 1}, {"SPLASH", 4}, {"CARFLAME", 1}, {"STEAM", 5},
@@ -456,7 +456,7 @@ const std::array<GameType, kGameTypeCount> kGameTypes = {{
     {"EXPLOSION_MFAST", 6}, {"EXPLOSION_LFAST", 6}, {"CAR_SPLASH", 4}, {"BOAT_SPLASH", 1}, {"BOAT_THRUSTJET", 5},
     {"WATER_HYDRANT", 4}, {"WATER_CANNON", 5}, {"EXTINGUISH_STEAM", 5}, {"PED_SPLASH", 4}, {"PEDFOOT_DUST", 1},
     {"CAR_DUST", 1}, {"HELI_DUST", 5}, {"HELI_ATTACK", 1}, {"ENGINE_SMOKE", 1}, {"ENGINE_SMOKE2", 1},
-    {"CARFLAME_SMOKE", 1}, {"FIREBALL_SMOKE", 1}, {"PAINT_SMOKE", 5}, {"TREE_LEAVES", 1}, {"CARCOLLISION_DUST", 1},
+    {"CARFLAME_SMOKE", 1}, {"FIREBALL_SMOKE", 1}, {"PAINT_SMOKE", 5}, {"TREE_LEAVES", 2}, {"CARCOLLISION_DUST", 1},
     {"CAR_DEBRIS", 4}, {"BIRD_DEBRIS", 4}, {"HELI_DEBRIS", 4}, {"EXHAUST_FUMES", 1}, {"RUBBER_SMOKE", 5},
     {"BURNINGRUBBER_SMOKE", 1}, {"BULLETHIT_SMOKE", 5}, {"GUNSHELL_FIRST", 1}, {"GUNSHELL", 1},
     {"GUNSHELL_BUMP1", 1}, {"GUNSHELL_BUMP2", 1}, {"ROCKET_SMOKE", 1}, {"TEST", 1}, {"BIRD_FRONT", 4},

@@ -210,6 +210,9 @@ void TestGameCheck::rules_data()
     row("frame 7 of 8", withToken(79, 24, "7"), Rule::AnimationFrame, false);
     row("frame 1 without a set", withToken(18, 23, "1"), Rule::AnimationFrame, true, 18, 23);
     row("frame 0 without a set", withToken(18, 23, "0"), Rule::AnimationFrame, false);
+    // DEBRIS and TREE_LEAVES draw a leaf and a letter.
+    row("DEBRIS frame 1 of 2", withToken(10, 24, "1"), Rule::AnimationFrame, false);
+    row("TREE_LEAVES frame 2 of 2", withToken(63, 24, "2"), Rule::AnimationFrame, true, 63, 24);
     row("alpha 0", withToken(plain, 13, "0"), Rule::AlphaZero, true, plain, 13);
     row("alpha 1", withToken(plain, 13, "1"), Rule::AlphaZero, false);
     row("256 in 8 bits", withToken(plain, 0, "256"), Rule::StoredWidth, true, plain, 0);

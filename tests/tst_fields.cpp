@@ -508,11 +508,15 @@ void TestFields::everyFieldSaysWhatTheGameDoes()
     for (int column = 0; column < 40; ++column) {
         // Long lines are wrapped for the screen.
         const QString tip = field(column)->toolTip().simplified();
-        QVERIFY2(tip.contains(QString::fromUtf8(kColumnMeanings[size_t(column)].meaning)), qPrintable(tip));
+        const ColumnInfo &info = viceCity().columnInfo(Col(column));
+        QVERIFY2(tip.contains(QString::fromUtf8(info.help).simplified()), qPrintable(tip));
         for (const QString &line : field(column)->toolTip().split(QLatin1Char('\n')))
             QVERIFY2(line.size() <= 80, qPrintable(line));
-        QVERIFY(tip.contains(QStringLiteral("Einheit: ") + QString::fromUtf8(kColumnMeanings[size_t(column)].unit)));
-        const bool whole = kColumnMeanings[size_t(column)].read == GameRead::Whole;
+        if (info.unit)
+            QVERIFY(tip.contains(QStringLiteral("Einheit: ") + QString::fromUtf8(info.unit)));
+        if (info.values)
+            QVERIFY(tip.contains(QStringLiteral("Werte: ") + QString::fromUtf8(info.values)));
+        const bool whole = info.read == GameRead::Whole;
         QVERIFY2(tip.contains(whole ? "als ganze Zahl (atoi)" : "als Dezimalzahl (atof)"), qPrintable(tip));
     }
     // SPARK has flags 20: DRAW_OPAQUE and SPEED_TRAIL.

@@ -2,6 +2,7 @@
 
 #include "numberforms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -430,6 +431,18 @@ Game::Game(const char *name, const std::array<ColumnInfo, kColumnCount> &columns
 {
     for (const FlagBit &bit : flagBits)
         m_knownFlags |= bit.value;
+    for (const ParticleType &type : types)
+        m_sortedNames.emplace_back(type.name, int(m_sortedNames.size()));
+    std::sort(m_sortedNames.begin(), m_sortedNames.end());
+}
+
+int Game::typeIndex(std::string_view name) const
+{
+    const auto found = std::lower_bound(m_sortedNames.begin(), m_sortedNames.end(), name,
+                                        [](const std::pair<std::string_view, int> &a, std::string_view b) {
+                                            return a.first < b;
+                                        });
+    return found != m_sortedNames.end() && found->first == name ? found->second : -1;
 }
 
 std::span<const char *const> Game::textureSet(int typeIndex) const

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 // What a game makes of the particle file: how it reads and keeps each
 // column, its particle types with their textures, and the limits of its
@@ -99,6 +102,8 @@ public:
     bool hasColumn(Col column) const { return columnInfo(column).position >= 0; }
     std::span<const ParticleType> types() const { return m_types; }
     int typeCount() const { return int(m_types.size()); }
+    // The index of the type of that name, 0 first; -1 where the game has none.
+    int typeIndex(std::string_view name) const;
     // The textures of the type at `typeIndex` (0 first) in frame order; none for an index past the types.
     std::span<const char *const> textureSet(int typeIndex) const;
     std::span<const FlagBit> flagBits() const { return m_flagBits; }
@@ -121,6 +126,7 @@ private:
     std::span<const int> m_dragValues;
     GameLimits m_limits;
     unsigned m_knownFlags = 0;
+    std::vector<std::pair<std::string_view, int>> m_sortedNames;
 };
 
 const Game &viceCity();

@@ -35,15 +35,22 @@ struct Entry
     Row wholes{};
     // What the game keeps of each value.
     Row values{};
+    // Bit k: column k holds a fraction that atoi drops, or a whole number its width does not hold.
+    uint64_t fractions = 0, wrapped = 0;
 
     Entry(const Game &game, const ParticleTable &table, int slot, const EntryFacts *facts, const FileFacts *file)
         : game(game), table(table), slot(slot), row(table.row(slot)), facts(facts), file(file)
     {
         for (int k = 0; k < kColumnCount; ++k) {
             const Col column = Col(k);
-            if (game.columnInfo(column).read == GameRead::Whole) {
-                wholes[size_t(k)] = gameWholeNumber(row[size_t(k)]);
-                values[size_t(k)] = game.storedValue(column, wholes[size_t(k)]);
+            const ColumnInfo &info = game.columnInfo(column);
+            if (info.read == GameRead::Whole) {
+                const double whole = gameWholeNumber(row[size_t(k)]);
+                wholes[size_t(k)] = whole;
+                values[size_t(k)] = game.storedValue(column, whole);
+                fractions |= uint64_t(whole != row[size_t(k)]) << k;
+                wrapped |= uint64_t(values[size_t(k)] != (info.most != 0 ? std::min(whole, double(info.most)) : whole))
+                           << k;
             } else {
                 values[size_t(k)] = game.gameValue(column, row[size_t(k)]);
             }
@@ -159,11 +166,9 @@ void writtenLongLine(const Entry &e, Out &out)
 
 void wholeNumberFraction(const Entry &e, Out &out)
 {
-    for (int column = 0; column < kColumnCount; ++column) {
-        const double value = e.row[size_t(column)];
-        if (isWhole(e.game, column) && value != e.wholes[size_t(column)])
-            add(out, Rule::WholeNumberFraction, e, column, value, e.wholes[size_t(column)]);
-    }
+    for (int column = 0; e.fractions >> column; ++column)
+        if ((e.fractions >> column) & 1)
+            add(out, Rule::WholeNumberFraction, e, column, e.row[size_t(column)], e.wholes[size_t(column)]);
 }
 
 // What the game read of the entry's token in `column`, which had a comma or an E.
@@ -211,15 +216,9 @@ void phantomEntry(const Entry &e, Out &out)
 
 void storedWidth(const Entry &e, Out &out)
 {
-    for (int column = 0; column < kColumnCount; ++column) {
-        const ColumnInfo &info = e.game.columnInfo(Col(column));
-        if (info.read != GameRead::Whole)
-            continue;
-        const double whole = e.wholes[size_t(column)];
-        const double kept = info.most != 0 ? std::min(whole, double(info.most)) : whole;
-        if (e.values[size_t(column)] != kept)
-            add(out, Rule::StoredWidth, e, column, whole, e.values[size_t(column)]);
-    }
+    for (int column = 0; e.wrapped >> column; ++column)
+        if ((e.wrapped >> column) & 1)
+            add(out, Rule::StoredWidth, e, column, e.wholes[size_t(column)], e.values[size_t(column)]);
 }
 
 void colours(const Entry &e, Out &out)
@@ -344,14 +343,10 @@ void zAngle(const Entry &e, Out &out)
 void nameElsewhere(const Entry &e, Out &out)
 {
     const QByteArrayView name = e.table.name(e.slot);
-    const std::span<const ParticleType> types = e.game.types();
-    const std::string_view key(name.data(), size_t(name.size()));
     // A name that is no type's says nothing: the game's own file has names of its own.
-    if (e.type() && key == e.type()->name)
-        return;
-    const auto found = std::find_if(types.begin(), types.end(), [key](const ParticleType &t) { return key == t.name; });
-    if (found != types.end())
-        add(out, Rule::NameElsewhere, e, -1, e.slot, double(found - types.begin() + 1));
+    const int found = e.game.typeIndex(std::string_view(name.data(), size_t(name.size())));
+    if (found >= 0 && found != e.slot - 1)
+        add(out, Rule::NameElsewhere, e, -1, e.slot, double(found + 1));
 }
 
 using EntryCheck = void (*)(const Entry &, Out &);
@@ -455,6 +450,16 @@ QString reactingTypes(const Game &game, unsigned bit)
     return names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
 }
 
+// "50, 80, 90, 95, 96 und 99"
+QString dragValuesText(const Game &game)
+{
+    QStringList values;
+    for (const int value : game.dragValues())
+        values.append(QString::number(value));
+    const QString last = values.takeLast();
+    return values.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
+}
+
 } // namespace
 
 const std::array<RuleInfo, 42> kRules = {{
@@ -518,7 +523,7 @@ const std::array<RuleInfo, 42> kRules = {{
      "Mit einer Farbüberblendung (Color Fade Time nicht 0) geht die Farbabweichung verloren: das Spiel blendet von "
      "der Startfarbe ohne Abweichung über"},
     {Rule::Drag, Level::Warning, false,
-     "Nur 50, 80, 90, 95, 96 und 99 bremsen; mit {v} bremst der Partikel gar nicht"},
+     "Nur {d} bremsen; mit {v} bremst der Partikel gar nicht"},
     {Rule::AnimationFrame, Level::Warning, false,
      "Der Texturensatz dieses Typs hat {g:eine Textur|# Texturen}; der Partikel erreicht die Textur Nummer {v} "
      "(gezählt ab 0), die dahinter liegt: das Spiel zeigt eine fremde Textur oder stürzt ab"},
@@ -594,6 +599,8 @@ QString findingText(const Finding &finding, const Game &game)
             text += flagName(game, unsigned(finding.game));
         else if (key == QLatin1String("r"))
             text += reactingTypes(game, unsigned(finding.game));
+        else if (key == QLatin1String("d"))
+            text += dragValuesText(game);
         at = close + 1;
     }
     return text;

@@ -87,7 +87,8 @@ struct RuleInfo
     // German; "{v}" is the value found, "{g}" the game's value or limit, "{w}"
     // the stored width, "{n}" the value plus one, "{t}" the type the game
     // reads at the entry's place, "{f}" the flag bit in "{g}" by name and
-    // "{r}" the types that react to it. "{v:ein Bild|# Bilder}" chooses by the
+    // "{r}" the types that react to it, "{d}" the drag values that slow a
+    // particle. "{v:ein Bild|# Bilder}" chooses by the
     // value, "#" standing for it.
     const char *text;
 };

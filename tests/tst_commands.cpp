@@ -267,9 +267,17 @@ void TestCommands::failedLoadStaysVisible()
     QCOMPARE(m_window->windowTitle(),
              QStringLiteral("Morvella V1.1   12 Einträge gefunden  Fehler beim Öffnen der Datei (Zeile 14)"));
     QCOMPARE(child<QComboBox>("Nameindex")->count(), 12);
+    // The findings speak only of the lines read, each of which lacks numbers:
+    // none of the end marker or the entry count.
+    QCOMPARE(action("befunde")->text(), QStringLiteral("Befunde (12)"));
 
     load(copyFixture("two_entries.cfg"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+
+    // A file that is not there has nothing to be found in it.
+    load(m_dir->filePath("missing.cfg"));
+    QCOMPARE(action("befunde")->text(), QStringLiteral("Befunde (0)"));
+    QVERIFY(!action("befunde")->isEnabled());
 }
 
 void TestCommands::open()

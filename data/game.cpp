@@ -368,55 +368,8 @@ static_assert(std::size(kGta3Types) == 68);
 constexpr GameLimits kViceCityLimits{55'000, 500, 20, 40, 750};
 constexpr GameLimits kGta3Limits{55'000, 500, 20, 37, 1000};
 
-// Decimals in this range are written in plain decimal form with their 15
-// significant digits, so no text is needed to know what they look like.
-constexpr double kPlainSmallest = 1e-4, kPlainLargest = 1e9;
 // From here on the writer writes whole numbers in exponent form: "1E+15".
 constexpr double kExponentForm = 1e15;
-
-double writtenWholeNumber(double value);
-
-} // namespace
-
-double gameWholeNumber(double value)
-{
-    const double magnitude = std::abs(value);
-    if (magnitude < kPlainLargest) {
-        const auto whole = double(int64_t(value));
-        if (whole == value)
-            return value;
-        // Far enough from the next whole number that 15 digits do not round
-        // up to it, the text's digits before the point are the value's.
-        if (magnitude >= kPlainSmallest && std::abs(whole) + 1 - magnitude > 1e-5)
-            return whole;
-    }
-    return writtenWholeNumber(value);
-}
-
-namespace {
-
-// A whole number kept in `stored`, wrapped as the game's integer types wrap it.
-double wrapped(Stored stored, double whole)
-{
-    if (!(std::abs(whole) < 9e18))
-        return whole;
-    const auto n = int64_t(whole);
-    switch (stored) {
-    case Stored::Unsigned8:
-        return double(n & 0xff);
-    case Stored::Unsigned16:
-        return double(n & 0xffff);
-    case Stored::Signed16:
-        return double(int16_t(uint16_t(n & 0xffff)));
-    case Stored::Unsigned32:
-        return double(n & 0xffffffff);
-    case Stored::Signed32:
-        return double(int32_t(uint32_t(n & 0xffffffff)));
-    case Stored::Float:
-        break;
-    }
-    return whole;
-}
 
 } // namespace
 
@@ -452,25 +405,6 @@ std::span<const char *const> Game::textureSet(int typeIndex) const
     return m_types[size_t(typeIndex)].textures;
 }
 
-double Game::storedValue(Col column, double whole) const
-{
-    const ColumnInfo &info = columnInfo(column);
-    if (info.most != 0 && whole > info.most)
-        whole = info.most;
-    return wrapped(info.stored, whole);
-}
-
-double Game::gameValue(Col column, double value) const
-{
-    const ColumnInfo &info = columnInfo(column);
-    if (info.read == GameRead::Decimal)
-        return std::isfinite(value) ? double(float(value)) : value;
-    return storedValue(column, gameWholeNumber(value));
-}
-
-namespace {
-
-// What atoi makes of the text itself.
 double writtenWholeNumber(double value)
 {
     if (!std::isfinite(value))
@@ -490,8 +424,6 @@ double writtenWholeNumber(double value)
         whole = whole * 10 + (*p - '0');
     return negative ? -whole : whole;
 }
-
-} // namespace
 
 const Game &viceCity()
 {

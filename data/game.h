@@ -5,6 +5,8 @@
 #include <QtGlobal>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -132,7 +134,65 @@ private:
 const Game &viceCity();
 const Game &gta3();
 
-// What the game's atoi makes of the text that the writer writes for `value`.
-double gameWholeNumber(double value);
+// What the game's atoi makes of the text itself that the writer writes for `value`.
+double writtenWholeNumber(double value);
+
+// What the game's atoi makes of the text that the writer writes for
+// `value`; without the text for most values, as the check runs it on every
+// value of a table.
+inline double gameWholeNumber(double value)
+{
+    // Below this the writer writes decimals in plain form with their 15 significant digits.
+    constexpr double kPlainSmallest = 1e-4, kPlainLargest = 1e9;
+    const double magnitude = std::abs(value);
+    if (magnitude < kPlainLargest) {
+        const auto whole = double(int64_t(value));
+        if (whole == value)
+            return value;
+        // Far enough from the next whole number that 15 digits do not round
+        // up to it, the text's digits before the point are the value's.
+        if (magnitude >= kPlainSmallest && std::abs(whole) + 1 - magnitude > 1e-5)
+            return whole;
+    }
+    return writtenWholeNumber(value);
+}
+
+// A whole number kept in `stored`, wrapped as the game's integer types wrap it.
+inline double wrappedTo(Stored stored, double whole)
+{
+    if (!(std::abs(whole) < 9e18))
+        return whole;
+    const auto n = int64_t(whole);
+    switch (stored) {
+    case Stored::Unsigned8:
+        return double(n & 0xff);
+    case Stored::Unsigned16:
+        return double(n & 0xffff);
+    case Stored::Signed16:
+        return double(int16_t(uint16_t(n & 0xffff)));
+    case Stored::Unsigned32:
+        return double(n & 0xffffffff);
+    case Stored::Signed32:
+        return double(int32_t(uint32_t(n & 0xffffffff)));
+    case Stored::Float:
+        break;
+    }
+    return whole;
+}
+
+inline double Game::storedValue(Col column, double whole) const
+{
+    const ColumnInfo &info = columnInfo(column);
+    if (info.most != 0 && whole > info.most)
+        whole = info.most;
+    return wrappedTo(info.stored, whole);
+}
+
+inline double Game::gameValue(Col column, double value) const
+{
+    if (columnInfo(column).read == GameRead::Decimal)
+        return std::isfinite(value) ? double(float(value)) : value;
+    return storedValue(column, gameWholeNumber(value));
+}
 
 } // namespace morvella

@@ -490,7 +490,8 @@ void MainWindow::showFindings()
     for (int column = 0; column < kColumnCount; ++column)
         markField(column, m_fields[size_t(column)]->property("outOfRange").toBool(), texts[size_t(column)],
                   levels[size_t(column)]);
-    m_names->setToolTip(wrapped(texts[kColumnCount] + QStringList(typeHelp(viceCity(), slot - 1))));
+    m_names->setToolTip(wrapped(loaded ? texts[kColumnCount] + QStringList(typeHelp(viceCity(), slot - 1))
+                                       : texts[kColumnCount]));
     m_names->setAccessibleDescription(texts[kColumnCount].join(QStringLiteral(". ")));
     if (loaded && size_t(slot) <= m_nameModel.levels.size() && m_nameModel.levels[size_t(slot - 1)] != worst) {
         m_nameModel.levels[size_t(slot - 1)] = static_cast<signed char>(worst);

@@ -218,11 +218,9 @@ void TestGameCheck::rules_data()
 
     const QByteArrayList lines = gameLines();
     const int firstEntry = entryLineIndex(lines, 1);
-    const double any = std::numeric_limits<double>::quiet_NaN();
-    const auto row = [any](const char *name, const QByteArray &text, Rule rule, bool found, int slot = -1,
+    const auto row = [](const char *name, const QByteArray &text, Rule rule, bool found, int slot = -1,
                            int column = -2, int line = -1, double game = std::numeric_limits<double>::quiet_NaN()) {
         QTest::newRow(name) << text << rule << found << slot << column << line << game;
-        Q_UNUSED(any);
     };
     const auto at = [](Col column) { return index(column); };
     // Slot 5 (SAND) is a plain type with DRAW_OPAQUE; slot 79 SHIP_SIDE has 8

@@ -186,12 +186,16 @@ void TestCommands::partialLoadGuardEnds()
     }
     QVERIFY(m_dialogs->asked.isEmpty());
 
-    // Back to the partly read file: does saving over it ask?
+    // Back to the partly read file: does saving over it still ask the guard's
+    // question? After another file's load, the question is that the file was
+    // not loaded.
     child<QLineEdit>("Pfad")->setText(path);
     m_dialogs->answers = {Answer::No};
     action("speichern")->trigger();
-    QCOMPARE(m_dialogs->asked.size(), asks ? 1 : 0);
-    QCOMPARE(readAll(path) == kPartialFile, asks);
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().text,
+             asks ? texts::partialSaveQuestion(4) : texts::notLoadedSaveQuestion(path, other));
+    QCOMPARE(readAll(path), kPartialFile);
 }
 
 // The question in a real message box, answered with a click on its button.
@@ -564,7 +568,9 @@ void TestCommands::failedSaveKeepsTheFile()
         QVERIFY(limit.active());
         action("speichern")->trigger();
     }
-    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption(FileError::FileTooLarge));
+    QCOMPARE(m_window->windowTitle(), answers == QList<Answer>{Answer::Yes}
+                                          ? texts::backupFailureCaption(FileError::FileTooLarge)
+                                          : texts::saveFailureCaption(FileError::FileTooLarge));
     QCOMPARE(readAll(path), before);
     QCOMPARE(QFile::exists(path + ".orig"), backupExists);
     if (backupExists)

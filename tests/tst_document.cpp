@@ -42,7 +42,7 @@ private slots:
 private:
     QString file(const QString &name) const;
     QByteArray readAll(const QString &name) const { return ::readAll(file(name)); }
-    // The kind of each question asked: "backup", "partial N", "unread" or "discard N".
+    // The kind of each question asked: "backup", "partial N", "unread", "not loaded" or "discard N".
     QStringList askedKinds() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -63,6 +63,8 @@ QStringList TestDocument::askedKinds() const
             kind = QStringLiteral("backup");
         else if (q.text == texts::unreadSaveQuestion())
             kind = QStringLiteral("unread");
+        else if (q.text.contains(QStringLiteral(" wurde nicht geladen und wird durch die Einträge aus ")))
+            kind = QStringLiteral("not loaded");
         for (int n = 0; n < 10; ++n) {
             if (q.text == texts::partialSaveQuestion(n))
                 kind = QStringLiteral("partial %1").arg(n);
@@ -158,12 +160,13 @@ void TestDocument::editSequences_data()
         << L{"partial 4"} << "" << 0 << both;
     QTest::newRow("partial load, the same file by another name")
         << L{"open partial.cfg", "path ./partial.cfg", "save"} << A{Answer::No} << L{"partial 4"} << "" << 0 << both;
-    QTest::newRow("partial load, another file asks nothing")
-        << L{"open partial.cfg", "path particle.cfg", "save"} << A{} << L{} << "" << 0 << part;
+    QTest::newRow("partial load, another file: not loaded, Nein")
+        << L{"open partial.cfg", "path particle.cfg", "save"} << A{Answer::No} << L{"not loaded"} << "" << 0 << both;
     QTest::newRow("partial load, file gone since") << L{"open partial.cfg", "remove partial.cfg", "save"} << A{}
                                                    << L{} << "" << 0 << full;
     QTest::newRow("partial load, then a good load")
-        << L{"open partial.cfg", "open particle.cfg", "path partial.cfg", "save"} << A{} << L{} << "" << 0 << full;
+        << L{"open partial.cfg", "open particle.cfg", "path partial.cfg", "save"} << A{Answer::Yes}
+        << L{"not loaded"} << "" << 0 << full;
 
     // No file read: the table is empty, and would empty any file it is saved over.
     QTest::newRow("nothing loaded yet") << L{"path particle.cfg", "save"} << A{Answer::No} << L{"unread"} << "" << 0
@@ -209,12 +212,12 @@ void TestDocument::editSequences()
             document.setValue(words[1].toInt(), words[2].toInt(), words[3].toDouble());
         } else if (command == QLatin1String("save")) {
             const QByteArray before = ::readAll(document.path());
-            const bool saved = document.mayOverwrite(*m_dialogs) && document.save(*m_dialogs, status);
+            const bool saved = document.maySave(*m_dialogs, status) && document.save(*m_dialogs, status);
             // Saved means written: the file holds the table; otherwise it is as it was.
             QCOMPARE(::readAll(document.path()), saved ? particleText(document.table()) : before);
         } else if (command == QLatin1String("saveas")) {
-            if (document.mayOverwrite(*m_dialogs))
-                document.saveAs(status);
+            if (document.maySaveAs(*m_dialogs, status))
+                document.saveAs(*m_dialogs, status);
         } else if (command == QLatin1String("remove")) {
             QVERIFY(QFile::remove(file(words[1])));
         } else {
@@ -320,7 +323,7 @@ void TestDocument::manyEditsStaySparse()
                 QCOMPARE(*held + 2, document.table().value(slot, column));
         }
     m_dialogs->answers = {Answer::No};
-    QVERIFY(document.mayOverwrite(*m_dialogs) && document.save(*m_dialogs, status));
+    QVERIFY(document.maySave(*m_dialogs, status) && document.save(*m_dialogs, status));
     QVERIFY(!document.isModified());
     ParticleTable saved;
     Row rowBuffer{};

@@ -186,7 +186,7 @@ void TestFaults::interruptedBackup()
             return 1;
         if (dialogs.asked.size() != 1 || dialogs.asked.first().text != texts::backupQuestion())
             return 2;
-        if (status.text() != texts::saveFailureCaption(FileError::FileTooLarge) || readAll(path) != old)
+        if (status.text() != texts::backupFailureCaption(FileError::FileTooLarge) || readAll(path) != old)
             return 3;
         // No ".orig": a broken one would count as the backup and the question never come again.
         if (files(dir) != QStringList{"particle.cfg"})
@@ -246,7 +246,8 @@ void TestFaults::fullDisk()
     dialogs.answers = {Dialogs::Answer::Yes};
     StatusText status;
     QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
-    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Datenträger voll)"));
+    QCOMPARE(status.text(), backupExists ? QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Datenträger voll)")
+                                         : texts::backupFailureCaption(FileError::DiskFull));
     QCOMPARE(readAll(path), old);
     if (backupExists)
         QCOMPARE(readAll(path + ".orig"), kOldBackup);
@@ -386,9 +387,10 @@ void TestFaults::failedSync()
     // Every write succeeds; only the flush to the disk fails, which used to be
     // reported as a save, with the old file replaced.
     QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
-    QCOMPARE(status.text(),
-             QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Ein-/Ausgabefehler)"));
-    QCOMPARE(dialogs.asked.size(), fileExists && !backupExists ? 1 : 0);
+    const bool backupFirst = fileExists && !backupExists;
+    QCOMPARE(status.text(), backupFirst ? texts::backupFailureCaption(FileError::IoError)
+                                        : texts::saveFailureCaption(FileError::IoError));
+    QCOMPARE(dialogs.asked.size(), backupFirst ? 1 : 0);
     QCOMPARE(files(dir), before);
     if (fileExists)
         QCOMPARE(readAll(path), old);

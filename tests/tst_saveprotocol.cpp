@@ -202,7 +202,8 @@ void TestSaveProtocol::failedCopyStopsTheSave()
     StatusText status;
     QVERIFY(!Speichern_Befehl(m_table, m_path, dialogs, status));
 
-    QCOMPARE(status.text(), texts::saveFailureCaption(FileError::NotRegularFile));
+    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Sicherheitskopie: keine "
+                                           "gewöhnliche Datei)"));
     QCOMPARE(readAll("particle.cfg"), kOld);
     QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig"}));
     QVERIFY(QFileInfo(m_dir->filePath("particle.cfg.orig")).isDir());
@@ -222,7 +223,7 @@ void TestSaveProtocol::unreadableFileStopsTheSave()
         dialogs.answers = {Answer::Yes};
         StatusText status;
         const bool written = Speichern_Befehl(table, path, dialogs, status);
-        return written ? 1 : status.text() == texts::saveFailureCaption(FileError::AccessDenied) ? 0 : 2;
+        return written ? 1 : status.text() == texts::backupFailureCaption(FileError::AccessDenied) ? 0 : 2;
     });
     QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 
@@ -371,7 +372,7 @@ void TestSaveProtocol::backupIsNeverWrittenThroughALink()
         StatusText status;
         QVERIFY(!Speichern_Befehl(m_table, m_path, dialogs, status));
         QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (keine gewöhnliche Datei)"));
+        QCOMPARE(status.text(), texts::backupFailureCaption(FileError::NotRegularFile));
         QVERIFY(!QFileInfo::exists(planted));
     } else {
         QCOMPARE(kopieren(m_path), FileError::NotRegularFile);

@@ -624,6 +624,8 @@ void MainWindow::reload()
 {
     if (m_document.mayDiscardChanges(m_dialogs))
         load();
+    else
+        m_path->setText(m_document.tablePath()); // the edits stay, and the box names their file again
 }
 
 void MainWindow::load()
@@ -758,7 +760,7 @@ void MainWindow::save()
 bool MainWindow::saveToCurrentPath()
 {
     usePathBox();
-    if (!m_document.mayOverwrite(m_dialogs) || !confirmSaveWithGameErrors() || !m_document.save(m_dialogs, *this))
+    if (!m_document.maySave(m_dialogs, *this) || !confirmSaveWithGameErrors() || !m_document.save(m_dialogs, *this))
         return false;
     showSaved();
     return true;
@@ -783,7 +785,7 @@ void MainWindow::saveAs()
     if (!name)
         return;
     showChosenPath(*name);
-    if (m_document.mayOverwrite(m_dialogs) && confirmSaveWithGameErrors() && m_document.saveAs(*this))
+    if (m_document.maySaveAs(m_dialogs, *this) && confirmSaveWithGameErrors() && m_document.saveAs(m_dialogs, *this))
         showSaved();
 }
 

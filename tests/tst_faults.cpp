@@ -278,6 +278,8 @@ void TestFaults::heldByAnotherProgram_data()
     QTest::newRow("save beside an old backup") << "save";
     QTest::newRow("backup first") << "backup";
     QTest::newRow("load") << "load";
+    // Shared for reading and writing, the file still may not be replaced.
+    QTest::newRow("save, held sharing all but deleting") << "save shared";
 }
 
 void TestFaults::heldByAnotherProgram()
@@ -288,13 +290,17 @@ void TestFaults::heldByAnotherProgram()
     const QString path = dir.filePath("particle.cfg");
     const QByteArray old = oldFile(13 * 1024);
     QVERIFY(writeFile(path, old));
-    if (command == "save")
+    const bool shared = command == "save shared";
+    if (command.startsWith("save"))
         QVERIFY(writeFile(path + ".orig", kOldBackup));
     const QStringList before = files(dir);
 
     // Another program, as one that keeps the file locked, holds it without sharing.
     QProcess holder;
-    holder.start(QCoreApplication::applicationDirPath() + "/holdfile.exe", {QDir::toNativeSeparators(path)});
+    QStringList arguments{QDir::toNativeSeparators(path)};
+    if (shared)
+        arguments.append("readwrite");
+    holder.start(QCoreApplication::applicationDirPath() + "/holdfile.exe", arguments);
     QVERIFY2(holder.waitForStarted(10000), qPrintable(holder.errorString()));
     QVERIFY(holder.waitForReadyRead(10000));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("holding"));
@@ -320,7 +326,7 @@ void TestFaults::heldByAnotherProgram()
     QVERIFY(holder.waitForFinished(10000));
     QCOMPARE(holder.exitCode(), 0);
     QCOMPARE(readAll(path), old);
-    if (command == "save")
+    if (command.startsWith("save"))
         QCOMPARE(readAll(path + ".orig"), kOldBackup);
 #else
     QSKIP("no program can keep another from replacing a file on Linux: sharing modes are Windows'");

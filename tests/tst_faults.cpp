@@ -318,7 +318,8 @@ void TestFaults::heldByAnotherProgram()
     } else {
         QVERIFY(!Speichern_Befehl(tableOfSize(13 * 1024, 1.5), path, dialogs, status));
         QCOMPARE(status.text(), "Morvella V1.1 - Fehler beim Speichern der Datei " + reason);
-        QCOMPARE(dialogs.asked.size(), command == "backup" ? 1 : 0);
+        // Found before any question: the backup question's Ja would copy for nothing.
+        QVERIFY(dialogs.asked.isEmpty());
     }
     QCOMPARE(files(dir), before);
 

@@ -94,7 +94,7 @@ bool Document::mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAs
     };
     if (m_held == Held::Part && m_source->is(m_path))
         return ask(texts::partialSaveQuestion(m_partialLine));
-    if (std::any_of(m_written.begin(), m_written.end(), [this](const KnownFile &f) { return f.is(m_path); }))
+    if (wrote(m_path))
         return true;
     if (m_held == Held::Nothing)
         return ask(texts::unreadSaveQuestion());
@@ -119,9 +119,16 @@ bool Document::saveAs(Dialogs &dialogs, StatusSink &status)
     return true;
 }
 
+bool Document::wrote(const QString &path) const
+{
+    return std::any_of(m_written.begin(), m_written.end(), [&path](const KnownFile &f) { return f.is(path); });
+}
+
 void Document::saved()
 {
-    m_written.push_back({m_path, fileIdentity(m_path)});
+    // Once by each name: saving again does not make the list grow.
+    if (!wrote(m_path))
+        m_written.push_back({m_path, fileIdentity(m_path)});
     m_tablePath = m_path;
     forgetChanges();
 }

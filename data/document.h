@@ -99,6 +99,8 @@ private:
     };
 
     bool mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAsked) const;
+    // Whether a save since the last load wrote the file at `path`.
+    bool wrote(const QString &path) const;
     // After a save: path() holds the table now.
     void saved();
     void forgetChanges();

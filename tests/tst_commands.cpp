@@ -1314,7 +1314,6 @@ void TestCommands::saveOverAnotherFile()
     for (const auto &[path, bytes] : {std::pair{a, aBytes}, std::pair{b, bBytes}})
         QVERIFY(writeFile(path, bytes) && writeFile(path + ".orig", bytes));
     load(a);
-    const QString nameOf[] = {a, b, fresh};
     const auto file = [&](const QString &word) {
         return word == "A" ? a : word == "B" ? b : word == "link" ? link : fresh;
     };
@@ -1373,7 +1372,6 @@ void TestCommands::saveOverAnotherFile()
     QCOMPARE(readAll(fresh), written == "new" ? particleText(m_window->table()) : QByteArray("<missing>"));
     if (QFileInfo::exists(link))
         QCOMPARE(readAll(link), aBytes);
-    Q_UNUSED(nameOf);
 }
 
 // The question in a real message box: Return is Nein, and B stays as it was.

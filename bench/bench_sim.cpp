@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kParticles = 100;
 constexpr int kFramesPerSecond = 60;
-constexpr int kSmokeType = 20;
-constexpr int kSmokeTextures = 5;
 
 // Slow smoke as a game's file has it: 32 s of life, rising, dragged,
 // animated, with every random error at work; no fade ends it early.
@@ -37,7 +35,7 @@ Row longestLivedEntry()
 
 struct Input
 {
-    ParticleParams params = paramsFromRow(longestLivedEntry(), kViceCityRules, kSmokeType, kSmokeTextures);
+    ParticleParams params = paramsFromRow(longestLivedEntry(), viceCity(), viceCity().typeIndex("SMOKE"));
     Assumptions assumptions = [] {
         Assumptions a;
         a.framesPerSecond = kFramesPerSecond;

@@ -9,8 +9,6 @@ namespace morvella {
 
 namespace {
 
-constexpr int kDragValues[] = {50, 80, 90, 95, 96, 99};
-
 // The length of a move for the growth, which takes it as (1 + speed): each
 // part counts as at least 1e-18, which changes no sum with 1 and keeps its
 // square off the subnormal floats, which are a hundred times as slow.
@@ -128,9 +126,9 @@ ParticleBatch::ParticleBatch(const ParticleParams &params, const ParticleRules &
     m_frameLimit = std::min<int64_t>(framesWithin(assumptions.timeLimitMs, m_framesPerSecond),
                                      std::numeric_limits<int>::max() - 1);
     m_colourFadeFrames = double(m_p.colourFadeTime) * m_framesPerSecond / 1000;
-    if (std::find(std::begin(kDragValues), std::end(kDragValues), m_p.drag) != std::end(kDragValues))
+    if (m_p.dragSlows)
         m_drag = std::pow(float(m_p.drag) / 100.0f, m_step);
-    if (m_p.type >= 0 && (m_p.type == rules.types.engineSteam || m_p.type == rules.types.exhaustFumes))
+    if (m_p.special == ParticleParams::Special::TwiceTheSpeed)
         m_speedFactor = 2;
     const auto perFrame = [](int amount, int time) { return time != 0 ? amount / time : amount; };
     m_intensityStep = perFrame(m_p.intensityFadeAmount, m_p.intensityFadeTime);
@@ -163,15 +161,15 @@ ParticleBatch::ParticleBatch(const ParticleParams &params, const ParticleRules &
 void ParticleBatch::create(size_t k, const Assumptions &assumptions)
 {
     const ParticleParams &p = m_p;
-    const ParticleRules::Types &types = m_rules.types;
-    const bool explosion = p.type >= 0 && (p.type == types.explosionMedium || p.type == types.explosionLarge);
+    using S = ParticleParams::Special;
+    const bool explosion = p.special == S::ExplosionMedium || p.special == S::ExplosionLarge;
     Creation &c = m_creation[k];
     Lanes &lanes = m_lanes[0];
 
     c.size = p.radius;
-    if (p.type >= 0 && p.type == types.explosionMedium)
+    if (p.special == S::ExplosionMedium)
         c.size = m_random.inRange(0.3f, 0.8f);
-    else if (p.type >= 0 && p.type == types.explosionLarge)
+    else if (p.special == S::ExplosionLarge)
         c.size = m_random.inRange(0.8f, 1.4f);
     lanes.size[k] = c.size;
 
@@ -209,7 +207,7 @@ void ParticleBatch::create(size_t k, const Assumptions &assumptions)
         if (vertical)
             position.z += p.positionError * m_random.tableValue();
     }
-    if (p.type >= 0 && p.type == types.waterHydrant)
+    if (p.special == S::WaterHydrant)
         position.z += 20 * p.positionError * m_random.tableValue();
     Vec3 velocity = assumptions.velocity;
     if (p.velocityError != 0) {
@@ -218,7 +216,7 @@ void ParticleBatch::create(size_t k, const Assumptions &assumptions)
         if (vertical)
             velocity.z += p.velocityError * m_random.tableValue();
     }
-    if (p.type >= 0 && p.type == types.debris)
+    if (p.special == S::Debris)
         velocity.z *= m_random.inRange(0.5f, 3.0f);
     lanes.x[k] = position.x, lanes.y[k] = position.y, lanes.z[k] = position.z;
     lanes.vx[k] = velocity.x, lanes.vy[k] = velocity.y, lanes.vz[k] = velocity.z;
@@ -376,7 +374,7 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
     for (size_t k = 0; k < n; ++k)
         to.intensity[k] = std::clamp(from.intensity[k] - intensityStep, 0, 255);
     if (const int speed = p.animationSpeed; speed != 0) {
-        const int mask = (1 << m_rules.frameBits) - 1;
+        const int mask = (1 << p.frameBits) - 1;
         const int first = p.firstFrame, last = p.lastFrame;
         const bool cycle = p.has(CycleAnim);
         for (size_t k = 0; k < n; ++k) {

@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include "gamecheck.h"
 #include "saveprotocol.h"
 #include "texts.h"
 
@@ -20,23 +21,43 @@ bool sameFile(const QString &a, const QString &b)
 
 } // namespace
 
-ReadResult Document::load(StatusSink &status, FileFacts *facts)
+ReadResult Document::load(StatusSink &status)
 {
     m_table.reset();
-    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_path, status, facts);
+    m_facts = {};
+    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_path, status, &m_facts);
     m_held = !result.failed ? Held::Everything : result.failedLine > 0 ? Held::Part : Held::Nothing;
     m_partialPath = m_held == Held::Part ? m_path : QString();
     m_partialLine = m_held == Held::Part ? result.failedLine : 0;
     forgetChanges();
+    emit loaded();
     return result;
+}
+
+const FileFacts *Document::readFacts() const
+{
+    return m_facts.entries.empty() && m_facts.size == 0 ? nullptr : &m_facts;
 }
 
 void Document::setValue(int slot, int column, double value)
 {
     const double old = m_table.value(slot, column);
+    const bool wasModified = isModified();
     m_table.setValue(slot, column, value);
-    if (slot == 0)
-        return;
+    if (slot >= 1 && size_t(slot) <= m_facts.entries.size()) {
+        EntryFacts &entry = m_facts.entries[size_t(slot - 1)];
+        entry.commaTokens &= ~(std::uint64_t(1) << column);
+        entry.exponentTokens &= ~(std::uint64_t(1) << column);
+    }
+    if (slot != 0)
+        rememberFileValue(slot, column, old, value);
+    emit valueChanged(slot, column);
+    if (isModified() != wasModified)
+        emit modifiedChanged(isModified());
+}
+
+void Document::rememberFileValue(int slot, int column, double old, double value)
+{
     const auto found = m_fileValues.find(key(slot, column));
     if (found == m_fileValues.end()) {
         if (value != old) {
@@ -80,11 +101,22 @@ bool Document::mayOverwrite(Dialogs &dialogs) const
         == Dialogs::Answer::Yes;
 }
 
+bool Document::mayWriteGameErrors(Dialogs &dialogs) const
+{
+    const std::vector<Finding> errors = saveErrors(m_table);
+    if (errors.empty())
+        return true;
+    const QString first = findingPlace(m_table, errors.front()) + QStringLiteral(": ") + findingText(errors.front());
+    return dialogs.ask({texts::gameErrorSaveQuestion(first, int(errors.size()) - 1), texts::partialSaveQuestionTitle(),
+                        Dialogs::Buttons::YesNo, Dialogs::Icon::Information, Dialogs::Answer::No})
+        == Dialogs::Answer::Yes;
+}
+
 bool Document::save(Dialogs &dialogs, StatusSink &status)
 {
     if (!Speichern_Befehl(m_table, m_path, dialogs, status))
         return false;
-    forgetChanges();
+    wasSaved();
     return true;
 }
 
@@ -92,14 +124,26 @@ bool Document::saveAs(StatusSink &status)
 {
     if (!speichern_(m_table, m_path, status))
         return false;
-    forgetChanges();
+    wasSaved();
     return true;
+}
+
+// The file now holds the table in the layout the game reads: what the
+// reader saw of the raw file is gone, and no value counts as changed.
+void Document::wasSaved()
+{
+    m_facts = {};
+    forgetChanges();
+    emit saved();
 }
 
 void Document::forgetChanges()
 {
+    const bool wasModified = isModified();
     m_fileValues.clear();
     m_changedColumns.clear();
+    if (wasModified)
+        emit modifiedChanged(false);
 }
 
 } // namespace morvella

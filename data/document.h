@@ -5,6 +5,7 @@
 #include "particletable.h"
 #include "status.h"
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -14,25 +15,18 @@
 namespace morvella {
 
 // The particle file being edited: its path, the table and the reader's row
-// buffer, what the file held for each value changed since the last load or
-// save, and whether the table holds every entry of the file it came from.
-// The reader, the writer and the save protocol do the work; the document
-// keeps what they leave behind, so that no edit and no entry of a file is
-// lost unasked.
-class Document
+// buffer, what the reader saw of the raw file, what the file held for each
+// value changed since the last load or save, and whether the table holds
+// every entry of the file it came from. The reader, the writer and the save
+// protocol do the work; the document keeps what they leave behind, so that no
+// edit and no entry of a file is lost unasked, and tells its views what
+// changed.
+class Document : public QObject
 {
+    Q_OBJECT
+
 public:
-    // How much of a file the table holds.
-    enum class Held {
-        // The last load read its file to the end.
-        Everything,
-        // No file was read: nothing loaded yet, or the last load failed before
-        // its first line. The table is empty, so a save over any existing file
-        // would leave none of its entries.
-        Nothing,
-        // The last load stopped at a line: only the entries before it are here.
-        Part,
-    };
+    explicit Document(QObject *parent = nullptr) : QObject(parent) {}
 
     const QString &path() const { return m_path; }
     // Where reading and saving go next; the table and what it holds stay.
@@ -41,16 +35,16 @@ public:
     const ParticleTable &table() const { return m_table; }
 
     // "Go" and "Öffnen": the table anew from the file at path(), and no value
-    // counts as changed any more. The result says where the reader stopped;
-    // `facts`, if given, gets what the reader saw of the raw file.
-    ReadResult load(StatusSink &status, FileFacts *facts = nullptr);
+    // counts as changed any more. The result says where the reader stopped.
+    ReadResult load(StatusSink &status);
 
-    Held held() const { return m_held; }
-    // The line the last load stopped at; 0 unless held() is Part.
-    int stoppedAtLine() const { return m_partialLine; }
+    // What the last load saw of the raw file, for the game check; nullptr
+    // once a save wrote the game's layout, or before any file was read.
+    const FileFacts *readFacts() const;
 
     // An edit: stores `value` and remembers what the file held there. Slot 0
-    // is no entry and never counts as changed.
+    // is no entry and never counts as changed. The typed value replaces the
+    // file's token, so its comma or E is gone.
     void setValue(int slot, int column, double value);
     // What the file held where the value has changed since; nothing where it has not.
     std::optional<double> fileValue(int slot, int column) const;
@@ -66,6 +60,10 @@ public:
     // lose entries that are not in the table (it holds only part of that
     // file, or no file at all). True when the save may go on.
     bool mayOverwrite(Dialogs &dialogs) const;
+    // Before any save: asks, default No, where the table would be written in
+    // a way the game misreads. True when there is nothing such, or the save
+    // may go on.
+    bool mayWriteGameErrors(Dialogs &dialogs) const;
     // "Speichern", also at the end, once mayOverwrite() said yes: saves with
     // the backup question. True when the file was written; the changes then
     // count as saved.
@@ -73,7 +71,30 @@ public:
     // "Speichern unter", once the path is set: the same, without the backup question.
     bool saveAs(StatusSink &status);
 
+signals:
+    // A load ended, whether it read anything or not.
+    void loaded();
+    // The table was written; no value counts as changed, and the raw file's facts are gone.
+    void saved();
+    // An edit of one value, also one that leaves it as it was.
+    void valueChanged(int slot, int column);
+    void modifiedChanged(bool modified);
+
 private:
+    // How much of a file the table holds.
+    enum class Held {
+        // The last load read its file to the end.
+        Everything,
+        // No file was read: nothing loaded yet, or the last load failed before
+        // its first line. The table is empty, so a save over any existing file
+        // would leave none of its entries.
+        Nothing,
+        // The last load stopped at a line: only the entries before it are here.
+        Part,
+    };
+
+    void rememberFileValue(int slot, int column, double old, double value);
+    void wasSaved();
     void forgetChanges();
 
     static std::uint64_t key(int slot, int column) { return std::uint64_t(slot) * kColumnCount + std::uint64_t(column); }
@@ -81,6 +102,7 @@ private:
     QString m_path;
     ParticleTable m_table;
     Row m_rowBuffer{};
+    FileFacts m_facts;
     Held m_held = Held::Nothing;
     // The file whose load stopped at m_partialLine, as it was named then.
     QString m_partialPath;

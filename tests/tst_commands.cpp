@@ -7,6 +7,7 @@
 #include "windowharness.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -73,6 +73,8 @@ private slots:
     void saveAsksBeforeAGameError();
     void gameErrorQuestionInARealMessageBox();
     void fileFindingsWindow();
+    void findingsWindowOpensOnlyWhenAsked();
+    void saveClearsTheFilesFindings();
     void pastedPaths_data();
     void pastedPaths();
     void chosenPathsShowTheSystemsSeparators();
@@ -698,6 +700,15 @@ void TestCommands::gameErrorQuestionInARealMessageBox()
     QCOMPARE(readAll(path), text);
 }
 
+// The findings window: the top-level window named "Befunde", or nullptr.
+static QAbstractItemView *findingsWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Befunde"))
+            return qobject_cast<QAbstractItemView *>(w);
+    return nullptr;
+}
+
 // The raw file's findings, which no field shows, are listed in a window of
 // their own that "Befunde" opens, by mouse or from the keyboard.
 void TestCommands::fileFindingsWindow()
@@ -719,26 +730,22 @@ void TestCommands::fileFindingsWindow()
     QTest::keyClick(file, Qt::Key_Left);
     QTRY_COMPARE(m_window->menuBar()->activeAction(), findings);
     QTest::keyClick(m_window->menuBar(), Qt::Key_Return);
-    auto *list = qobject_cast<QListWidget *>(
-        [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == "Befunde")
-                    return w;
-            return static_cast<QWidget *>(nullptr);
-        }());
+    QAbstractItemView *list = findingsWindow();
     QVERIFY(list);
     QTRY_VERIFY(list->isVisible());
     QCOMPARE(list->windowTitle(), QStringLiteral("Befunde der Datei"));
-    QCOMPARE(list->count(), 2);
-    QVERIFY2(list->item(0)->text().contains("Die Zeile enthält nur Leerzeichen oder Tabulatoren"),
-             qPrintable(list->item(0)->text()));
-    QVERIFY2(list->item(1)->text().contains("Eintrag 5 (SAND)") && list->item(1)->text().contains("weiteren Eintrag"),
-             qPrintable(list->item(1)->text()));
+    const QAbstractItemModel *rows = list->model();
+    QCOMPARE(rows->rowCount(), 2);
+    QVERIFY2(rows->index(0, 0).data().toString().contains("Die Zeile enthält nur Leerzeichen oder Tabulatoren"),
+             qPrintable(rows->index(0, 0).data().toString()));
+    QVERIFY2(rows->index(1, 0).data().toString().contains("Eintrag 5 (SAND)")
+                 && rows->index(1, 0).data().toString().contains("weiteren Eintrag"),
+             qPrintable(rows->index(1, 0).data().toString()));
     QVERIFY(!list->isModal());
 
     // Choosing a finding with an entry shows that entry.
-    list->setCurrentRow(1);
-    emit list->itemActivated(list->item(1));
+    list->setCurrentIndex(rows->index(1, 0));
+    emit list->activated(rows->index(1, 0));
     QCOMPARE(child<QComboBox>("Nameindex")->currentText(), QStringLiteral("SAND"));
 
     // A save writes the game's layout: the raw file's findings are gone.
@@ -746,7 +753,65 @@ void TestCommands::fileFindingsWindow()
     action("speichern")->trigger();
     QCOMPARE(m_dialogs->asked.size(), 0);
     QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
-    QCOMPARE(list->count(), 0);
+    QCOMPARE(rows->rowCount(), 0);
+}
+
+// Once closed, the findings window stays closed through "Go" and "Speichern",
+// and shows the findings of the day when it is opened again.
+void TestCommands::findingsWindowOpensOnlyWhenAsked()
+{
+    QByteArray text = gameFileWith(5, {{39, "4\t7"}});
+    text.replace(";\r\n;the end", ";\r\n \t\r\n;the end");
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, text));
+    QVERIFY(writeFile(path + ".orig", text)); // no backup question
+    load(path);
+    QVERIFY(!findingsWindow() || !findingsWindow()->isVisible());
+    action("befunde")->trigger();
+    QAbstractItemView *list = findingsWindow();
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    list->close();
+
+    load(path);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 2);
+    action("speichern")->trigger();
+    QVERIFY(!list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 0);
+
+    // The saved file has none of the raw lines; back they come.
+    QVERIFY(writeFile(path, text));
+    load(path);
+    action("befunde")->trigger();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 2);
+}
+
+// A save writes the game's layout: what the raw file held is gone from
+// "Befunde". What holds for the table, such as too few entries, stays told
+// by the name list.
+void TestCommands::saveClearsTheFilesFindings()
+{
+    QByteArray text = readAll(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg"));
+    text.replace(";the end", " \t\r\n;the end");
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, text));
+    QVERIFY(writeFile(path + ".orig", text));
+    load(path);
+    QCOMPARE(m_window->table().entryCount(), 6);
+    QAction *findings = action("befunde");
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (1)"));
+    auto *names = child<QComboBox>("Nameindex");
+    const QString few = QStringLiteral("Nur 6 Einträge");
+    QVERIFY2(names->toolTip().contains(few), qPrintable(names->toolTip()));
+
+    action("speichern")->trigger();
+    QVERIFY(m_dialogs->asked.isEmpty());
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
+    QVERIFY(!findings->isEnabled());
+    QVERIFY(names->toolTip().contains(few));
+    QVERIFY(names->accessibleDescription().contains(few));
 }
 
 void TestCommands::pastedPaths_data()

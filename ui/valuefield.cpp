@@ -4,6 +4,8 @@
 #include "numberforms.h"
 #include "valuerules.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScopedValueRollback>
 
@@ -103,6 +105,15 @@ void ValueField::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     MarkPainter::paintCorner(painter, markRect().adjusted(0, 0, -1, -1), m_marks.findingLevel);
+}
+
+void ValueField::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
 }
 
 } // namespace morvella

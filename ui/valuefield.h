@@ -47,6 +47,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A dropped file is for the window, which loads it, not text for the field.
+    void dragEnterEvent(QDragEnterEvent *event) override;
 
 private:
     void takeText();

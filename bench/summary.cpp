@@ -149,6 +149,7 @@ void printSummary(const std::map<std::string, double> &seconds, const std::vecto
         {"select at 100 000, ms", ms("select/100000"), 1, false},
         {"select+paint at 10 000, ms", ms("select+paint/10000"), 1, false},
         {"select changed at 10 000, ms", ms("select changed/10000"), 1, false},
+        {"particle life, 100 at 60/s for 32 s, ms", ms("particle life/100"), 1, false},
         {"start-up/window, ms", ms("start-up/window"), 200, false},
         {"start-up/process, ms", ms("start-up/process"), 200, false},
     };

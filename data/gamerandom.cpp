@@ -8,9 +8,6 @@ constexpr float kTable[GameRandom::kTableSize] = {-1.0f, -0.9f, -0.8f, -0.7f, -0
                                                   -0.3f, -0.2f, -0.1f, 0.0f,  0.1f,  0.2f,  0.3f,
                                                   0.4f,  0.5f,  0.6f,  0.7f,  0.8f,  0.9f};
 
-static_assert(GameRandom::kHighestTableDraw % GameRandom::kTableSize == GameRandom::kTableSize - 1
-              && GameRandom::kHighestTableDraw + GameRandom::kTableSize >= GameRandom::kDrawCount);
-
 float fraction(uint16_t draw)
 {
     return float(draw) / float(GameRandom::kDrawCount);

@@ -13,9 +13,6 @@ class GameRandom
 public:
     static constexpr int kDrawCount = 0x10000;
     static constexpr int kTableSize = 20;
-    // The draws that give the two ends of the table.
-    static constexpr uint16_t kLowestTableDraw = 0;
-    static constexpr uint16_t kHighestTableDraw = 65519;
 
     explicit GameRandom(uint64_t seed);
 

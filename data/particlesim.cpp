@@ -28,9 +28,10 @@ uint8_t clampedByte(int64_t value)
     return uint8_t(std::clamp<int64_t>(value, 0, 255));
 }
 
-bool growthErrorApplies(const ParticleParams &p, const ParticleRules &rules)
+// Vice City skips the size, its growth error and its test with SCREEN_TRAIL.
+bool skipsSize(const ParticleParams &p, const ParticleRules &rules)
 {
-    return !(rules.growthBySpeed && p.has(ScreenTrail));
+    return rules.growthBySpeed && p.has(ScreenTrail);
 }
 
 // The life span with the error shape's draw `r`: r > 0 adds life × r × shape,
@@ -47,7 +48,7 @@ double lifeMs(const ParticleParams &p, float r)
 
 float expansionWith(const ParticleParams &p, const ParticleRules &rules, float r)
 {
-    return growthErrorApplies(p, rules) ? p.expansion + p.expansionError * (1 + r) : p.expansion;
+    return skipsSize(p, rules) ? p.expansion : p.expansion + p.expansionError * (1 + r);
 }
 
 // One factor for all three channels: brighter or darker, never another hue.
@@ -338,7 +339,7 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
     for (size_t k = 0; k < n; ++k)
         to.z[k] = from.z[k] + from.vz[k] * step;
 
-    const bool grows = !(m_rules.growthBySpeed && p.has(ScreenTrail));
+    const bool grows = !skipsSize(p, m_rules);
     if (grows && m_rules.growthBySpeed) {
         // m_speed: the larger of the move and the wind push, each particle's.
         m_speed.resize(n);
@@ -418,7 +419,7 @@ bool ParticleBatch::advance()
     updateLanes(m_lanes[m_current], to);
 
     // Most frames end no particle: found so without a look at each.
-    const bool sizeCounts = !(m_rules.growthBySpeed && m_p.has(ScreenTrail));
+    const bool sizeCounts = !skipsSize(m_p, m_rules);
     int belowZero = 0;
     if (sizeCounts)
         for (const float size : to.size)

@@ -12,6 +12,8 @@
 // the entry does not hold is an assumption: the frame rate, the velocity the
 // game's code would give it, the weather's wind; there is no ground, no
 // camera and no value the calling code would pass instead of the entry's.
+// A particle is made in one frame and first updated and drawn in the next:
+// drawn frame k is k frames, k × 1000 / rate ms, after its making.
 namespace morvella {
 
 // The rates a player may run the game at; the game holds itself to 30.

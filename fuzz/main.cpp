@@ -18,6 +18,7 @@ constexpr Target kTargets[] = {
     {"reader", morvella::fuzz::reader},
     {"roundtrip", morvella::fuzz::roundTrip},
     {"numbers", morvella::fuzz::numberForms},
+    {"txd", morvella::fuzz::textureDictionary},
     {"particle", morvella::fuzz::particleLife},
 };
 
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
             selected = target.run;
     }
     if (!selected) {
-        std::fprintf(stderr, "morvella_fuzz: set MORVELLA_FUZZ_TARGET to reader, roundtrip, numbers or particle\n");
+        std::fprintf(stderr, "morvella_fuzz: set MORVELLA_FUZZ_TARGET to reader, roundtrip, numbers, txd or particle\n");
         std::exit(2);
     }
     return 0;

@@ -17,11 +17,11 @@ uint64_t seedOf(uint64_t seed, uint64_t n)
 
 } // namespace
 
-void ParticleEmitter::setEntry(const ParticleParams &params, const ParticleRules &rules, bool everyOtherFrame)
+void ParticleEmitter::setEntry(const ParticleParams &params, const ParticleRules &rules, int interval)
 {
     m_params = params;
     m_rules = rules;
-    m_everyOtherFrame = everyOtherFrame;
+    m_interval = std::max(interval, 1);
     m_hasEntry = true;
 }
 
@@ -44,7 +44,8 @@ void ParticleEmitter::advance()
         ++r.age;
         return false;
     });
-    const bool makes = m_hasEntry && (!m_everyOtherFrame || m_frame % 2 == 0);
+    // The first one in the first frame, so that a restart shows one at once.
+    const bool makes = m_hasEntry && (m_frame - 1) % m_interval == 0;
     if (makes && int(m_running.size()) < m_rules.poolSize) {
         auto batch = std::make_unique<ParticleBatch>(m_params, m_rules, m_assumptions, seedOf(m_seed, m_made++));
         // Made in this frame and drawn in it, as the game updates a new particle before its first draw.

@@ -8,10 +8,10 @@
 
 namespace morvella {
 
-// Particles of one entry made at one point at the game's pace, one a frame
-// (every other frame for the types the game makes so), as many at once as
-// the game's pool holds. Each keeps the entry and the assumptions it was made
-// with; a new entry or new assumptions count from the next one made.
+// Particles of one entry made at one point, one every so many frames, at
+// most as many at once as the game's pool holds. Each keeps the entry and the
+// assumptions it was made with; a new entry or new assumptions count from the
+// next one made.
 class ParticleEmitter
 {
 public:
@@ -21,8 +21,8 @@ public:
         int age = 0; // frames drawn
     };
 
-    // `everyOtherFrame`: the type is made only on every other frame.
-    void setEntry(const ParticleParams &params, const ParticleRules &rules, bool everyOtherFrame);
+    // One particle every `interval` frames, 1 and up.
+    void setEntry(const ParticleParams &params, const ParticleRules &rules, int interval);
     void setAssumptions(const Assumptions &assumptions) { m_assumptions = assumptions; }
     const Assumptions &assumptions() const { return m_assumptions; }
     // Every particle gone; the next ones draw from `seed` as the first did.
@@ -45,7 +45,7 @@ private:
     ParticleParams m_params;
     ParticleRules m_rules = kViceCityRules;
     Assumptions m_assumptions;
-    bool m_everyOtherFrame = false;
+    int m_interval = 1;
     bool m_hasEntry = false;
     uint64_t m_seed = 1;
     uint64_t m_made = 0;

@@ -23,6 +23,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -52,6 +53,19 @@ QDoubleSpinBox *spinBox(const char *name, const QString &accessibleName, double 
     box->setLocale(QLocale(QLocale::German));
     box->setKeyboardTracking(false);
     return box;
+}
+
+// The game's code makes most types once a frame where it makes them, the car
+// types every other frame; a long life would then fill the picture with
+// hundreds of overlapping particles, which shows nothing more, so the preview
+// makes them more rarely, with at most this many there at once.
+constexpr int kMostAtOnce = 50;
+
+int emissionInterval(const PreviewType &type, const LifeBand &band)
+{
+    const int pace = type.everyOtherFrame ? 2 : 1;
+    const int needed = (int(band.frames.size()) + kMostAtOnce - 1) / kMostAtOnce;
+    return std::max(pace, (needed + pace - 1) / pace * pace);
 }
 
 } // namespace
@@ -287,17 +301,20 @@ void PreviewWindow::refresh()
     m_type = previewType(m_slot);
     m_params = previewParams(table, m_slot, m_type);
     const Assumptions assumed = assumptions();
-    m_emitter.setEntry(m_params, kViceCityRules, m_type.everyOtherFrame);
-    m_emitter.setAssumptions(assumed);
     m_band = lifeBand(m_params, kViceCityRules, assumed, m_seed);
+    m_emitter.setEntry(m_params, kViceCityRules, emissionInterval(m_type, m_band));
+    m_emitter.setAssumptions(assumed);
     m_plot->setBand(&m_band);
 
     std::vector<Finding> findings;
     checkEntry(table, m_slot, m_document.readFacts(), findings);
     const QString name = QString::fromLatin1(table.name(m_slot));
     setWindowTitle(QStringLiteral("Vorschau – %1").arg(name));
-    m_description->setPlainText(describeLife(m_type, m_params, m_band, findings, assumed.framesPerSecond)
-                                    .join(QLatin1Char('\n')));
+    QStringList words = describeLife(m_type, m_params, m_band, findings, assumed.framesPerSecond);
+    const int interval = emissionInterval(m_type, m_band);
+    words.append(interval == 1 ? QStringLiteral("Die Vorschau macht ein Teilchen je Bild.")
+                               : QStringLiteral("Die Vorschau macht ein Teilchen alle %1 Bilder.").arg(interval));
+    m_description->setPlainText(words.join(QLatin1Char('\n')));
     m_plot->setAccessibleDescription(m_description->toPlainText());
     showTextures();
 }

@@ -16,6 +16,8 @@ LifeBand lifeBand(const ParticleParams &params, const ParticleRules &rules, cons
     const auto reach = [](const ParticleState &s) {
         return std::max({std::abs(s.position.x), std::abs(s.position.z)}) + std::max(s.size, 0.f);
     };
+    constexpr double kReachMs = 3000;
+    const double reachUntil = std::min(band.spread.shortestLifeMs, kReachMs);
     while (batch.advance()) {
         LifeBand::Frame f;
         bool first = true;
@@ -25,7 +27,8 @@ LifeBand lifeBand(const ParticleParams &params, const ParticleRules &rules, cons
             const ParticleState s = batch.state(k);
             if (k == 0)
                 band.sample.frames.push_back(s);
-            band.reach = std::max(band.reach, reach(s));
+            if (s.ms <= reachUntil || band.reach == 0)
+                band.reach = std::max(band.reach, reach(s));
             f.ms = s.ms;
             ++f.alive;
             if (first) {

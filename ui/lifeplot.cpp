@@ -29,7 +29,9 @@ double tickStep(double span, int ticks)
 
 QString number(double value)
 {
-    return QLocale(QLocale::German).toString(value, 'g', 4);
+    QLocale german(QLocale::German);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    return std::abs(value) >= 100 ? german.toString(value, 'f', 0) : german.toString(value, 'g', 3);
 }
 
 } // namespace

@@ -62,8 +62,9 @@ void PreviewCanvas::render(QImage &image) const
         const QImage *sprite = s.texture >= 0 && size_t(s.texture) < m_sprites.size() ? m_sprites[size_t(s.texture)]
                                                                                          : nullptr;
         const QPointF at(o.x() + s.position.x * unit, o.y() - s.position.z * unit);
-        drawSprite(image, sprite ? *sprite : softSprite(), at, s.size * unit, s.spinDegrees, s.drawn(),
-                   m_blend);
+        // A particle smaller than a pixel is still seen, as a pixel.
+        drawSprite(image, sprite ? *sprite : softSprite(), at, std::max(s.size * unit, 1.f), s.spinDegrees,
+                   s.drawn(), m_blend);
     }
     const QString label = oldestLabel();
     if (label.isEmpty())
@@ -79,7 +80,9 @@ QString PreviewCanvas::oldestLabel() const
         return QString();
     const ParticleState &s = m_live.front().state;
     QString texture = QStringLiteral("keine eigene Textur");
-    if (s.texture >= 0 && s.texture < m_textureNames.size())
+    if (s.texture >= m_textureNames.size() && !m_textureNames.isEmpty())
+        texture = QStringLiteral("keine Textur für dieses Bild im Satz");
+    else if (s.texture >= 0 && s.texture < m_textureNames.size())
         texture = m_textureNames[s.texture];
     return QStringLiteral("Ältestes: %1 ms, Bild %2, %3").arg(qRound(s.ms)).arg(s.frame).arg(texture);
 }

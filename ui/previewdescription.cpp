@@ -15,7 +15,7 @@ QString number(double value)
 {
     QLocale german(QLocale::German);
     german.setNumberOptions(QLocale::OmitGroupSeparator);
-    return german.toString(value, 'g', 4);
+    return std::abs(value) >= 1000 ? german.toString(value, 'f', 0) : german.toString(value, 'g', 4);
 }
 
 QString range(double low, double high)

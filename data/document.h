@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "fileaccess.h"
 #include "particlefile.h"
 #include "particletable.h"
 #include "status.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace morvella {
 
@@ -38,8 +40,10 @@ public:
     // counts as changed any more. The result says where the reader stopped.
     ReadResult load(StatusSink &status);
 
-    // What the last load saw of the raw file, for the game check; nullptr
-    // once a save wrote the game's layout, or before any file was read.
+    // What the last load saw of the raw file; nothing once a save wrote the game's layout.
+    const FileFacts &facts() const { return m_facts; }
+    // The same for the game check, which speaks of the table as a save writes
+    // it where there are none: nullptr after a save.
     const FileFacts *readFacts() const;
 
     // An edit: stores `value` and remembers what the file held there. Slot 0
@@ -56,20 +60,34 @@ public:
     // the user lets them go. The default answer keeps them.
     bool mayDiscardChanges(Dialogs &dialogs) const;
 
-    // Before any save to path(): asks, default No, where the file there would
-    // lose entries that are not in the table (it holds only part of that
-    // file, or no file at all). True when the save may go on.
-    bool mayOverwrite(Dialogs &dialogs) const;
+    // Before "Speichern", also at the end: false, with the reason in the
+    // caption, where the file at path() cannot be written at all. Else asks,
+    // default No, before a save over an existing file that would lose what the
+    // table does not hold: one whose load stopped part-way; any file while no
+    // file was read; and one the table was not read from and this document
+    // has not written, which holds another file's entries. A name that is no
+    // file yet is never asked about. Files count as one by their identity, so
+    // no other spelling of a name, nor a link, passes by. True when the save
+    // may go on.
+    bool maySave(Dialogs &dialogs, StatusSink &status) const;
+    // Before "Speichern unter" to path(): the same, but the file dialog has
+    // asked already before replacing another file, so that is not asked again.
+    bool maySaveAs(Dialogs &dialogs, StatusSink &status) const;
     // Before any save: asks, default No, where the table would be written in
     // a way the game misreads. True when there is nothing such, or the save
     // may go on.
     bool mayWriteGameErrors(Dialogs &dialogs) const;
-    // "Speichern", also at the end, once mayOverwrite() said yes: saves with
-    // the backup question. True when the file was written; the changes then
-    // count as saved.
+    // "Speichern", also at the end, once maySave() said yes: saves with the
+    // backup question. True when the file was written; the changes then count
+    // as saved.
     bool save(Dialogs &dialogs, StatusSink &status);
-    // "Speichern unter", once the path is set: the same, without the backup question.
-    bool saveAs(StatusSink &status);
+    // "Speichern unter", once maySaveAs() said yes: the same, without the backup question.
+    bool saveAs(Dialogs &dialogs, StatusSink &status);
+
+    // The file the table was last read from or saved to, as it was named
+    // then: where the path box goes back to when the user keeps the edits
+    // instead of loading another file.
+    const QString &tablePath() const { return m_tablePath; }
 
 signals:
     // A load ended, whether it read anything or not.
@@ -93,7 +111,21 @@ private:
         Part,
     };
 
+    // A file by the name it was used under and the identity it had then.
+    struct KnownFile
+    {
+        QString path;
+        std::optional<FileIdentity> identity;
+        bool is(const QString &other) const;
+    };
+
+    bool mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAsked) const;
+    // Whether a save since the last load wrote the file at `path`.
+    bool wrote(const QString &path) const;
     void rememberFileValue(int slot, int column, double old, double value);
+    // After a save: path() holds the table now, in the layout the game
+    // reads; what the reader saw of the raw file is gone, and no value
+    // counts as changed.
     void wasSaved();
     void forgetChanges();
 
@@ -104,9 +136,12 @@ private:
     Row m_rowBuffer{};
     FileFacts m_facts;
     Held m_held = Held::Nothing;
-    // The file whose load stopped at m_partialLine, as it was named then.
-    QString m_partialPath;
+    // The file of the last load that read anything.
+    std::optional<KnownFile> m_source;
     int m_partialLine = 0;
+    // The files saved since that load: they hold the table's entries.
+    std::vector<KnownFile> m_written;
+    QString m_tablePath;
     // Only the values that differ from the file, so that a read costs no more memory than the table.
     std::unordered_map<std::uint64_t, double> m_fileValues;
     // How many values of each slot differ.

@@ -20,11 +20,17 @@ inline int levelOf(const Finding &finding)
     return int(ruleInfo(finding.rule).level);
 }
 
-// "Warnung" or "Fehler".
+// Notes are told, never marked.
+inline bool isMarked(const Finding &finding)
+{
+    return ruleInfo(finding.rule).level != Level::Note;
+}
+
+// "Hinweis", "Warnung" or "Fehler".
 QString levelWord(int level);
 
 // The findings of one entry, each in words with its level in front:
-// "Warnung: Das Spiel liest ...".
+// "Warnung: Das Spiel liest ...". The levels are those of the marked ones.
 struct EntryFindings
 {
     std::array<QStringList, kColumnCount> columnTexts;
@@ -36,12 +42,12 @@ struct EntryFindings
 };
 EntryFindings groupByColumn(const std::vector<Finding> &findings);
 
-// The highest level of each entry's findings, indexed by slot - 1.
+// The highest level of each entry's marked findings, indexed by slot - 1.
 std::vector<signed char> worstLevels(const std::vector<Finding> &findings, int entryCount);
 
-// The findings that the raw file alone has, which a save, writing the game's
-// layout, leaves behind.
-std::vector<Finding> rawFileFindings(const std::vector<Finding> &findings);
+// What the findings window lists: the findings that the raw file alone has,
+// which a save, writing the game's layout, leaves behind; then, apart, the notes.
+std::vector<Finding> listedFindings(const std::vector<Finding> &findings);
 // The findings about the table as a whole, such as its number of entries, in words with their places.
 QStringList tableFindingTexts(const ParticleTable &table, const std::vector<Finding> &findings);
 

@@ -29,15 +29,26 @@ bool isSkipped(QByteArrayView line)
     return line.startsWith(';') || std::all_of(line.begin(), line.end(), isSeparator);
 }
 
-// The token's forms that the game reads otherwise than the editor.
-void noteTokenForm(EntryFacts &entry, size_t column, const char *begin, const char *end)
+// The token's forms that the game reads otherwise than the editor, and what it reads of them.
+void noteTokenForm(FileFacts &file, EntryFacts &entry, size_t column, const char *begin, const char *end)
 {
+    const uint64_t bit = uint64_t(1) << column;
     for (const char *c = begin; c != end; ++c) {
         if (*c == ',')
-            entry.commaTokens |= uint64_t(1) << column;
+            entry.commaTokens |= bit;
         else if (*c == 'e' || *c == 'E')
-            entry.exponentTokens |= uint64_t(1) << column;
+            entry.exponentTokens |= bit;
     }
+    if (!((entry.commaTokens | entry.exponentTokens) & bit))
+        return;
+    const char *p = begin;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+'))
+        ++p;
+    double whole = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+        whole = whole * 10 + (*p - '0');
+    file.tokenPrefixes.push_back({int(file.entries.size()) - 1, int(column), negative ? -whole : whole});
 }
 
 int countTokens(const char *p, const char *end)
@@ -58,7 +69,8 @@ int countTokens(const char *p, const char *end)
 // Reads one entry line into rowBuffer and the table; false when it is
 // malformed. The game reads numbers missing at the end of a line as 0 (the
 // first time it reads the file), so the buffer starts from zeros.
-bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const char *end, EntryFacts *facts)
+bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const char *end, FileFacts *file,
+                   EntryFacts *facts)
 {
     rowBuffer.fill(0);
     while (p != end && isSeparator(*p))
@@ -83,7 +95,7 @@ bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const ch
             return false;
         rowBuffer[column] = *value;
         if (facts)
-            noteTokenForm(*facts, column, token, p);
+            noteTokenForm(*file, *facts, column, token, p);
     }
     if (facts) {
         facts->numbers = int(column);
@@ -94,20 +106,48 @@ bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const ch
 }
 
 // Notes what the game makes of a line that the editor skips or reads otherwise.
-void noteLine(FileFacts &facts, QByteArrayView line, int lineNumber, bool previousEmpty)
+void noteLine(FileFacts &facts, QByteArrayView line, int lineNumber, Lines::End end)
 {
     if (line.size() >= kGameLineLimit)
         facts.longLines.emplace_back(lineNumber, line.size());
-    // An empty line is joined with the next; before an entry that is harmless.
-    const bool blanks = std::all_of(line.begin(), line.end(), isSeparator);
-    if (previousEmpty && (line.startsWith(';') || blanks))
-        facts.joinedEmptyLines.push_back(lineNumber - 1);
-    if (blanks && !line.isEmpty())
+    if (end == Lines::End::Cr)
+        facts.loneCrLines.push_back(lineNumber);
+    if (!line.isEmpty() && std::all_of(line.begin(), line.end(), isSeparator))
         facts.blankLines.push_back(lineNumber);
     if (!line.isEmpty() && isSeparator(line.front())) {
         const auto first = std::find_if_not(line.begin(), line.end(), isSeparator);
         if (first != line.end() && *first == ';')
             facts.indentedSemicolons.push_back(lineNumber);
+    }
+}
+
+EmptyRun::Next kindOf(QByteArrayView line)
+{
+    if (line == ";the end")
+        return EmptyRun::Next::EndMarker;
+    if (line.startsWith(';'))
+        return EmptyRun::Next::Comment;
+    if (std::all_of(line.begin(), line.end(), isSeparator))
+        return EmptyRun::Next::Blanks;
+    return EmptyRun::Next::Entry;
+}
+
+// The game reads its file in text mode, which makes each CR LF one LF.
+qsizetype sizeAsRead(QByteArrayView text)
+{
+    qsizetype pairs = 0;
+    for (qsizetype k = text.indexOf('\r'); k >= 0 && k + 1 < text.size(); k = text.indexOf('\r', k + 1))
+        pairs += text[k + 1] == '\n';
+    return text.size() - pairs;
+}
+
+// The lines after the end marker that the game never reads and a save does not write.
+void noteLinesAfterEnd(FileFacts &facts, Lines &lines, int lineNumber)
+{
+    for (QByteArrayView line; lines.next(line);) {
+        ++lineNumber;
+        if (!isSkipped(line))
+            facts.linesAfterEnd.push_back(lineNumber);
     }
 }
 
@@ -122,23 +162,41 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
     table.reserve(int(std::min<qsizetype>(std::count(text.begin(), text.end(), '\n') + 1, kMostReserved)));
     if (facts) {
         *facts = {};
+        facts->read = true;
         facts->size = text.size();
+        facts->sizeAsRead = sizeAsRead(text);
     }
     Lines lines(text);
     int lineNumber = 0;
-    bool previousEmpty = false;
+    // The empty lines just before the current one, which the game joins with it.
+    EmptyRun run{0, 0, EmptyRun::Next::EndOfFile};
+    const auto endRun = [facts, &run](EmptyRun::Next next) {
+        if (facts && run.count > 0) {
+            run.next = next;
+            facts->emptyRuns.push_back(run);
+        }
+        run.count = 0;
+    };
     for (QByteArrayView line; lines.next(line);) {
         ++lineNumber;
         if (facts) {
             facts->lines = lineNumber;
-            noteLine(*facts, line, lineNumber, previousEmpty);
-            previousEmpty = line.isEmpty();
+            noteLine(*facts, line, lineNumber, lines.lastEnd());
+            if (line.isEmpty()) {
+                if (run.count++ == 0)
+                    run.line = lineNumber;
+                continue;
+            }
+            endRun(kindOf(line));
         }
         // The game stops here; what follows is no part of the table.
         if (line == ";the end") {
-            if (facts)
+            if (facts) {
                 facts->endMarkerLine = lineNumber;
-            break;
+                facts->endMarkerUnterminated = lines.lastEnd() == Lines::End::None;
+                noteLinesAfterEnd(*facts, lines, lineNumber);
+            }
+            return {};
         }
         if (isSkipped(line))
             continue;
@@ -147,12 +205,17 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
             entry = &facts->entries.emplace_back();
             entry->line = lineNumber;
         }
-        if (!readEntryLine(table, rowBuffer, line.data(), line.data() + line.size(), entry)) {
-            if (facts)
+        if (!readEntryLine(table, rowBuffer, line.data(), line.data() + line.size(), facts, entry)) {
+            if (facts) {
                 facts->entries.pop_back();
+                while (!facts->tokenPrefixes.empty() && facts->tokenPrefixes.back().entry >= int(facts->entries.size()))
+                    facts->tokenPrefixes.pop_back();
+                facts->stoppedAtLine = lineNumber;
+            }
             return {true, lineNumber};
         }
     }
+    endRun(EmptyRun::Next::EndOfFile);
     return {};
 }
 
@@ -167,9 +230,11 @@ ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &pa
         result.error = openRegularFile(file, path);
         if (result.error == FileError::None) {
             const QByteArray text = file.readAll();
-            if (file.error() == QFileDevice::NoError)
+            if (file.error() == QFileDevice::NoError) {
                 result = readParticleText(table, rowBuffer, text, facts);
-            else
+                if (facts)
+                    facts->path = path;
+            } else
                 result.error = FileError::IoError;
         }
     } catch (const std::bad_alloc &) {
@@ -252,17 +317,21 @@ qsizetype writtenLineLength(const ParticleTable &table, int slot)
     return putEntryLine(line.data(), table.name(slot), table.row(slot)) - line.data();
 }
 
-bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status)
+bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status,
+                std::optional<DamagedFile> *damaged)
 {
     // The whole text is made before the file is touched.
+    std::optional<QByteArray> lost;
     FileError error = FileError::None;
     try {
-        error = writeFileSafely(path, particleText(table));
+        error = writeFileSafely(path, particleText(table), path, Links::Follow, &lost);
     } catch (const std::bad_alloc &) {
         error = FileError::OutOfMemory; // the old file is untouched: nothing was written yet
     }
     if (error != FileError::None)
-        status.setStatus(texts::saveFailureCaption(error));
+        status.setStatus(lost ? texts::damagedFileCaption(error) : texts::saveFailureCaption(error));
+    if (damaged && lost)
+        *damaged = DamagedFile{error, std::move(*lost)};
     return error == FileError::None;
 }
 

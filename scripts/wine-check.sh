@@ -47,8 +47,12 @@ wine_end() {
 # The fault cases of tst_faults on Windows. The full disk is a small tmpfs,
 # mounted here and mapped as Wine's drive M:, whose folder the tests find in
 # MORVELLA_SMALL_DISK; mounting needs root, and without it those cases skip
-# with their reason. The program that holds a file open without sharing it is
-# holdfile.exe, which the build puts beside the tests.
+# with their reason. A folder that takes no new file is one on it made
+# immutable, which stops root too, with a writable file in it, named in
+# MORVELLA_LOCKED_FOLDER. The program that holds a file open without sharing
+# it is holdfile.exe, which the build puts beside the tests.
+# Another spelling of the tests' temporary folder: drive T: maps it, and Z:
+# maps the whole Unix file system, where it is MORVELLA_TEMP_UNIX.
 small_disk=
 wine_faults_start() {
   small_disk=$xsession_dir/small-disk
@@ -56,13 +60,28 @@ wine_faults_start() {
   if [[ $(id -u) == 0 ]] && mount -t tmpfs -o size=64k,mode=0755 tmpfs "$small_disk"; then
     ln -sfn "$small_disk" "$WINEPREFIX/dosdevices/m:"
     export MORVELLA_SMALL_DISK=M:/
+    mkdir "$small_disk/locked"
+    : >"$small_disk/locked/particle.cfg"
+    if chattr +i "$small_disk/locked" 2>/dev/null; then
+      export MORVELLA_LOCKED_FOLDER=M:/locked
+    else
+      echo "wine-check.sh: no folder that takes no new file: the small disk refuses chattr +i"
+    fi
   else
     small_disk=
     echo "wine-check.sh: no small disk for the full-disk cases: mounting a tmpfs needs root"
   fi
+  local temp
+  temp=$(wine cmd /c 'echo %TEMP%' </dev/null 2>/dev/null | tr -d '\r')
+  temp=$(winepath -u "$temp" 2>/dev/null)
+  if [[ -d "$temp" ]]; then
+    ln -sfn "$temp" "$WINEPREFIX/dosdevices/t:"
+    export MORVELLA_TEMP_DRIVE=T: MORVELLA_TEMP_UNIX=${temp%/}
+  fi
 }
 wine_faults_end() {
   if [[ -n "$small_disk" ]]; then
+    chattr -i "$small_disk/locked" 2>/dev/null || true
     umount -l "$small_disk" 2>/dev/null || true
   fi
 }
@@ -216,6 +235,32 @@ if [[ $listing == 'particle.cfg|particle.cfg.orig' ]] &&
   echo "wine-check.sh: a quoted path with a trailing blank saved the file itself, and nothing beside it"
 else
   echo "wine-check.sh: a quoted path with a trailing blank left \"$listing\" in data" >&2
+  failed=1
+fi
+
+# A file given to the program, as Explorer passes one dropped onto
+# morvella.exe or opened with "Öffnen mit": it loads at start. --help answers
+# on the console and starts no window.
+mkdir -p "$xsession_dir/given/data"
+cp examples/particle.cfg "$xsession_dir/given/data/"
+given=$(winepath -w "$xsession_dir/given/data/particle.cfg" 2>/dev/null)
+(cd "$xsession_dir/given" && exec wine "$program_dir/morvella.exe" "$given") >"$xsession_dir/editor.log" 2>&1 &
+editor_pid=$!
+xsession_wait_for_editor 60
+if wait_for_title "$editor_window" "6 Einträge gefunden"; then
+  echo "wine-check.sh: a file given to morvella.exe loads at start"
+else
+  failed=1
+fi
+read -r x y _ _ < <(xsession_geometry "$editor_window")
+menu_datei Up
+wait "$editor_pid" || true
+editor_pid=
+help=$(wine "$program_dir/morvella.exe" --help 2>/dev/null | tr -d '\r' || true)
+if [[ $help == "Aufruf: morvella [DATEI]"* ]]; then
+  echo "wine-check.sh: morvella.exe --help answers in German"
+else
+  echo "wine-check.sh: morvella.exe --help said: $help" >&2
   failed=1
 fi
 exit "$failed"

@@ -33,6 +33,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace morvella;
 using Answer = Dialogs::Answer;
@@ -74,6 +77,8 @@ private slots:
     void goWithWhatIsNoFile();
     void saveAsksBeforeAGameError_data();
     void saveAsksBeforeAGameError();
+    void saveAsksBeforeDroppingLinesAfterEnd_data();
+    void saveAsksBeforeDroppingLinesAfterEnd();
     void gameErrorQuestionInARealMessageBox();
     void fileFindingsWindow();
     void findingsWindowOpensOnlyWhenAsked();
@@ -95,6 +100,11 @@ private slots:
     void droppedFiles();
     void commandLine_data();
     void commandLine();
+    void everySpellingMeetsTheGuard_data();
+    void everySpellingMeetsTheGuard();
+    void saveOverAnotherFile_data();
+    void saveOverAnotherFile();
+    void notLoadedQuestionInARealMessageBox();
 };
 
 // Five entries, of which a template's placeholder on line 4 lets only two be read.
@@ -196,12 +206,16 @@ void TestCommands::partialLoadGuardEnds()
     }
     QVERIFY(m_dialogs->asked.isEmpty());
 
-    // Back to the partly read file: does saving over it ask?
+    // Back to the partly read file: does saving over it still ask the guard's
+    // question? After another file's load, the question is that the file was
+    // not loaded.
     child<QLineEdit>("Pfad")->setText(path);
     m_dialogs->answers = {Answer::No};
     action("speichern")->trigger();
-    QCOMPARE(m_dialogs->asked.size(), asks ? 1 : 0);
-    QCOMPARE(readAll(path) == kPartialFile, asks);
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().text,
+             asks ? texts::partialSaveQuestion(4) : texts::notLoadedSaveQuestion(path, other));
+    QCOMPARE(readAll(path), kPartialFile);
 }
 
 // The question in a real message box, answered with a click on its button.
@@ -275,9 +289,17 @@ void TestCommands::failedLoadStaysVisible()
     QCOMPARE(m_window->windowTitle(),
              QStringLiteral("Morvella V1.1   12 Einträge gefunden  Fehler beim Öffnen der Datei (Zeile 14)"));
     QCOMPARE(child<QComboBox>("Nameindex")->count(), 12);
+    // The findings speak only of the lines read, each of which lacks numbers:
+    // none of the end marker or the entry count.
+    QCOMPARE(action("befunde")->text(), QStringLiteral("Befunde (12)"));
 
     load(copyFixture("two_entries.cfg"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+
+    // A file that is not there has nothing to be found in it.
+    load(m_dir->filePath("missing.cfg"));
+    QCOMPARE(action("befunde")->text(), QStringLiteral("Befunde (0)"));
+    QVERIFY(!action("befunde")->isEnabled());
 }
 
 void TestCommands::open()
@@ -574,7 +596,9 @@ void TestCommands::failedSaveKeepsTheFile()
         QVERIFY(limit.active());
         action("speichern")->trigger();
     }
-    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption(FileError::FileTooLarge));
+    QCOMPARE(m_window->windowTitle(), answers == QList<Answer>{Answer::Yes}
+                                          ? texts::backupFailureCaption(FileError::FileTooLarge)
+                                          : texts::saveFailureCaption(FileError::FileTooLarge));
     QCOMPARE(readAll(path), before);
     QCOMPARE(QFile::exists(path + ".orig"), backupExists);
     if (backupExists)
@@ -645,19 +669,19 @@ void TestCommands::saveAsksBeforeAGameError_data()
     }
 }
 
-// A name of 20 bytes runs into the game's next field: saving asks first, and
-// Nein writes nothing.
+// An 84th entry runs past the game's table: saving asks first, and Nein
+// writes nothing.
 void TestCommands::saveAsksBeforeAGameError()
 {
     QFETCH(QString, command);
     QFETCH(bool, yes);
 
-    const QByteArray original = gameFileWith(5, {{-1, "SAND_WITH_A_LONG_NAM"}});
+    const QByteArray original = gameFileWith(0, {}).replace(";the end", "EXTRA\t1\r\n;the end");
     const QString path = m_dir->filePath("particle.cfg");
     QVERIFY(writeFile(path, original));
     QVERIFY(writeFile(path + ".orig", original)); // no backup question
     load(path);
-    QCOMPARE(m_window->table().name(5), "SAND_WITH_A_LONG_NAM");
+    QCOMPARE(m_window->table().entryCount(), 84);
     const QString target = command == "saveas" ? m_dir->filePath("other.cfg") : path;
     m_dialogs->fileNames = {target};
     m_dialogs->answers = command == "close" ? QList<Answer>{Answer::Yes} : QList<Answer>{};
@@ -668,12 +692,13 @@ void TestCommands::saveAsksBeforeAGameError()
     else
         action(qPrintable(command))->trigger();
 
+    QVERIFY(!m_dialogs->asked.isEmpty());
     const Dialogs::Question &asked = m_dialogs->asked.back();
     QCOMPARE(asked.title, QStringLiteral("Achtung"));
     QCOMPARE(asked.defaultAnswer, Answer::No);
     QCOMPARE(asked.buttons, Dialogs::Buttons::YesNo);
-    QVERIFY2(asked.text.startsWith("Das Spiel liest die gespeicherte Datei falsch: Eintrag 5 (SAND_WITH_A_LONG_NAM): "
-                                   "Der Name hat 20 Bytes; das Spiel hat Platz für 19"),
+    QVERIFY2(asked.text.startsWith("Das Spiel liest die gespeicherte Datei falsch: Datei: 84 Einträge; das Spiel "
+                                   "kennt 83 Partikeltypen"),
              qPrintable(asked.text));
     QVERIFY(asked.text.endsWith(". Trotzdem speichern ?"));
     if (yes)
@@ -681,6 +706,60 @@ void TestCommands::saveAsksBeforeAGameError()
     else
         QCOMPARE(readAll(target), command == "saveas" ? QByteArray("<missing>") : original);
     // Nein to the question at the end keeps the editor open, with nothing lost.
+    QCOMPARE(m_window->isVisible(), command != "close" || !yes);
+}
+
+void TestCommands::saveAsksBeforeDroppingLinesAfterEnd_data()
+{
+    QTest::addColumn<QString>("command"); // "speichern", "saveas" or "close"
+    QTest::addColumn<bool>("elsewhere");  // "Speichern unter" another name
+    QTest::addColumn<bool>("yes");
+
+    for (const char *command : {"speichern", "saveas", "close"}) {
+        QTest::addRow("%s, Nein", command) << command << false << false;
+        QTest::addRow("%s, Ja", command) << command << false << true;
+    }
+    QTest::newRow("saveas elsewhere") << "saveas" << true << true;
+}
+
+// A player told to add a line "at the end of the file" put it after ";the
+// end", where the game never reads it; a save that would drop it asks first.
+void TestCommands::saveAsksBeforeDroppingLinesAfterEnd()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, elsewhere);
+    QFETCH(bool, yes);
+
+    const QByteArray original = gameFileWith(0, {}) + "MY_MOD_SMOKE\t1\t2\t3\r\n";
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, original));
+    QVERIFY(writeFile(path + ".orig", original)); // no backup question
+    load(path);
+    QCOMPARE(m_window->table().entryCount(), 83);
+    QCOMPARE(action("befunde")->text(), QStringLiteral("Befunde (1)"));
+    const QString target = elsewhere ? m_dir->filePath("other.cfg") : path;
+    m_dialogs->fileNames = {target};
+    m_dialogs->answers = command == "close" ? QList<Answer>{Answer::Yes} : QList<Answer>{};
+    if (!elsewhere)
+        m_dialogs->answers.append(yes ? Answer::Yes : Answer::No);
+
+    if (command == "close")
+        m_window->close();
+    else
+        action(qPrintable(command))->trigger();
+
+    if (elsewhere) {
+        QCOMPARE(m_dialogs->asked.size(), 0);
+        QCOMPARE(readAll(target), particleText(m_window->table()));
+        return;
+    }
+    QVERIFY(!m_dialogs->asked.isEmpty());
+    const Dialogs::Question &asked = m_dialogs->asked.back();
+    QCOMPARE(asked.defaultAnswer, Answer::No);
+    QCOMPARE(asked.buttons, Dialogs::Buttons::YesNo);
+    const int line = int(original.count('\n'));
+    QCOMPARE(asked.text, texts::linesAfterEndQuestion(line, 1));
+    QCOMPARE(readAll(path), yes ? particleText(m_window->table()) : original);
     QCOMPARE(m_window->isVisible(), command != "close" || !yes);
 }
 
@@ -819,7 +898,9 @@ void TestCommands::saveClearsTheFilesFindings()
     action("speichern")->trigger();
     QVERIFY(m_dialogs->asked.isEmpty());
     QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
-    QVERIFY(!findings->isEnabled());
+    // Notes, which stay true of the saved file, may still be listed; the blank line is gone.
+    for (int row = 0; row < findingsWindow()->model()->rowCount(); ++row)
+        QVERIFY(!findingsWindow()->model()->index(row, 0).data().toString().contains(QStringLiteral("Leerzeichen")));
     QVERIFY(names->toolTip().contains(few));
     QVERIFY(names->accessibleDescription().contains(few));
 }
@@ -1327,6 +1408,269 @@ void TestCommands::commandLine()
     // Qt may warn about its platform before the program's own line.
     const bool complaint = complained.startsWith(output) || complained.contains(QLatin1Char('\n') + output);
     QVERIFY2(exitCode == 0 ? said.startsWith(output) : said.isEmpty() && complaint, qPrintable(said + complained));
+}
+
+namespace {
+
+// A second name for the file at `path`; false where the system refuses one.
+bool hardLink(const QString &path, const QString &link)
+{
+#ifdef Q_OS_WIN
+    return CreateHardLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(link).utf16()),
+                           reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), nullptr);
+#else
+    return ::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0;
+#endif
+}
+
+} // namespace
+
+void TestCommands::everySpellingMeetsTheGuard_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<int>("badLine"); // where the load stops: 3 leaves no entry, 47 the 44 before it
+
+    QStringList spellings{"dots", "link"};
+#ifdef Q_OS_WIN
+    // Windows resolves names further: letter case, the dots and blanks that
+    // end a name, 8.3 short names and every drive that maps the folder.
+    spellings << "case" << "trailing dot" << "blank and dot" << "short name" << "drive" << "drive Z" << "slashes";
+#else
+    spellings << "double slash" << "symbolic link" << "linked folder";
+#endif
+    for (const QString &spelling : spellings) {
+        QTest::addRow("%s, no entry read", qPrintable(spelling)) << spelling << 3;
+        QTest::addRow("%s, 44 entries read", qPrintable(spelling)) << spelling << 47;
+    }
+}
+
+// A file whose load stopped at a line, then the same file typed otherwise
+// into the path box, then "Speichern": the guard's question, whose default is
+// Nein, and Nein leaves the file byte for byte. The backup is there, so no
+// other question comes between.
+void TestCommands::everySpellingMeetsTheGuard()
+{
+    QFETCH(QString, spelling);
+    QFETCH(int, badLine);
+
+    const QByteArray bytes = gameSizedFile(badLine);
+    QDir folder(m_dir->path());
+    QVERIFY(folder.mkdir("game"));
+    const QString path = folder.filePath("game/template.cfg");
+    QVERIFY(writeFile(path, bytes));
+    QVERIFY(writeFile(path + ".orig", bytes));
+    load(path);
+    QCOMPARE(m_window->table().entryCount(), badLine - 3);
+
+    QString other;
+    if (spelling == "dots") {
+        other = folder.filePath("game/../game/./template.cfg");
+    } else if (spelling == "link") {
+        other = folder.filePath("twin.cfg");
+        if (!hardLink(path, other))
+            QSKIP("the file system refuses a hard link here");
+    } else if (spelling == "double slash") {
+        other = m_dir->path() + "//game//template.cfg";
+    } else if (spelling == "symbolic link") {
+        other = folder.filePath("link.cfg");
+        QVERIFY(QFile::link(path, other));
+    } else if (spelling == "linked folder") {
+        QVERIFY(QFile::link(folder.filePath("game"), folder.filePath("elsewhere")));
+        other = folder.filePath("elsewhere/template.cfg");
+    } else if (spelling == "case") {
+        other = folder.filePath("GAME/Template.CFG");
+    } else if (spelling == "trailing dot") {
+        other = path + ".";
+    } else if (spelling == "blank and dot") {
+        other = path + " .";
+    } else if (spelling == "slashes") {
+        other = QDir::toNativeSeparators(folder.path()) + "/game\\template.cfg";
+    } else if (spelling == "short name") {
+#ifdef Q_OS_WIN
+        const QString longPath = folder.filePath("game/particle_template.cfg");
+        QVERIFY(QFile::rename(path, longPath));
+        QVERIFY(QFile::rename(path + ".orig", longPath + ".orig"));
+        load(longPath);
+        wchar_t shortName[MAX_PATH];
+        const DWORD length = GetShortPathNameW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(longPath).utf16()),
+                                               shortName, MAX_PATH);
+        other = QString::fromWCharArray(shortName, int(length));
+        if (length == 0 || other.endsWith("particle_template.cfg", Qt::CaseInsensitive))
+            QSKIP("the file system gives no short names here");
+#endif
+    } else if (spelling == "drive" || spelling == "drive Z") {
+        // The Wine tests map the temporary folder as a drive of its own (T:),
+        // and Z: maps the whole Unix file system.
+        const QString variable = spelling == "drive" ? "MORVELLA_TEMP_DRIVE" : "MORVELLA_TEMP_UNIX";
+        if (qEnvironmentVariableIsEmpty(qPrintable(variable)))
+            QSKIP(qPrintable("needs another drive for the temporary folder, named in " + variable
+                             + "; scripts/wine-check.sh maps one"));
+        const QString relative = QDir(QDir::tempPath()).relativeFilePath(path);
+        other = (spelling == "drive" ? qEnvironmentVariable("MORVELLA_TEMP_DRIVE") + "/"
+                                     : "Z:" + qEnvironmentVariable("MORVELLA_TEMP_UNIX") + "/")
+                + relative;
+    }
+    const QString loaded = m_window->currentPath();
+    const QByteArray before = readAll(loaded);
+    QVERIFY(QFileInfo::exists(other));
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, other);
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    const Dialogs::Question &q = m_dialogs->asked.first();
+    QCOMPARE(q.text, texts::partialSaveQuestion(badLine));
+    QCOMPARE(q.defaultAnswer, Answer::No);
+    QCOMPARE(readAll(loaded), before);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    QCOMPARE(QDir(folder.filePath("game")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestCommands::saveOverAnotherFile_data()
+{
+    QTest::addColumn<int>("badLine"); // of file A; 0: it reads in full
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QStringList>("asked");  // "discard", "close", "not loaded", "partial"
+    QTest::addColumn<QString>("written");    // the file a save changed: "A", "B", "new" or ""
+
+    // Steps: "edit", "type F" (F is A, B or new.cfg), "go", "change F"
+    // (Pfad ändern), "save", "saveas F", "close". A and B both exist with a
+    // backup beside them; new.cfg does not.
+    using L = QStringList;
+    using A = QList<Answer>;
+    QTest::newRow("Go on B, edits kept with Nein, Speichern saves A")
+        << 0 << L{"edit", "type B", "go", "save"} << A{Answer::No} << L{"discard"} << "A";
+    QTest::newRow("Go on B, edits kept with Nein, B typed again, Speichern")
+        << 0 << L{"edit", "type B", "go", "type B", "save"} << A{Answer::No, Answer::No} << L{"discard", "not loaded"}
+        << "";
+    QTest::newRow("partial load, B typed, Speichern") << 47 << L{"type B", "save"} << A{Answer::No} << L{"not loaded"}
+                                                      << "";
+    QTest::newRow("no entry read, B typed, Speichern") << 3 << L{"type B", "save"} << A{Answer::No} << L{"not loaded"}
+                                                       << "";
+    QTest::newRow("partial load, B chosen with Pfad ändern, Speichern")
+        << 47 << L{"change B", "save"} << A{Answer::No} << L{"not loaded"} << "";
+    QTest::newRow("loaded unedited, B typed, closed with Ja")
+        << 0 << L{"type B", "close"} << A{Answer::Yes, Answer::No} << L{"close", "not loaded"} << "";
+    QTest::newRow("B typed, Ja to the question writes B") << 0 << L{"type B", "save"} << A{Answer::Yes}
+                                                          << L{"not loaded"} << "B";
+    QTest::newRow("partial load, Speichern unter onto a hard link of it")
+        << 47 << L{"saveas link"} << A{Answer::No} << L{"partial"} << "";
+    // Nothing new is asked where nothing is lost.
+    QTest::newRow("a new name") << 0 << L{"edit", "type new.cfg", "save"} << A{} << L{} << "new";
+    QTest::newRow("back to the loaded file") << 0 << L{"change B", "change A", "edit", "save"} << A{} << L{} << "A";
+    QTest::newRow("Speichern unter onto B: its own dialog asked") << 0 << L{"saveas B"} << A{} << L{} << "B";
+    QTest::newRow("saved as B, then Speichern there again")
+        << 0 << L{"saveas B", "edit", "save"} << A{} << L{} << "B";
+}
+
+// The path box is where the next save goes; a table is never written over
+// another existing file, nor one by another name, without a question whose
+// default is Nein.
+void TestCommands::saveOverAnotherFile()
+{
+    QFETCH(int, badLine);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, written);
+
+    const QString a = m_dir->filePath("a.cfg");
+    const QString b = m_dir->filePath("b.cfg");
+    const QString fresh = m_dir->filePath("new.cfg");
+    const QString link = m_dir->filePath("a-link.cfg");
+    const QByteArray aBytes = gameSizedFile(badLine), bBytes = gameSizedFile(30);
+    for (const auto &[path, bytes] : {std::pair{a, aBytes}, std::pair{b, bBytes}})
+        QVERIFY(writeFile(path, bytes) && writeFile(path + ".orig", bytes));
+    load(a);
+    const auto file = [&](const QString &word) {
+        return word == "A" ? a : word == "B" ? b : word == "link" ? link : fresh;
+    };
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    m_dialogs->answers = answers;
+    for (const QString &step : steps) {
+        const QString word = step.section(' ', 1);
+        if (step == "edit") {
+            field(8)->selectAll();
+            QTest::keyClicks(field(8), "7");
+        } else if (step.startsWith("type")) {
+            box->selectAll();
+            QTest::keyClicks(box, file(word));
+        } else if (step == "go") {
+            QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+            // Nein keeps the edits, and the box names their file again.
+            QCOMPARE(box->text(), a);
+            QCOMPARE(m_window->currentPath(), a);
+        } else if (step.startsWith("change")) {
+            m_dialogs->fileNames = {file(word)};
+            action("change")->trigger();
+        } else if (step == "save") {
+            action("speichern")->trigger();
+        } else if (step.startsWith("saveas")) {
+            if (word == "link" && !hardLink(a, link))
+                QSKIP("the file system refuses a hard link here");
+            m_dialogs->fileNames = {file(word)};
+            action("saveas")->trigger();
+        } else if (step == "close") {
+            QVERIFY(!m_window->close());
+            QVERIFY(m_window->isVisible());
+        }
+    }
+
+    QStringList kinds;
+    for (const Dialogs::Question &q : m_dialogs->asked) {
+        if (q.text == texts::saveQuestion())
+            kinds.append("close");
+        else if (q.text.startsWith("Die Änderungen an"))
+            kinds.append("discard");
+        else if (q.text == texts::notLoadedSaveQuestion(b, a))
+            kinds.append("not loaded");
+        else if (q.text == texts::partialSaveQuestion(badLine))
+            kinds.append("partial");
+        else
+            kinds.append(q.text);
+        // Every question whose Ja destroys something has Nein as its default.
+        if (q.text != texts::saveQuestion())
+            QCOMPARE(q.defaultAnswer, Answer::No);
+    }
+    QCOMPARE(kinds, asked);
+    QVERIFY(m_dialogs->answers.isEmpty());
+    QCOMPARE(readAll(a), written == "A" ? particleText(m_window->table()) : aBytes);
+    QCOMPARE(readAll(b), written == "B" ? particleText(m_window->table()) : bBytes);
+    QCOMPARE(readAll(fresh), written == "new" ? particleText(m_window->table()) : QByteArray("<missing>"));
+    if (QFileInfo::exists(link))
+        QCOMPARE(readAll(link), aBytes);
+}
+
+// The question in a real message box: Return is Nein, and B stays as it was.
+void TestCommands::notLoadedQuestionInARealMessageBox()
+{
+    const QString a = m_dir->filePath("a.cfg");
+    const QString b = m_dir->filePath("b.cfg");
+    QVERIFY(writeFile(a, gameSizedFile()) && writeFile(b, gameSizedFile(30)) && writeFile(b + ".orig", "; old\r\n"));
+    RealEditor editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+    editor.load(a);
+    auto *box = editor.window.findChild<QLineEdit *>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, b);
+
+    const NextMessageBox shown("Return");
+    editor.window.findChild<QAction *>("speichern")->trigger();
+
+    QCOMPARE(shown.title, QStringLiteral("Achtung"));
+    QCOMPARE(shown.text, QStringLiteral("Die Datei %1 wurde nicht geladen und wird durch die Einträge aus %2 ersetzt. "
+                                        "Trotzdem speichern ?")
+                             .arg(QDir::toNativeSeparators(b), QDir::toNativeSeparators(a)));
+    QStringList buttons = shown.buttons;
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
+    QCOMPARE(readAll(b), gameSizedFile(30));
 }
 
 QTEST_MAIN(TestCommands)

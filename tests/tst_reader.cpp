@@ -275,8 +275,11 @@ void TestReader::factsOfTheRawFile()
     // "; indented" is a name and a word that is no number: the load stops there.
     QCOMPARE(result.failedLine, 11);
     QCOMPARE(facts.size, text.size());
+    QCOMPARE(facts.sizeAsRead, text.size() - text.count("\r\n"));
+    QCOMPARE(facts.stoppedAtLine, 11);
     QCOMPARE(facts.blankLines, (std::vector<int>{7, 10}));
-    QCOMPARE(facts.joinedEmptyLines, (std::vector<int>{5, 8, 9}));
+    using Next = EmptyRun::Next;
+    QCOMPARE(facts.emptyRuns, (std::vector<EmptyRun>{{3, 1, Next::Entry}, {5, 1, Next::Comment}, {8, 2, Next::Blanks}}));
     QCOMPARE(facts.indentedSemicolons, std::vector<int>{11});
     QCOMPARE(facts.entries.size(), size_t(2));
     QCOMPARE(facts.entries[0].line, 2);
@@ -288,8 +291,19 @@ void TestReader::factsOfTheRawFile()
     QCOMPARE(facts.indentedSemicolons, std::vector<int>{11});
     QCOMPARE(facts.longLines, (std::vector<std::pair<int, qsizetype>>{{12, 601}}));
     QCOMPARE(facts.endMarkerLine, 13);
+    QVERIFY(!facts.endMarkerUnterminated);
     QCOMPARE(facts.lines, 13);
+    QCOMPARE(facts.linesAfterEnd, std::vector<int>{14});
+    QCOMPARE(facts.stoppedAtLine, 0);
     QCOMPARE(facts.entries.size(), size_t(3));
+
+    // A lone CR ends a line for the editor, not for the game; ";the end" as
+    // the last bytes ends the reading of neither game nor editor cleanly.
+    QVERIFY(!readParticleText(table, rowBuffer, "A 1\rB 2\r\n\r\n\r\n;the end", &facts).failed);
+    QCOMPARE(facts.loneCrLines, std::vector<int>{1});
+    QCOMPARE(facts.emptyRuns, (std::vector<EmptyRun>{{3, 2, Next::EndMarker}}));
+    QCOMPARE(facts.endMarkerLine, 5);
+    QVERIFY(facts.endMarkerUnterminated);
 }
 
 void TestReader::factsOfEveryToken_data()

@@ -1,7 +1,8 @@
 #include "fieldhelp.h"
 
 #include "columns.h"
-#include "gamecheck.h"
+#include "game.h"
+#include "gamehelp.h"
 
 #include <array>
 #include <cstdint>
@@ -12,27 +13,28 @@ const QString &gameHelp(int column)
 {
     static const std::array<QString, kColumnCount> help = [] {
         std::array<QString, kColumnCount> texts;
-        for (int column = 0; column < kColumnCount; ++column) {
-            const ColumnMeaning &m = kColumnMeanings[size_t(column)];
-            const QString reading = m.read == GameRead::Whole
-                                        ? QStringLiteral("als ganze Zahl (atoi): was nach einem Punkt, Komma oder E "
-                                                         "folgt, fällt weg")
-                                        : QStringLiteral("als Dezimalzahl (atof)");
-            texts[size_t(column)] = QString::fromUtf8(m.meaning) + QStringLiteral("\nEinheit: ")
-                                    + QString::fromUtf8(m.unit) + QStringLiteral("\nDas Spiel liest die Zahl ")
-                                    + reading + QStringLiteral(" und speichert sie in ")
-                                    + QString::fromUtf8(storedWidthText(m.stored)) + QLatin1Char('.');
-        }
+        for (int column = 0; column < kColumnCount; ++column)
+            texts[size_t(column)] = columnHelp(viceCity(), Col(column));
         return texts;
     }();
     return help[size_t(column)];
 }
 
+QString typeHelp(int slot, int column)
+{
+    return typeColumnHelp(viceCity(), slot - 1, Col(column));
+}
+
+QString typeHelp(int slot)
+{
+    return morvella::typeHelp(viceCity(), slot - 1);
+}
+
 QString setFlagNames(double value)
 {
-    const auto flags = unsigned(int64_t(gameWholeNumber(value)));
+    const auto flags = unsigned(viceCity().gameValue(Col::Flags, value));
     QStringList names;
-    for (const FlagBit &bit : kFlagBits)
+    for (const FlagBit &bit : viceCity().flagBits())
         if (flags & bit.value)
             names.append(QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(bit.name)).arg(bit.value).arg(QString::fromUtf8(bit.meaning)));
     return names.isEmpty() ? QStringLiteral("Kein Bit gesetzt.") : QStringLiteral("Gesetzt: ") + names.join(QStringLiteral("; "));

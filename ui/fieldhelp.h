@@ -9,6 +9,10 @@ namespace morvella::fieldhelp {
 
 // What the game does with the number of `column`.
 const QString &gameHelp(int column);
+// What the type of entry `slot` adds to it; empty where nothing.
+QString typeHelp(int slot, int column);
+// What the game makes of entry `slot` as a type, for the name list.
+QString typeHelp(int slot);
 
 // The set bits of a flags value by name: "Gesetzt: DRAW_OPAQUE (4), CYCLE_ANIM (64)".
 QString setFlagNames(double value);

@@ -188,6 +188,8 @@ void FieldPanel::showMarks()
             description.prepend(m_flagLegend);
         marks.description = description.join(QStringLiteral(". "));
         parts.append(fieldhelp::gameHelp(column));
+        if (const QString typeNote = fieldhelp::typeHelp(m_slot, column); !typeNote.isEmpty())
+            parts.append(typeNote);
         if (column == kFlagsColumn)
             parts.append(fieldhelp::setFlagNames(value));
         marks.toolTip = fieldhelp::wrapped(parts);

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "columns.h"
+
 #include <QWidget>
 
 #include <array>
-
-#include "columns.h"
-
-class QLabel;
 
 namespace morvella {
 

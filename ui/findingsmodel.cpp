@@ -3,6 +3,8 @@
 #include "findinggroups.h"
 #include "markpainter.h"
 
+#include <QFont>
+
 namespace morvella {
 
 int FindingsModel::rowCount(const QModelIndex &parent) const
@@ -15,15 +17,21 @@ QVariant FindingsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || size_t(index.row()) >= m_rows.size())
         return QVariant();
     const Row &row = m_rows[size_t(index.row())];
+    const bool heading = row.level == kNoFinding;
     switch (role) {
     case Qt::DisplayRole:
         return row.text;
-    case Qt::DecorationRole: {
-        static const QIcon icons[] = {MarkPainter::icon(int(Level::Warning)), MarkPainter::icon(int(Level::Error))};
-        return icons[row.level];
+    case Qt::DecorationRole:
+        return heading ? QVariant() : QVariant(MarkPainter::icon(row.level));
+    case Qt::FontRole: {
+        if (!heading)
+            return QVariant();
+        QFont bold;
+        bold.setBold(true);
+        return bold;
     }
     case Qt::AccessibleDescriptionRole:
-        return levelWord(row.level);
+        return heading ? QVariant() : QVariant(levelWord(row.level));
     case Qt::UserRole:
         return row.slot;
     default:
@@ -31,13 +39,26 @@ QVariant FindingsModel::data(const QModelIndex &index, int role) const
     }
 }
 
+Qt::ItemFlags FindingsModel::flags(const QModelIndex &index) const
+{
+    if (index.isValid() && size_t(index.row()) < m_rows.size() && m_rows[size_t(index.row())].level == kNoFinding)
+        return Qt::ItemIsEnabled;
+    return QAbstractListModel::flags(index);
+}
+
 void FindingsModel::setFindings(const ParticleTable &table, const std::vector<Finding> &findings)
 {
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(findings.size());
-    for (const Finding &f : findings)
+    bool notesBegun = false;
+    for (const Finding &f : findings) {
+        if (!isMarked(f) && !notesBegun) {
+            notesBegun = true;
+            m_rows.push_back({QStringLiteral("Hinweise: harmlos, im Spiel ohne sichtbare Wirkung"), kNoFinding, 0});
+        }
         m_rows.push_back({findingPlace(table, f) + QStringLiteral(": ") + findingText(f), levelOf(f), f.slot});
+    }
     endResetModel();
 }
 

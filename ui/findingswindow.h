@@ -1,10 +1,10 @@
 #pragma once
 
+#include "gamecheck.h"
+
 #include <QListView>
 
 #include <vector>
-
-#include "gamecheck.h"
 
 namespace morvella {
 

@@ -3,6 +3,7 @@
 #include "fieldpanel.h"
 #include "findinggroups.h"
 #include "findingswindow.h"
+#include "gamecheck.h"
 #include "infowindow.h"
 #include "layout.h"
 #include "menukeys.h"
@@ -21,6 +22,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace morvella {
 
@@ -190,10 +193,12 @@ void MainWindow::checkWholeTable()
     const std::vector<Finding> findings = checkTable(table, m_document.readFacts());
     m_names->setLevels(worstLevels(findings, table.entryCount()));
     m_names->setTableFindings(tableFindingTexts(table, findings));
-    const std::vector<Finding> raw = rawFileFindings(findings);
-    m_findings->setFindings(table, raw);
-    m_findingsAction->setText(QStringLiteral("Befunde (%1)").arg(raw.size()));
-    m_findingsAction->setEnabled(!raw.empty());
+    // The notes follow the raw file's findings, apart, and are not counted.
+    const std::vector<Finding> listed = listedFindings(findings);
+    m_findings->setFindings(table, listed);
+    const auto counted = std::count_if(listed.begin(), listed.end(), isMarked);
+    m_findingsAction->setText(QStringLiteral("Befunde (%1)").arg(counted));
+    m_findingsAction->setEnabled(!listed.empty());
 }
 
 void MainWindow::usePathBox()
@@ -213,6 +218,8 @@ void MainWindow::reload()
 {
     if (m_document.mayDiscardChanges(m_dialogs))
         load();
+    else
+        m_path->setText(m_document.tablePath()); // the edits stay, and the box names their file again
 }
 
 void MainWindow::loadPath(const QString &path)
@@ -277,7 +284,8 @@ void MainWindow::save()
 bool MainWindow::saveToCurrentPath()
 {
     usePathBox();
-    return m_document.mayOverwrite(m_dialogs) && m_document.mayWriteGameErrors(m_dialogs)
+    return m_document.maySave(m_dialogs, *this) && m_document.mayWriteGameErrors(m_dialogs)
+           && mayDropLinesAfterEnd(m_document.facts(), m_document.path(), m_dialogs)
            && m_document.save(m_dialogs, *this);
 }
 
@@ -288,8 +296,9 @@ void MainWindow::saveAs()
     if (!name)
         return;
     showChosenPath(*name);
-    if (m_document.mayOverwrite(m_dialogs) && m_document.mayWriteGameErrors(m_dialogs))
-        m_document.saveAs(*this);
+    if (m_document.maySaveAs(m_dialogs, *this) && m_document.mayWriteGameErrors(m_dialogs)
+        && mayDropLinesAfterEnd(m_document.facts(), m_document.path(), m_dialogs))
+        m_document.saveAs(m_dialogs, *this);
 }
 
 void MainWindow::quit()

@@ -30,11 +30,15 @@ void MarkPainter::paintCorner(QPainter &painter, const QRect &box, int level)
 
 QIcon MarkPainter::icon(int level)
 {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintCorner(painter, QRect(1, 1, 10, 10), level);
-    return QIcon(pixmap);
+    static const auto drawn = [](Level of) {
+        QPixmap pixmap(12, 12);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintCorner(painter, QRect(1, 1, 10, 10), int(of));
+        return QIcon(pixmap);
+    };
+    static const QIcon warning = drawn(Level::Warning), error = drawn(Level::Error);
+    return level == int(Level::Error) ? error : level == int(Level::Warning) ? warning : QIcon();
 }
 
 QRect MarkPainter::cornerOf(const QSize &size)

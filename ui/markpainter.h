@@ -18,7 +18,7 @@ class MarkPainter
 public:
     // A corner triangle in `box`, as spreadsheets mark a cell with a note; `level` is a Level.
     static void paintCorner(QPainter &painter, const QRect &box, int level);
-    // The triangle as an icon for item views.
+    // The triangle as an icon for item views; none for a note, which is not marked.
     static QIcon icon(int level);
     // Where the triangle goes on a field of `size`: inside its frame, clear of
     // its text, which starts at the left.

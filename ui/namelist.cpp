@@ -66,10 +66,12 @@ void NameList::showChosenEntry()
     const int slot = chosenSlot();
     const ParticleTable &table = m_document.table();
     std::vector<Finding> findings;
-    if (slot >= 1 && slot <= table.entryCount())
+    const bool loaded = slot >= 1 && slot <= table.entryCount();
+    if (loaded)
         checkEntry(table, slot, m_document.readFacts(), findings);
     const QStringList notes = groupByColumn(findings).entryTexts + m_tableFindings;
-    setToolTip(fieldhelp::wrapped(notes));
+    // The tooltip tells the type the game reads at the entry's place too.
+    setToolTip(fieldhelp::wrapped(loaded ? notes + QStringList(fieldhelp::typeHelp(slot)) : notes));
     setAccessibleDescription(notes.join(QStringLiteral(". ")));
 
     // The window's font, bold or not (see ValueField::setMarks). The combo

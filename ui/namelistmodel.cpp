@@ -34,12 +34,8 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DecorationRole && role != Qt::ToolTipRole && role != Qt::AccessibleDescriptionRole)
         return QVariant();
     const int level = size_t(index.row()) < m_levels.size() ? m_levels[size_t(index.row())] : kNoFinding;
-    if (role == Qt::DecorationRole) {
-        if (level == kNoFinding)
-            return QVariant();
-        static const QIcon icons[] = {MarkPainter::icon(int(Level::Warning)), MarkPainter::icon(int(Level::Error))};
-        return icons[level];
-    }
+    if (role == Qt::DecorationRole)
+        return level == kNoFinding ? QVariant() : QVariant(MarkPainter::icon(level));
     QStringList notes;
     if (changed)
         notes.append(QStringLiteral("Geändert"));

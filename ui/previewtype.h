@@ -1,8 +1,5 @@
 #pragma once
 
-#include "particleparams.h"
-#include "particletable.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +18,5 @@ struct PreviewType
 };
 
 PreviewType previewType(int slot);
-
-// The entry in `slot` as the game holds it.
-ParticleParams previewParams(const ParticleTable &table, int slot, const PreviewType &type);
 
 } // namespace morvella

@@ -299,7 +299,7 @@ void PreviewWindow::refresh()
         return;
     }
     m_type = previewType(m_slot);
-    m_params = previewParams(table, m_slot, m_type);
+    m_params = paramsFromRow(table.row(m_slot), kViceCityRules, m_type.index, int(m_type.textures.size()));
     const Assumptions assumed = assumptions();
     m_band = lifeBand(m_params, kViceCityRules, assumed, m_seed);
     m_emitter.setEntry(m_params, kViceCityRules, emissionInterval(m_type, m_band));

@@ -8,31 +8,7 @@
 
 namespace morvella::bench {
 
-namespace {
 
-constexpr int kParticles = 100;
-constexpr int kFramesPerSecond = 60;
-constexpr int kSmokeType = 20;
-constexpr int kSmokeTextures = 5;
-
-struct Input
-{
-    ParticleParams params = paramsFromRow(longestLivedEntry(), kViceCityRules, kSmokeType, kSmokeTextures);
-    Assumptions assumptions = [] {
-        Assumptions a;
-        a.framesPerSecond = kFramesPerSecond;
-        a.velocity = {0.01f, 0, 0.02f};
-        return a;
-    }();
-};
-
-void setCounters(benchmark::State &state, int64_t frames)
-{
-    state.counters["frames"] = double(frames) / kParticles;
-    state.SetItemsProcessed(int64_t(state.iterations()) * frames);
-}
-
-} // namespace
 
 // Slow smoke as a game's file has it: 32 s of life, rising, dragged,
 // animated, with every random error at work; no fade ends it early.
@@ -53,6 +29,30 @@ Row longestLivedEntry()
     set(Col::Flags, 64 + 32);
     return row;
 }
+
+namespace {
+
+constexpr int kParticles = 100;
+constexpr int kFramesPerSecond = 60;
+
+struct Input
+{
+    ParticleParams params = paramsFromRow(longestLivedEntry(), viceCity(), viceCity().typeIndex("SMOKE"));
+    Assumptions assumptions = [] {
+        Assumptions a;
+        a.framesPerSecond = kFramesPerSecond;
+        a.velocity = {0.01f, 0, 0.02f};
+        return a;
+    }();
+};
+
+void setCounters(benchmark::State &state, int64_t frames)
+{
+    state.counters["frames"] = double(frames) / kParticles;
+    state.SetItemsProcessed(int64_t(state.iterations()) * frames);
+}
+
+} // namespace
 
 void registerSimBenchmarks()
 {

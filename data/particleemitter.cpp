@@ -1,5 +1,7 @@
 #include "particleemitter.h"
 
+#include "game.h"
+
 #include <algorithm>
 
 namespace morvella {
@@ -46,7 +48,7 @@ void ParticleEmitter::advance()
     });
     // The first one in the first frame, so that a restart shows one at once.
     const bool makes = m_hasEntry && (m_frame - 1) % m_interval == 0;
-    if (makes && int(m_running.size()) < m_rules.poolSize) {
+    if (makes && int(m_running.size()) < viceCity().limits().pool) {
         auto batch = std::make_unique<ParticleBatch>(m_params, m_rules, m_assumptions, seedOf(m_seed, m_made++));
         // Made in this frame and drawn in it, as the game updates a new particle before its first draw.
         if (batch->advance())

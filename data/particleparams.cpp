@@ -1,60 +1,59 @@
 #include "particleparams.h"
 
-#include "gamecheck.h"
-#include "numberforms.h"
-
-#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <string_view>
 
 namespace morvella {
 
-int32_t gameWhole(const Row &row, Col column)
+namespace {
+
+ParticleParams::Special specialOf(const Game &game, int type)
 {
-    const double whole = gameWholeNumber(row[size_t(index(column))]);
-    if (!std::isfinite(whole))
-        return 0;
-    constexpr double k32Bits = 4294967296.0;
-    double low = std::fmod(whole, k32Bits);
-    if (low < 0)
-        low += k32Bits;
-    return int32_t(uint32_t(low));
+    using S = ParticleParams::Special;
+    if (type < 0 || type >= game.typeCount())
+        return S::None;
+    const std::string_view name = game.types()[size_t(type)].name;
+    if (name == "EXPLOSION_MEDIUM")
+        return S::ExplosionMedium;
+    if (name == "EXPLOSION_LARGE")
+        return S::ExplosionLarge;
+    if (name == "ENGINE_STEAM" || name == "EXHAUST_FUMES")
+        return S::TwiceTheSpeed;
+    if (name == "DEBRIS")
+        return S::Debris;
+    if (name == "WATER_HYDRANT")
+        return S::WaterHydrant;
+    return S::None;
 }
 
-float gameDecimal(const Row &row, Col column)
-{
-    // The written text has 15 significant digits; a NaN is written as 0.
-    const double read = parseFileToken(setdata(row[size_t(index(column))]).toStdString()).value_or(0);
-    constexpr double kLargest = std::numeric_limits<float>::max();
-    if (std::abs(read) > kLargest)
-        return std::copysign(std::numeric_limits<float>::infinity(), float(read));
-    return float(read);
-}
+} // namespace
 
-ParticleParams paramsFromRow(const Row &row, const ParticleRules &rules, int type, int textureCount)
+ParticleParams paramsFromRow(const Row &row, const Game &game, int type)
 {
-    const auto whole = [&row](Col column) { return gameWhole(row, column); };
-    const auto decimal = [&row](Col column) { return gameDecimal(row, column); };
-    const auto fadeTime = [&](Col column) { return rules.signedFadeTimes ? int(int16_t(whole(column))) : int(uint16_t(whole(column))); };
-    const auto frame = [&](Col column) {
-        return rules.frameBits == 8 ? int(uint8_t(whole(column))) : int(uint16_t(whole(column)));
+    // The model's value is already kept in the column's width and sign.
+    const auto value = [&](Col column) { return game.gameValue(column, row[size_t(index(column))]); };
+    const auto whole = [&](Col column) {
+        const double v = value(column);
+        return std::isfinite(v) && std::abs(v) < 9e18 ? int64_t(v) : 0;
     };
+    const auto decimal = [&](Col column) { return game.hasColumn(column) ? float(value(column)) : 0.0f; };
 
     ParticleParams p;
     p.type = type;
-    p.textureCount = textureCount;
+    p.textureCount = type < 0 ? 1 : int(game.textureSet(type).size());
+    p.special = specialOf(game, type);
+    p.frameBits = game.columnInfo(Col::FirstFrame).stored == Stored::Unsigned8 ? 8 : 16;
     p.colour = {uint8_t(whole(Col::ColourR)), uint8_t(whole(Col::ColourG)), uint8_t(whole(Col::ColourB))};
-    // The loader caps the variation at 100 before it keeps it in 8 bits.
-    p.colourVariation = uint8_t(std::min(whole(Col::ColourVariation), 100));
+    p.colourVariation = int(whole(Col::ColourVariation));
     p.fadeColour = {uint8_t(whole(Col::FadeColourR)), uint8_t(whole(Col::FadeColourG)), uint8_t(whole(Col::FadeColourB))};
     p.colourFadeTime = uint32_t(whole(Col::ColourFadeTime));
     p.radius = decimal(Col::InitialRadius);
     p.expansion = decimal(Col::ExpansionRate);
     p.intensity = uint8_t(whole(Col::FadeToBlackStart));
-    p.intensityFadeTime = fadeTime(Col::FadeToBlackTime);
+    p.intensityFadeTime = int(whole(Col::FadeToBlackTime));
     p.intensityFadeAmount = int16_t(whole(Col::FadeToBlackAmount));
     p.alpha = uint8_t(whole(Col::AlphaStart));
-    p.alphaFadeTime = fadeTime(Col::AlphaFadeTime);
+    p.alphaFadeTime = int(whole(Col::AlphaFadeTime));
     p.alphaFadeAmount = int16_t(whole(Col::AlphaFadeAmount));
     p.zAngle = uint16_t(whole(Col::ZAngleStart));
     p.zAngleTime = uint16_t(whole(Col::ZAngleChangeTime));
@@ -63,18 +62,20 @@ ParticleParams paramsFromRow(const Row &row, const ParticleRules &rules, int typ
     p.zRadiusTime = uint16_t(whole(Col::ZRadiusChangeTime));
     p.zRadiusStep = decimal(Col::ZRadiusChange);
     p.animationSpeed = uint16_t(whole(Col::AnimationSpeed));
-    p.firstFrame = frame(Col::FirstFrame);
-    p.lastFrame = frame(Col::LastFrame);
+    p.firstFrame = int(whole(Col::FirstFrame));
+    p.lastFrame = int(whole(Col::LastFrame));
     p.spin = uint16_t(whole(Col::Spin));
     p.gravity = decimal(Col::Gravity);
-    p.drag = whole(Col::Drag);
-    p.lifeSpan = whole(Col::LifeSpan);
+    p.drag = int32_t(whole(Col::Drag));
+    for (const int slowing : game.dragValues())
+        p.dragSlows = p.dragSlows || (slowing != 0 && slowing == p.drag);
+    p.lifeSpan = int32_t(whole(Col::LifeSpan));
     p.positionError = decimal(Col::PositionError);
     p.velocityError = decimal(Col::VelocityError);
     p.expansionError = decimal(Col::ExpansionRateError);
-    p.spinError = whole(Col::RotationRateError);
+    p.spinError = int32_t(whole(Col::RotationRateError));
     p.lifeSpanErrorShape = uint32_t(whole(Col::LifeSpanErrorShape));
-    p.windFactor = rules.wind ? decimal(Col::WindFactor) : 0;
+    p.windFactor = decimal(Col::WindFactor);
     p.flags = uint32_t(whole(Col::Flags));
     return p;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "particlerules.h"
+#include "game.h"
 #include "particletable.h"
 
 #include <array>
@@ -8,19 +8,25 @@
 
 namespace morvella {
 
-// The flags of column 39 that one particle's life depends on.
-enum ParticleFlag : uint32_t {
-    ScreenTrail = 8,
-    RandVertV = 32,
-    CycleAnim = 64,
-};
-
 // One entry as the game holds it: each column's number as the game reads
-// and keeps it, in the width it keeps it in.
+// and keeps it, and what the game's model says of its type.
 struct ParticleParams
 {
+    // Types that the game's own code treats apart.
+    enum class Special {
+        None,
+        ExplosionMedium, // a random size and brightness, a random start of the animation
+        ExplosionLarge,
+        TwiceTheSpeed,   // grows at twice its speed
+        Debris,          // a random vertical speed
+        WaterHydrant,    // a larger vertical position error
+    };
+
     int type = -1;        // the type's index in the game; -1: none
     int textureCount = 1; // textures in the type's set; 0: it has none
+    Special special = Special::None;
+    int frameBits = 8;    // the first, last and current frame are kept in this many bits
+    bool dragSlows = false; // the drag is one of the values that slow a particle
 
     std::array<uint8_t, 3> colour{};
     int colourVariation = 0; // percent, 0 to 255 (negative values wrap)
@@ -55,16 +61,11 @@ struct ParticleParams
     float windFactor = 0;
     uint32_t flags = 0;
 
-    bool has(ParticleFlag flag) const { return (flags & flag) != 0; }
+    bool has(Flag flag) const { return (flags & flag) != 0; }
 };
 
-// The entry `row` of type `type` (index in the game, -1 for none) under `rules`.
-ParticleParams paramsFromRow(const Row &row, const ParticleRules &rules, int type = -1, int textureCount = 1);
-
-// What the game reads from the text the editor writes for a column: atoi's
-// whole number (its low 32 bits) or atof's number kept as a float. The width
-// and sign the game keeps it in are the fields' types above.
-int32_t gameWhole(const Row &row, Col column);
-float gameDecimal(const Row &row, Col column);
+// The entry `row` as `game` reads it, of its type at `type` (0 first; -1 for
+// none, which draws one texture and is treated apart in nothing).
+ParticleParams paramsFromRow(const Row &row, const Game &game, int type = -1);
 
 } // namespace morvella

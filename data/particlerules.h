@@ -2,8 +2,8 @@
 
 namespace morvella {
 
-// Where the two games compute the same columns otherwise. One particle's
-// life follows one set of these; everything else is common to both.
+// Where the two games compute the same columns otherwise while a particle
+// lives. How each reads and keeps the numbers is the game model's (game.h).
 struct ParticleRules
 {
     enum class Fade {
@@ -22,21 +22,6 @@ struct ParticleRules
     // The spin angle is kept in 0 to 359 and the renderer takes the number as radians.
     bool spinInRadians;
     int zAngleModulus;
-    // The fade times (columns 11 and 14) are kept signed.
-    bool signedFadeTimes;
-    // The first, last and current animation frame are kept in this many bits.
-    int frameBits;
-    // Live particles of all types together; a new one beyond them is not made.
-    int poolSize;
-
-    // Types that the game's own code treats apart, by index; -1: none.
-    struct Types
-    {
-        int explosionMedium, explosionLarge; // random size and brightness
-        int engineSteam, exhaustFumes;       // growth at twice the speed
-        int debris;                          // random vertical speed
-        int waterHydrant;                    // a larger vertical position error
-    } types;
 };
 
 extern const ParticleRules kViceCityRules;

@@ -9,17 +9,15 @@ namespace morvella {
 
 namespace {
 
-constexpr int kDragValues[] = {50, 80, 90, 95, 96, 99};
-
-// The length of a move for the growth, which takes it as (1 + speed): a
-// part below 1e-18 counts as 0, since its square would be a subnormal float,
-// a hundred times as slow, and changes nothing.
+// The length of a move for the growth, which takes it as (1 + speed): each
+// part counts as at least 1e-18, which changes no sum with 1 and keeps its
+// square off the subnormal floats, which are a hundred times as slow.
 float speedOf(float x, float y, float z)
 {
-    constexpr float kNothing = 1e-18f;
-    x = std::abs(x) < kNothing ? 0 : x;
-    y = std::abs(y) < kNothing ? 0 : y;
-    z = std::abs(z) < kNothing ? 0 : z;
+    constexpr float kLeast = 1e-18f;
+    x = std::max(std::abs(x), kLeast);
+    y = std::max(std::abs(y), kLeast);
+    z = std::max(std::abs(z), kLeast);
     return std::sqrt(x * x + y * y + z * z);
 }
 
@@ -128,9 +126,9 @@ ParticleBatch::ParticleBatch(const ParticleParams &params, const ParticleRules &
     m_frameLimit = std::min<int64_t>(framesWithin(assumptions.timeLimitMs, m_framesPerSecond),
                                      std::numeric_limits<int>::max() - 1);
     m_colourFadeFrames = double(m_p.colourFadeTime) * m_framesPerSecond / 1000;
-    if (std::find(std::begin(kDragValues), std::end(kDragValues), m_p.drag) != std::end(kDragValues))
+    if (m_p.dragSlows)
         m_drag = std::pow(float(m_p.drag) / 100.0f, m_step);
-    if (m_p.type >= 0 && (m_p.type == rules.types.engineSteam || m_p.type == rules.types.exhaustFumes))
+    if (m_p.special == ParticleParams::Special::TwiceTheSpeed)
         m_speedFactor = 2;
     const auto perFrame = [](int amount, int time) { return time != 0 ? amount / time : amount; };
     m_intensityStep = perFrame(m_p.intensityFadeAmount, m_p.intensityFadeTime);
@@ -163,15 +161,15 @@ ParticleBatch::ParticleBatch(const ParticleParams &params, const ParticleRules &
 void ParticleBatch::create(size_t k, const Assumptions &assumptions)
 {
     const ParticleParams &p = m_p;
-    const ParticleRules::Types &types = m_rules.types;
-    const bool explosion = p.type >= 0 && (p.type == types.explosionMedium || p.type == types.explosionLarge);
+    using S = ParticleParams::Special;
+    const bool explosion = p.special == S::ExplosionMedium || p.special == S::ExplosionLarge;
     Creation &c = m_creation[k];
     Lanes &lanes = m_lanes[0];
 
     c.size = p.radius;
-    if (p.type >= 0 && p.type == types.explosionMedium)
+    if (p.special == S::ExplosionMedium)
         c.size = m_random.inRange(0.3f, 0.8f);
-    else if (p.type >= 0 && p.type == types.explosionLarge)
+    else if (p.special == S::ExplosionLarge)
         c.size = m_random.inRange(0.8f, 1.4f);
     lanes.size[k] = c.size;
 
@@ -209,7 +207,7 @@ void ParticleBatch::create(size_t k, const Assumptions &assumptions)
         if (vertical)
             position.z += p.positionError * m_random.tableValue();
     }
-    if (p.type >= 0 && p.type == types.waterHydrant)
+    if (p.special == S::WaterHydrant)
         position.z += 20 * p.positionError * m_random.tableValue();
     Vec3 velocity = assumptions.velocity;
     if (p.velocityError != 0) {
@@ -218,7 +216,7 @@ void ParticleBatch::create(size_t k, const Assumptions &assumptions)
         if (vertical)
             velocity.z += p.velocityError * m_random.tableValue();
     }
-    if (p.type >= 0 && p.type == types.debris)
+    if (p.special == S::Debris)
         velocity.z *= m_random.inRange(0.5f, 3.0f);
     lanes.x[k] = position.x, lanes.y[k] = position.y, lanes.z[k] = position.z;
     lanes.vx[k] = velocity.x, lanes.vy[k] = velocity.y, lanes.vz[k] = velocity.z;
@@ -331,17 +329,11 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
     }
 
     // Short passes over a few arrays each, which the compiler does several
-    // particles at a time.
-    for (size_t k = 0; k < n; ++k)
-        to.x[k] = from.x[k] + from.vx[k] * step;
-    for (size_t k = 0; k < n; ++k)
-        to.y[k] = from.y[k] + from.vy[k] * step;
-    for (size_t k = 0; k < n; ++k)
-        to.z[k] = from.z[k] + from.vz[k] * step;
-
+    // particles at a time. The growth comes first: it takes this frame's
+    // move, from the velocity before the wind, the drag and gravity change it.
     const bool grows = !skipsSize(p, m_rules);
     if (grows && m_rules.growthBySpeed) {
-        // m_speed: the larger of the move and the wind push, each particle's.
+        // The larger of the move and the wind push, each particle's.
         m_speed.resize(n);
         for (size_t k = 0; k < n; ++k)
             m_speed[k] = speedOf(from.vx[k] * step, from.vy[k] * step, from.vz[k] * step);
@@ -350,8 +342,7 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
         const float speedFactor = m_speedFactor;
         for (size_t k = 0; k < n; ++k) {
             const float rate = m_expansion[k];
-            const float gain = rate > 0 ? speedFactor : 0.0f;
-            to.size[k] = from.size[k] + (1 + m_speed[k] * gain) * rate;
+            to.size[k] = from.size[k] + (1 + m_speed[k] * (rate > 0 ? speedFactor : 0.0f)) * rate;
         }
     } else if (grows) {
         for (size_t k = 0; k < n; ++k)
@@ -360,16 +351,21 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
         to.size = from.size;
     }
 
-    // Drag, then gravity up to its terminal speed.
+    // The move, then drag, then gravity up to its terminal speed.
     const float drag = m_drag, g = p.gravity;
-    for (size_t k = 0; k < n; ++k)
+    for (size_t k = 0; k < n; ++k) {
+        to.x[k] = from.x[k] + from.vx[k] * step;
         to.vx[k] = (from.vx[k] + m_push[k]) * drag;
-    for (size_t k = 0; k < n; ++k)
+    }
+    for (size_t k = 0; k < n; ++k) {
+        to.y[k] = from.y[k] + from.vy[k] * step;
         to.vy[k] = (from.vy[k] + m_push[k]) * drag;
+    }
     const float fall = g > 0 ? -50 * g : -std::numeric_limits<float>::infinity();
     const float rise = g < 0 ? -5 * g : std::numeric_limits<float>::infinity();
     const float gravityStep = g * step;
     for (size_t k = 0; k < n; ++k) {
+        to.z[k] = from.z[k] + from.vz[k] * step;
         const float vz = from.vz[k] * drag;
         to.vz[k] = vz > fall && vz < rise ? vz - gravityStep : vz;
     }
@@ -378,7 +374,7 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
     for (size_t k = 0; k < n; ++k)
         to.intensity[k] = std::clamp(from.intensity[k] - intensityStep, 0, 255);
     if (const int speed = p.animationSpeed; speed != 0) {
-        const int mask = (1 << m_rules.frameBits) - 1;
+        const int mask = (1 << p.frameBits) - 1;
         const int first = p.firstFrame, last = p.lastFrame;
         const bool cycle = p.has(CycleAnim);
         for (size_t k = 0; k < n; ++k) {

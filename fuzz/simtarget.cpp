@@ -1,6 +1,6 @@
 #include "targets.h"
 
-#include "gamecheck.h"
+#include "game.h"
 #include "particlesim.h"
 
 #include <cmath>
@@ -37,7 +37,7 @@ void checkLife(const ParticleParams &params, const ParticleRules &rules, const A
     check(life.end != EndReason::LifeSpanOver || double(life.frames.size()) == framesOfLife,
           "a life span over at another frame than its own");
     double lastMs = 0;
-    const int frameMask = (1 << rules.frameBits) - 1;
+    const int frameMask = (1 << params.frameBits) - 1;
     for (const ParticleState &s : life.frames) {
         check(s.ms > lastMs, "frames out of order");
         lastMs = s.ms;
@@ -84,7 +84,8 @@ void particleLife(const uint8_t *data, size_t size)
         return;
     const uint8_t choice = data[0];
     const ParticleRules &rules = choice & 1 ? kGta3Rules : kViceCityRules;
-    const int type = data[1] < kGameTypeCount ? data[1] : -1;
+    const Game &game = choice & 1 ? gta3() : viceCity();
+    const int type = data[1] < game.typeCount() ? data[1] : -1;
     Row row{};
     std::memcpy(row.data(), data + 2, std::min(size - 2, sizeof row));
 
@@ -95,7 +96,7 @@ void particleLife(const uint8_t *data, size_t size)
         assumptions.velocity = {0.5f, -0.25f, 1};
         assumptions.wind = 1;
     }
-    const ParticleParams params = paramsFromRow(row, rules, type, type >= 0 ? kGameTypes[size_t(type)].frames : 1);
+    const ParticleParams params = paramsFromRow(row, game, type);
     checkLife(params, rules, assumptions, choice >> 4);
     if (assumptions.wind == 0)
         checkBatch(params, rules, assumptions, choice >> 4);

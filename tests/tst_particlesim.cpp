@@ -1,4 +1,4 @@
-#include "gamecheck.h"
+#include "game.h"
 #include "particlefile.h"
 #include "particlesim.h"
 
@@ -12,7 +12,7 @@ using namespace morvella;
 
 namespace {
 
-enum class Game { ViceCity, Gta3 };
+enum class Which { ViceCity, Gta3 };
 
 // What a row of the rule table looks at in each drawn frame.
 enum class Probe {
@@ -25,7 +25,7 @@ using FrameValues = QList<std::pair<int, double>>; // drawn frame (from 1) and t
 
 } // namespace
 
-Q_DECLARE_METATYPE(Game)
+Q_DECLARE_METATYPE(Which)
 Q_DECLARE_METATYPE(Probe)
 Q_DECLARE_METATYPE(Values)
 Q_DECLARE_METATYPE(FrameValues)
@@ -33,9 +33,14 @@ Q_DECLARE_METATYPE(morvella::EndReason)
 
 namespace {
 
-const ParticleRules &rulesOf(Game game)
+const ParticleRules &rulesOf(Which game)
 {
-    return game == Game::ViceCity ? kViceCityRules : kGta3Rules;
+    return game == Which::ViceCity ? kViceCityRules : kGta3Rules;
+}
+
+const Game &modelOf(Which game)
+{
+    return game == Which::ViceCity ? viceCity() : gta3();
 }
 
 // A plain entry that lives 1000 ms, fully bright and opaque, of size 1;
@@ -106,7 +111,7 @@ private slots:
 // step is exactly 2, at 10 it is 5 clamped to 3.
 void TestParticleSim::rules_data()
 {
-    QTest::addColumn<Game>("game");
+    QTest::addColumn<Which>("game");
     QTest::addColumn<Values>("values");
     QTest::addColumn<int>("fps");
     QTest::addColumn<QList<double>>("velocity");
@@ -114,7 +119,7 @@ void TestParticleSim::rules_data()
     QTest::addColumn<Probe>("probe");
     QTest::addColumn<FrameValues>("expected");
 
-    const Game vc = Game::ViceCity, iii = Game::Gta3;
+    const Which vc = Which::ViceCity, iii = Which::Gta3;
     const QList<double> rest = {0, 0, 0};
     using C = Col;
 
@@ -234,7 +239,7 @@ void TestParticleSim::rules_data()
 
 void TestParticleSim::rules()
 {
-    QFETCH(Game, game);
+    QFETCH(Which, game);
     QFETCH(Values, values);
     QFETCH(int, fps);
     QFETCH(QList<double>, velocity);
@@ -242,8 +247,7 @@ void TestParticleSim::rules()
     QFETCH(Probe, probe);
     QFETCH(FrameValues, expected);
 
-    const int textures = type >= 0 ? kGameTypes[size_t(type)].frames : 1;
-    const ParticleParams params = paramsFromRow(entry(values), rulesOf(game), type, textures);
+    const ParticleParams params = paramsFromRow(entry(values), modelOf(game), type);
     Assumptions assumptions;
     assumptions.framesPerSecond = fps;
     assumptions.velocity = {float(velocity[0]), float(velocity[1]), float(velocity[2])};
@@ -295,7 +299,7 @@ void TestParticleSim::ends()
 
     Assumptions assumptions;
     assumptions.framesPerSecond = fps;
-    const ParticleLife life = simulateParticle(paramsFromRow(entry(values), kViceCityRules), kViceCityRules,
+    const ParticleLife life = simulateParticle(paramsFromRow(entry(values), viceCity()), kViceCityRules,
                                                assumptions, 7);
     QCOMPARE(life.end, reason);
     QCOMPARE(life.frames.size(), size_t(frames));
@@ -305,12 +309,12 @@ void TestParticleSim::ends()
 // each number in its own width.
 void TestParticleSim::gameValues_data()
 {
-    QTest::addColumn<Game>("game");
+    QTest::addColumn<Which>("game");
     QTest::addColumn<Col>("column");
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("game_value");
 
-    const Game vc = Game::ViceCity, iii = Game::Gta3;
+    const Which vc = Which::ViceCity, iii = Which::Gta3;
     QTest::newRow("a fraction in a whole column") << vc << Col::ColourR << 1.9 << 1.0;
     QTest::newRow("an exponent form in a whole column") << vc << Col::LifeSpan << 0.00001 << 1.0;
     QTest::newRow("8 bits wrap") << vc << Col::ColourR << 300.0 << 44.0;
@@ -326,14 +330,14 @@ void TestParticleSim::gameValues_data()
 
 void TestParticleSim::gameValues()
 {
-    QFETCH(Game, game);
+    QFETCH(Which, game);
     QFETCH(Col, column);
     QFETCH(double, value);
     QFETCH(double, game_value);
 
     Row row{};
     row[size_t(index(column))] = value;
-    const ParticleParams p = paramsFromRow(row, rulesOf(game));
+    const ParticleParams p = paramsFromRow(row, modelOf(game));
     const double held = [&]() -> double {
         switch (column) {
         case Col::ColourR: return p.colour[0];
@@ -352,14 +356,14 @@ void TestParticleSim::gameValues()
 // The ends of every draw at creation.
 void TestParticleSim::spread_data()
 {
-    QTest::addColumn<Game>("game");
+    QTest::addColumn<Which>("game");
     QTest::addColumn<Values>("values");
     QTest::addColumn<QList<double>>("life");   // shortest, longest
     QTest::addColumn<QList<double>>("growth"); // smallest, largest
     QTest::addColumn<QList<int>>("colours");   // darkest R G B, brightest R G B
     QTest::addColumn<QList<int>>("spin");      // lowest, highest
 
-    const Game vc = Game::ViceCity, iii = Game::Gta3;
+    const Which vc = Which::ViceCity, iii = Which::Gta3;
     using C = Col;
     const Values colour = {{C::ColourR, 200}, {C::ColourG, 100}, {C::ColourB, 50}};
     const QList<int> plain = {200, 100, 50, 200, 100, 50};
@@ -406,14 +410,14 @@ void TestParticleSim::spread_data()
 
 void TestParticleSim::spread()
 {
-    QFETCH(Game, game);
+    QFETCH(Which, game);
     QFETCH(Values, values);
     QFETCH(QList<double>, life);
     QFETCH(QList<double>, growth);
     QFETCH(QList<int>, colours);
     QFETCH(QList<int>, spin);
 
-    const Spread s = spreadOf(paramsFromRow(entry(values), rulesOf(game)), rulesOf(game));
+    const Spread s = spreadOf(paramsFromRow(entry(values), modelOf(game)), rulesOf(game));
     QCOMPARE(s.shortestLifeMs, life[0]);
     QCOMPARE(s.longestLifeMs, life[1]);
     QCOMPARE(s.smallestGrowth, float(growth[0]));
@@ -431,7 +435,7 @@ void TestParticleSim::drawsStayInTheSpread()
     const Row row = entry({{Col::LifeSpanErrorShape, 2}, {Col::ExpansionRate, 0.1}, {Col::ExpansionRateError, 0.05},
                            {Col::ColourR, 200}, {Col::ColourVariation, 10}, {Col::Spin, 10},
                            {Col::RotationRateError, 5}});
-    const ParticleParams params = paramsFromRow(row, kViceCityRules);
+    const ParticleParams params = paramsFromRow(row, viceCity());
     const Spread s = spreadOf(params, kViceCityRules);
     Assumptions assumptions;
     double shortest = 1e9, longest = -1e9;
@@ -459,7 +463,7 @@ void TestParticleSim::seedRepeatsARun()
 {
     const ParticleParams params = paramsFromRow(
         entry({{Col::PositionError, 1}, {Col::VelocityError, 0.5}, {Col::Flags, 32}, {Col::LifeSpanErrorShape, 3}}),
-        kViceCityRules);
+        viceCity());
     Assumptions windy;
     windy.wind = 1;
     const auto path = [&](uint64_t seed) {
@@ -480,7 +484,7 @@ void TestParticleSim::batchEndsEachOnItsOwn()
     // Life spans of 500 to 2800 ms; growth of -0.05 to +0.045 a frame, so some shrink away first.
     const ParticleParams params = paramsFromRow(
         entry({{Col::LifeSpanErrorShape, 2}, {Col::ExpansionRate, -0.05}, {Col::ExpansionRateError, 0.05}}),
-        kViceCityRules);
+        viceCity());
     ParticleBatch batch(params, kViceCityRules, Assumptions{}, 3, 60);
     int frames = 0;
     while (batch.advance())
@@ -512,40 +516,42 @@ void TestParticleSim::batchEndsEachOnItsOwn()
 // every frame rate: it ends for one of its own reasons within its longest life.
 void TestParticleSim::gameFileLivesWhole_data()
 {
-    QTest::addColumn<Game>("game");
+    QTest::addColumn<Which>("game");
     QTest::addColumn<int>("fps");
     for (const int fps : kFrameRates) {
-        QTest::addRow("Vice City, %d/s", fps) << Game::ViceCity << fps;
-        QTest::addRow("GTA III, %d/s", fps) << Game::Gta3 << fps;
+        QTest::addRow("Vice City, %d/s", fps) << Which::ViceCity << fps;
+        QTest::addRow("GTA III, %d/s", fps) << Which::Gta3 << fps;
     }
 }
 
 void TestParticleSim::gameFileLivesWhole()
 {
-    QFETCH(Game, game);
+    QFETCH(Which, game);
     QFETCH(int, fps);
 
     ParticleTable table;
     Row rowBuffer{};
     QVERIFY(!readParticleText(table, rowBuffer, fixture()).failed);
-    QCOMPARE(table.entryCount(), kGameTypeCount);
+    QCOMPARE(table.entryCount(), viceCity().typeCount());
     Assumptions assumptions;
     assumptions.framesPerSecond = fps;
     assumptions.velocity = {0.1f, 0, 0.2f};
     assumptions.wind = 0.5f;
+    const Game &model = modelOf(game);
     for (int slot = 1; slot <= table.entryCount(); ++slot) {
-        const int type = slot - 1;
-        const ParticleParams params = paramsFromRow(table.row(slot), rulesOf(game), type, kGameTypes[size_t(type)].frames);
+        // GTA III has fewer types; the lines past them are of none.
+        const int type = slot - 1 < model.typeCount() ? slot - 1 : -1;
+        const char *name = viceCity().types()[size_t(slot - 1)].name;
+        const ParticleParams params = paramsFromRow(table.row(slot), model, type);
         const Spread spread = spreadOf(params, rulesOf(game));
         assumptions.timeLimitMs = spread.longestLifeMs + 1000;
         for (uint64_t seed = 0; seed < 3; ++seed) {
             const ParticleLife life = simulateParticle(params, rulesOf(game), assumptions, seed);
-            QVERIFY2(life.end != EndReason::TimeLimit, kGameTypes[size_t(type)].name);
+            QVERIFY2(life.end != EndReason::TimeLimit, name);
             QVERIFY(life.creation.lifeMs >= spread.shortestLifeMs && life.creation.lifeMs <= spread.longestLifeMs);
             QVERIFY(life.frames.size() <= size_t(std::max(0.0, spread.longestLifeMs)) * size_t(fps) / 1000);
             for (const ParticleState &s : life.frames)
-                QVERIFY2(std::isfinite(s.position.x) && std::isfinite(s.position.z) && std::isfinite(s.size),
-                         kGameTypes[size_t(type)].name);
+                QVERIFY2(std::isfinite(s.position.x) && std::isfinite(s.position.z) && std::isfinite(s.size), name);
         }
     }
 }

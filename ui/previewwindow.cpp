@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "dictionarylocation.h"
 #include "document.h"
+#include "game.h"
 #include "lifeplot.h"
 #include "previewcanvas.h"
 #include "previewdescription.h"
@@ -299,7 +300,7 @@ void PreviewWindow::refresh()
         return;
     }
     m_type = previewType(m_slot);
-    m_params = paramsFromRow(table.row(m_slot), kViceCityRules, m_type.index, int(m_type.textures.size()));
+    m_params = paramsFromRow(table.row(m_slot), viceCity(), m_type.index);
     const Assumptions assumed = assumptions();
     m_band = lifeBand(m_params, kViceCityRules, assumed, m_seed);
     m_emitter.setEntry(m_params, kViceCityRules, emissionInterval(m_type, m_band));

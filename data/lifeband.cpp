@@ -27,8 +27,7 @@ LifeBand lifeBand(const ParticleParams &params, const ParticleRules &rules, cons
             const ParticleState s = batch.state(k);
             if (k == 0)
                 band.sample.frames.push_back(s);
-            if (s.ms <= reachUntil || band.reach == 0)
-                band.reach = std::max(band.reach, reach(s));
+            band.reach = std::max(band.reach, s.ms <= reachUntil ? reach(s) : std::max(s.size, 0.f));
             f.ms = s.ms;
             ++f.alive;
             if (first) {

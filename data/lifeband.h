@@ -30,10 +30,10 @@ struct LifeBand
     std::array<int, 4> ends{};
     // The size in the last drawn frame, smallest and largest.
     float smallestEndSize = 0, largestEndSize = 0;
-    // The most a particle moves away from where it was made, sideways or up
-    // and down, its size included, while all of them live and within three
-    // seconds: how much room a picture of them needs to show them well. Those
-    // that fly further leave it.
+    // How much room a picture of them needs: the largest size, and how far a
+    // particle moves from where it was made, sideways or up and down, its size
+    // included, while all of them live and within three seconds. Those that
+    // fly further leave the picture.
     float reach = 0;
 };
 

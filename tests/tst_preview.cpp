@@ -107,6 +107,8 @@ private slots:
     void dictionaryChosenInQtsDialog();
     void blendsAsTheGame_data();
     void blendsAsTheGame();
+    void turnsAndClips_data();
+    void turnsAndClips();
 
 private:
     // A game folder of the test's own: data/particle.cfg and, unless empty, models/particle.txd.
@@ -350,6 +352,52 @@ void TestPreview::blendsAsTheGame()
     drawSprite(target, white, {0.5, 0.5}, 1, 0,
                {uint8_t(colour.red()), uint8_t(colour.green()), uint8_t(colour.blue()), uint8_t(colour.alpha())}, blend);
     QCOMPARE(QColor(target.pixel(0, 0)), QColor(expected));
+}
+
+void TestPreview::turnsAndClips_data()
+{
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<QList<QRgb>>("quarters"); // top left, top right, bottom left, bottom right; 0: off the picture
+
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), white = qRgb(255, 255, 255);
+    const QPointF middle(10, 10);
+    QTest::newRow("upright") << 0.0 << middle << QList<QRgb>{red, green, blue, white};
+    QTest::newRow("a quarter turn") << 90.0 << middle << QList<QRgb>{blue, red, white, green};
+    QTest::newRow("a half turn") << 180.0 << middle << QList<QRgb>{white, blue, green, red};
+    QTest::newRow("a quarter turn back") << -90.0 << middle << QList<QRgb>{green, white, red, blue};
+    QTest::newRow("half beyond the left edge") << 0.0 << QPointF(0, 10) << QList<QRgb>{0, green, 0, white};
+    QTest::newRow("half beyond the bottom") << 0.0 << QPointF(10, 20) << QList<QRgb>{red, green, 0, 0};
+}
+
+// A sprite of four texels, drawn large and turned, or partly off the picture:
+// each quarter shows its texel, and beside the sprite nothing is drawn.
+void TestPreview::turnsAndClips()
+{
+    QFETCH(double, degrees);
+    QFETCH(QPointF, centre);
+    QFETCH(QList<QRgb>, quarters);
+
+    QImage sprite(2, 2, QImage::Format_RGBA8888);
+    sprite.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    sprite.setPixel(1, 0, qRgba(0, 255, 0, 255));
+    sprite.setPixel(0, 1, qRgba(0, 0, 255, 255));
+    sprite.setPixel(1, 1, qRgba(255, 255, 255, 255));
+    QImage target(20, 20, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    drawSprite(target, sprite, centre, 6, degrees, {255, 255, 255, 255}, Blend::Add);
+
+    // Two and a half pixels from the centre, into each quarter.
+    const QPoint c = centre.toPoint();
+    const QList<QPoint> probes = {c + QPoint(-3, -3), c + QPoint(2, -3), c + QPoint(-3, 2), c + QPoint(2, 2)};
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(target.rect().contains(probes[k]), quarters[k] != 0);
+        if (quarters[k])
+            QCOMPARE(QColor(target.pixel(probes[k])), QColor(quarters[k]));
+    }
+    const QPoint beside = c + QPoint(7, 0);
+    if (target.rect().contains(beside))
+        QCOMPARE(QColor(target.pixel(beside)), QColor(Qt::black));
 }
 
 QTEST_MAIN(TestPreview)

@@ -105,6 +105,7 @@ private slots:
     void texturesOfAGameFolder_data();
     void texturesOfAGameFolder();
     void dictionaryChosenInQtsDialog();
+    void wordsOnThePictureFit();
     void blendsAsTheGame_data();
     void blendsAsTheGame();
     void turnsAndClips_data();
@@ -318,6 +319,32 @@ void TestPreview::dictionaryChosenInQtsDialog()
     preview->step();
     const QRgb centre = centreOf(pictureOf(preview));
     QVERIFY2(qBlue(centre) > 240 && qRed(centre) < 0x40, qPrintable(QString::number(centre, 16)));
+}
+
+// The words beside the oldest particle, at their longest, fit the picture at
+// the window's first size: they wrap rather than run off its right edge.
+void TestPreview::wordsOnThePictureFit()
+{
+    // SPARK's set has one texture; its frames 3 to 5 have none.
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, threeEntries({{23, "3"}, {24, "5"}})));
+    load(path);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    preview->findChild<QPushButton *>("vorschauAbspielen")->click();
+    preview->step();
+    const PreviewCanvas *canvas = preview->canvas();
+    const QString label = canvas->oldestLabel();
+    QVERIFY2(label.endsWith(QStringLiteral("Bild 3, keine Textur für dieses Bild im Satz")), qPrintable(label));
+
+    const QImage picture = pictureOf(preview);
+    const QRect words = canvas->labelRect(picture);
+    QVERIFY2(picture.rect().contains(words),
+             qPrintable(QStringLiteral("%1 x %2 of words on a picture of %3 x %4")
+                            .arg(words.width()).arg(words.height()).arg(picture.width()).arg(picture.height())));
+    // At this size they take two lines: one would run off the edge.
+    const int lineHeight = canvas->fontMetrics().height();
+    QVERIFY2(words.height() >= 2 * lineHeight, qPrintable(QString::number(words.height())));
 }
 
 void TestPreview::blendsAsTheGame_data()

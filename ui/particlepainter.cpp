@@ -41,7 +41,7 @@ Blend blendOf(uint32_t flags)
 void drawSprite(QImage &target, const QImage &sprite, QPointF centre, float half, double degrees, Rgba colour,
                 Blend blend)
 {
-    if (!(half > 0.01f) || sprite.isNull() || target.isNull() || !std::isfinite(centre.x()) || !std::isfinite(centre.y()))
+    if (!(half > 0.01f) || !std::isfinite(half) || sprite.isNull() || target.isNull() || !std::isfinite(centre.x()) || !std::isfinite(centre.y()))
         return;
     if (blend == Blend::Add && colour.r == 0 && colour.g == 0 && colour.b == 0)
         return;

@@ -27,6 +27,8 @@ using namespace morvella;
 
 Q_DECLARE_METATYPE(morvella::Blend)
 
+using Values = QMap<int, QByteArray>;
+
 namespace {
 
 // An entry that lives two seconds at rest and at full light: white, of
@@ -102,6 +104,8 @@ private slots:
     void opens();
     void followsTheEntryAndItsEdits();
     void pausedOrClosedItStands();
+    void livesBeyondTheRun_data();
+    void livesBeyondTheRun();
     void texturesOfAGameFolder_data();
     void texturesOfAGameFolder();
     void dictionaryChosenInQtsDialog();
@@ -238,6 +242,34 @@ void TestPreview::pausedOrClosedItStands()
     frames = preview->emitter().framesDone();
     QTest::qWait(150);
     QCOMPARE(preview->emitter().framesDone(), frames);
+}
+
+void TestPreview::livesBeyondTheRun_data()
+{
+    QTest::addColumn<Values>("values"); // of SPARK, the first entry
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("within the run") << Values{} << "Lebt 2000 ms, als erstes";
+    QTest::newRow("all beyond it") << Values{{28, "10000000"}} << "Lebt länger als 120 s, als erstes";
+    // A wide spread of the life span: some end within the two minutes, some after.
+    QTest::newRow("some beyond it") << Values{{28, "1200"}, {33, "255"}} << " ms bis länger als 120 s, als erstes";
+}
+
+// The run ends after two minutes; a particle still there then is said to live
+// longer, not to end at the run's end.
+void TestPreview::livesBeyondTheRun()
+{
+    QFETCH(Values, values);
+    QFETCH(QString, said);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, threeEntries(values)));
+    load(path);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    const QString words = preview->findChild<QPlainTextEdit *>("vorschauText")->toPlainText();
+    QVERIFY2(words.contains(said), qPrintable(words));
+    QVERIFY2(!words.contains(QStringLiteral("120000 ms,")), qPrintable(words));
 }
 
 void TestPreview::texturesOfAGameFolder_data()

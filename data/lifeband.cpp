@@ -16,8 +16,7 @@ LifeBand lifeBand(const ParticleParams &params, const ParticleRules &rules, cons
     const auto reach = [](const ParticleState &s) {
         return std::max({std::abs(s.position.x), std::abs(s.position.z)}) + std::max(s.size, 0.f);
     };
-    constexpr double kReachMs = 3000;
-    const double reachUntil = std::min(band.spread.shortestLifeMs, kReachMs);
+    const double reachUntil = std::min(band.spread.shortestLifeMs, kFollowedMs);
     while (batch.advance()) {
         LifeBand::Frame f;
         bool first = true;

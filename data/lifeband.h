@@ -37,6 +37,10 @@ struct LifeBand
     float reach = 0;
 };
 
+// How long a picture follows a particle that moves away from where it was
+// made: one that flies further leaves it.
+inline constexpr double kFollowedMs = 3000;
+
 LifeBand lifeBand(const ParticleParams &params, const ParticleRules &rules, const Assumptions &assumptions,
                   uint64_t seed, int count = 64);
 

@@ -93,6 +93,21 @@ QRgb centreOf(const QImage &image)
     return image.pixel(image.width() / 2, image.height() / 2);
 }
 
+// The share of `picture`'s pixels that are not its background, outside the words.
+double coveredShare(const QImage &picture, const QRect &words)
+{
+    const QRgb background = picture.pixel(picture.width() - 1, picture.height() - 1);
+    qsizetype covered = 0, all = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (words.contains(x, y))
+                continue;
+            ++all;
+            covered += picture.pixel(x, y) != background;
+        }
+    return double(covered) / double(all);
+}
+
 } // namespace
 
 class TestPreview : public WindowHarness
@@ -110,6 +125,8 @@ private slots:
     void texturesOfAGameFolder();
     void dictionaryChosenInQtsDialog();
     void wordsOnThePictureFit();
+    void growingSmokeFillsThePicture_data();
+    void growingSmokeFillsThePicture();
     void blendsAsTheGame_data();
     void blendsAsTheGame();
     void turnsAndClips_data();
@@ -377,6 +394,61 @@ void TestPreview::wordsOnThePictureFit()
     // At this size they take two lines: one would run off the edge.
     const int lineHeight = canvas->fontMetrics().height();
     QVERIFY2(words.height() >= 2 * lineHeight, qPrintable(QString::number(words.height())));
+}
+
+void TestPreview::growingSmokeFillsThePicture_data()
+{
+    QTest::addColumn<Values>("values"); // of SPARK, the first entry
+    QTest::addColumn<int>("frames");     // at 30 a second
+    QTest::addColumn<double>("share");   // of the picture covered at least
+
+    // Smoke as the game's: small at first, growing for half a minute.
+    const Values smoke{{8, "0.05"}, {9, "0.005"}, {28, "30000"}};
+    QTest::newRow("at rest, after 3 s") << smoke << 90 << 0.4;
+    QTest::newRow("at rest, after 1 s") << smoke << 30 << 0.1;
+    Values rising = smoke;
+    rising[26] = "-0.002";
+    QTest::newRow("rising, after 3 s") << rising << 90 << 0.1;
+    // Each made somewhere else within a unit of the point: the scale follows them without a jump.
+    Values scattered = smoke;
+    scattered[29] = "1";
+    QTest::newRow("made apart, after 3 s") << scattered << 90 << 0.2;
+}
+
+// A long-lived type that grows is seen from its first seconds: the picture
+// holds what is there now, not the size it reaches at the end of its life.
+// The scale follows without a jump and only ever takes more room within a
+// run; a restart begins it anew, frame for frame as the first time.
+void TestPreview::growingSmokeFillsThePicture()
+{
+    QFETCH(Values, values);
+    QFETCH(int, frames);
+    QFETCH(double, share);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, threeEntries(values)));
+    load(path);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    preview->findChild<QPushButton *>("vorschauAbspielen")->click();
+    PreviewCanvas *canvas = preview->canvas();
+    QImage picture = pictureOf(preview);
+    float scale = 0;
+    for (int k = 0; k < frames; ++k) {
+        preview->step();
+        const float now = canvas->pixelsPerUnit(picture);
+        QVERIFY2(k == 0 || (now <= scale && now >= scale / 1.1f),
+                 qPrintable(QStringLiteral("frame %1: from %2 to %3 pixels a unit").arg(k + 1).arg(scale).arg(now)));
+        scale = now;
+    }
+    picture = pictureOf(preview);
+    const double covered = coveredShare(picture, canvas->labelRect(picture));
+    QVERIFY2(covered >= share, qPrintable(QString::number(covered)));
+
+    preview->findChild<QPushButton *>("vorschauNeustart")->click();
+    for (int k = 0; k < frames; ++k)
+        preview->step();
+    QCOMPARE(pictureOf(preview), picture);
 }
 
 void TestPreview::blendsAsTheGame_data()

@@ -29,7 +29,7 @@ void PreviewCanvas::setLook(std::vector<const QImage *> sprites, QStringList tex
     m_sprites = std::move(sprites);
     m_textureNames = std::move(textureNames);
     m_blend = blend;
-    m_reach = reach;
+    m_scale.setMost(reach);
     update();
 }
 
@@ -39,25 +39,34 @@ void PreviewCanvas::setDarkBackground(bool dark)
     update();
 }
 
-void PreviewCanvas::setParticles(const std::vector<ParticleEmitter::Live> &live)
+void PreviewCanvas::startRun()
+{
+    m_live.clear();
+    m_scale.restart();
+    update();
+}
+
+void PreviewCanvas::setParticles(const std::vector<ParticleEmitter::Live> &live, double seconds)
 {
     m_live = live;
+    m_scale.follow(m_live, seconds);
     update();
 }
 
 QPointF PreviewCanvas::origin(const QImage &image) const
 {
-    return {image.width() / 2.0, image.height() / 2.0};
+    // The middle of the box the picture holds lies in the middle of the picture.
+    const PreviewScale::Box &box = m_scale.box();
+    const float unit = pixelsPerUnit(image);
+    return {image.width() / 2.0 - (box.left + box.right) / 2 * unit,
+            image.height() / 2.0 + (box.low + box.high) / 2 * unit};
 }
 
 void PreviewCanvas::render(QImage &image) const
 {
     image.fill(m_dark ? kDark : kLight);
     const QPointF o = origin(image);
-    // Small particles that do not move are still drawn large enough to see.
-    constexpr float kMostPixelsPerUnit = 400;
-    const float room = 0.45f * float(std::min(image.width(), image.height()));
-    const float unit = std::clamp(room / std::max(m_reach, 1e-3f), 0.5f, kMostPixelsPerUnit * float(image.devicePixelRatio()));
+    const float unit = pixelsPerUnit(image);
     for (const ParticleEmitter::Live &p : m_live) {
         const ParticleState &s = p.state;
         const QImage *sprite = s.texture >= 0 && size_t(s.texture) < m_sprites.size() ? m_sprites[size_t(s.texture)]
@@ -74,6 +83,18 @@ void PreviewCanvas::render(QImage &image) const
     painter.setFont(font());
     painter.setPen(m_dark ? QColor(0xe0, 0xe0, 0xe0) : QColor(0x20, 0x20, 0x20));
     painter.drawText(labelRect(image), kLabelFlags, label);
+}
+
+float PreviewCanvas::pixelsPerUnit(const QImage &image) const
+{
+    // Small particles that do not move are still drawn large enough to see.
+    constexpr float kMostPixelsPerUnit = 400;
+    // A tenth of the picture stays free around the box.
+    constexpr float kRoom = 0.9f, kLeast = 1e-3f;
+    const PreviewScale::Box &box = m_scale.box();
+    const float unit = std::min(kRoom * float(image.width()) / std::max(box.width(), kLeast),
+                                kRoom * float(image.height()) / std::max(box.height(), kLeast));
+    return std::clamp(unit, 0.5f, kMostPixelsPerUnit * float(image.devicePixelRatio()));
 }
 
 QRect PreviewCanvas::labelRect(const QImage &image) const

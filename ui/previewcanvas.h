@@ -2,6 +2,7 @@
 
 #include "particleemitter.h"
 #include "particlepainter.h"
+#include "previewscale.h"
 
 #include <QImage>
 #include <QString>
@@ -25,13 +26,18 @@ public:
 
     // What each particle draws: the sprite by its texture index (a missing
     // one draws the soft sprite), the names of the set, how it blends, and
-    // how far from the point they are made at they reach in world units,
-    // which the picture holds at any size.
+    // how far from the point they are made at all of a run reach in world
+    // units, the most the picture ever holds.
     void setLook(std::vector<const QImage *> sprites, QStringList textureNames, Blend blend, float reach);
     void setDarkBackground(bool dark);
     bool darkBackground() const { return m_dark; }
-    // The particles of this frame; the canvas draws them at its next paint.
-    void setParticles(const std::vector<ParticleEmitter::Live> &live);
+    // No particle, and the picture's room set anew by the next frame.
+    void startRun();
+    // The particles of the next frame, `seconds` after the one before; the
+    // canvas draws them at its next paint.
+    void setParticles(const std::vector<ParticleEmitter::Live> &live, double seconds);
+    // The scale of the picture in `image`: its pixels for one world unit.
+    float pixelsPerUnit(const QImage &image) const;
 
     // The picture of this frame at `image`'s size (RGB32) and pixel ratio, as the widget shows it.
     void render(QImage &image) const;
@@ -44,12 +50,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Where in `image` the point the particles are made at lies.
     QPointF origin(const QImage &image) const;
 
     std::vector<const QImage *> m_sprites;
     QStringList m_textureNames;
     Blend m_blend = Blend::Add;
-    float m_reach = 1;
+    PreviewScale m_scale;
     bool m_dark = true;
     std::vector<ParticleEmitter::Live> m_live;
     QImage m_frame;

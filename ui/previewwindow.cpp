@@ -253,13 +253,13 @@ void PreviewWindow::startOrStopTimer()
 void PreviewWindow::step()
 {
     m_emitter.advance();
-    m_canvas->setParticles(m_emitter.live());
+    m_canvas->setParticles(m_emitter.live(), 1.0 / m_emitter.assumptions().framesPerSecond);
 }
 
 void PreviewWindow::restart()
 {
     m_emitter.restart(m_seed);
-    m_canvas->setParticles(m_emitter.live());
+    m_canvas->startRun();
 }
 
 void PreviewWindow::newSeed()
@@ -294,7 +294,7 @@ void PreviewWindow::refresh()
         m_emitter = ParticleEmitter();
         m_band = LifeBand();
         m_plot->setBand(nullptr);
-        m_canvas->setParticles({});
+        m_canvas->startRun();
         m_description->setPlainText(QStringLiteral("Kein Eintrag gewählt."));
         showTextures();
         return;

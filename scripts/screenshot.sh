@@ -8,8 +8,10 @@
 # under Wine, docs/small-screen-windows.png, at Windows' 125 % (120 dpi).
 # With "warning", takes only docs/warning.png: the first window, with the
 # mouse on a field that the game check marks, so that its tooltip shows.
-# With "preview", takes only docs/preview.png: the preview window of the first
-# entry, opened from the keyboard.
+# With "preview", takes only docs/preview.png: the preview window of one
+# type of a file shaped like the game's (tests/fixtures/vicecity_shipped_like.cfg),
+# GUNSMOKE2 unless another name follows, chosen in the name list and previewed
+# from the keyboard, a few seconds into its run.
 # With "changed", takes only docs/changed.png: the first window with three
 # values of the first entry changed by typing, and the tooltip of the first,
 # which tells what the file holds there.
@@ -20,7 +22,13 @@ bash scripts/build.sh morvella desktop
 source scripts/xsession.sh
 game="$xsession_dir/Vice City"
 mkdir -p "$game/data"
-cp examples/particle.cfg "$game/data/particle.cfg"
+sample=examples/particle.cfg
+found="6 Einträge gefunden"
+if [[ "${1:-}" == preview ]]; then
+  sample=tests/fixtures/vicecity_shipped_like.cfg
+  found="83 Einträge gefunden"
+fi
+cp "$sample" "$game/data/particle.cfg"
 
 xsession_start_x
 xsession_start_editor "$PWD/build/morvella" "$game"
@@ -32,11 +40,11 @@ xdotool type --delay 20 "data/particle.cfg"
 xdotool mousemove "$((x + 660))" "$((y + 37))" click 1
 
 for _ in $(seq 50); do
-  [[ $(xdotool getwindowname "$editor_window") == *"6 Einträge gefunden"* ]] && break
+  [[ $(xdotool getwindowname "$editor_window") == *"$found"* ]] && break
   sleep 0.1
 done
 title=$(xdotool getwindowname "$editor_window")
-if [[ $title != *"6 Einträge gefunden"* ]]; then
+if [[ $title != *"$found"* ]]; then
   echo "screenshot.sh: the sample did not load; the title says: $title" >&2
   exit 1
 fi
@@ -63,6 +71,14 @@ if [[ "${1:-}" == changed ]]; then
   exit 0
 fi
 if [[ "${1:-}" == preview ]]; then
+  # The type is typed into the open name list, which goes to the first name
+  # that begins so, and Return chooses it.
+  entry=${2:-GUNSMOKE2}
+  xdotool mousemove "$((x + 110))" "$((y + 37))" click 1
+  sleep 0.5
+  xdotool type --delay 20 "$entry"
+  xdotool key Return
+  sleep 0.3
   # "Vorschau" from the keyboard; the game folder has no textures (none is
   # ever shipped), so the preview draws its soft sprite and says why.
   xdotool mousemove "$((x + 300))" "$((y + 300))"
@@ -81,8 +97,12 @@ if [[ "${1:-}" == preview ]]; then
     echo "screenshot.sh: the preview did not open" >&2
     exit 1
   fi
-  # Long enough for the particles of a life to be there.
-  sleep 2
+  if [[ $(xdotool getwindowname "$preview_window") != "Vorschau – $entry" ]]; then
+    echo "screenshot.sh: the preview shows $(xdotool getwindowname "$preview_window"), not $entry" >&2
+    exit 1
+  fi
+  # Long enough for the first particles to have grown and the next to follow.
+  sleep 3
   import -window "$preview_window" -strip docs/preview.png
   echo "screenshot.sh: docs/preview.png, $(identify -format '%wx%h' docs/preview.png)"
   exit 0

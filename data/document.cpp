@@ -33,6 +33,8 @@ ReadResult Document::load(StatusSink &status, FileFacts *facts)
 
 void Document::setValue(int slot, int column, double value)
 {
+    if (!fileLayout(game()).has(Col(column)))
+        return;
     const double old = m_table.value(slot, column);
     m_table.setValue(slot, column, value);
     if (slot == 0)

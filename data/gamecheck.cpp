@@ -341,9 +341,7 @@ void fileRules(const ParticleTable &table, const FileFacts *facts, Out &out)
         out.push_back({Rule::IndentedSemicolon, 0, -1, line});
     if (facts->endMarkerLine == 0)
         out.push_back({Rule::NoEndMarker, 0, -1, 0});
-    const bool thirdGame = !facts->entries.empty()
-                           && std::all_of(facts->entries.begin(), facts->entries.end(),
-                                          [](const EntryFacts &e) { return e.numbers == kGameNumbers; });
+    const bool thirdGame = facts->game.entries > 0 && facts->game.of(GameId::Gta3).lines == facts->game.entries;
     if (thirdGame)
         out.push_back({Rule::ThirdGameLayout, 0, -1, facts->entries.front().line, kGameNumbers, kColumnCount});
 }

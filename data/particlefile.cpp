@@ -55,10 +55,12 @@ int countTokens(const char *p, const char *end)
     return tokens;
 }
 
-// Reads one entry line into rowBuffer and the table; false when it is
-// malformed. The game reads numbers missing at the end of a line as 0 (the
-// first time it reads the file), so the buffer starts from zeros.
-bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const char *end, EntryFacts *facts)
+// Reads one entry line into rowBuffer and the table, its numbers into the
+// columns of `layout`; false when it is malformed. The game reads numbers
+// missing at the end of a line as 0 (the first time it reads the file), so
+// the buffer starts from zeros; so do the columns the layout lacks.
+bool readEntryLine(ParticleTable &table, Row &rowBuffer, const FileLayout &layout, const char *p, const char *end,
+                   EntryFacts *facts)
 {
     rowBuffer.fill(0);
     while (p != end && isSeparator(*p))
@@ -71,8 +73,8 @@ bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const ch
         return false;
     const QByteArrayView name(nameBegin, p - nameBegin);
 
-    size_t column = 0;
-    for (; column < rowBuffer.size(); ++column) {
+    int number = 0;
+    for (; number < layout.numbers(); ++number) {
         while (p != end && isSeparator(*p))
             ++p;
         if (p == end)
@@ -81,12 +83,13 @@ bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const ch
         const auto value = takeFileToken(p, end);
         if (!value)
             return false;
+        const auto column = size_t(index(layout.columns[size_t(number)]));
         rowBuffer[column] = *value;
         if (facts)
             noteTokenForm(*facts, column, token, p);
     }
     if (facts) {
-        facts->numbers = int(column);
+        facts->numbers = number;
         facts->tokensBeyond = countTokens(p, end);
     }
     table.Neuer_Eintrag(name, rowBuffer);
@@ -111,7 +114,66 @@ void noteLine(FileFacts &facts, QByteArrayView line, int lineNumber, bool previo
     }
 }
 
+// The name and the count of the tokens after it, of an entry line.
+std::pair<QByteArrayView, int> nameAndNumbers(QByteArrayView line)
+{
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    while (p != end && isSeparator(*p))
+        ++p;
+    const char *const nameBegin = p;
+    while (p != end && !isSeparator(*p))
+        ++p;
+    return {QByteArrayView(nameBegin, p - nameBegin), countTokens(p, end)};
+}
+
+void note(int &count, int &first, int line)
+{
+    if (count++ == 0)
+        first = line;
+}
+
 } // namespace
+
+GameFacts whichGame(QByteArrayView text)
+{
+    GameFacts facts;
+    Lines lines(text);
+    int lineNumber = 0;
+    for (QByteArrayView line; lines.next(line);) {
+        ++lineNumber;
+        if (line == ";the end")
+            break;
+        if (isSkipped(line))
+            continue;
+        ++facts.entries;
+        const auto [name, numbers] = nameAndNumbers(line);
+        for (const GameId game : {GameId::ViceCity, GameId::Gta3}) {
+            GameFacts::Sign &sign = facts.signs[size_t(game)];
+            if (numbers == fileLayout(game).numbers())
+                note(sign.lines, sign.firstLine, lineNumber);
+        }
+        if (const auto game = onlyGameWithType(name)) {
+            GameFacts::Sign &sign = facts.signs[size_t(*game)];
+            note(sign.names, sign.firstNameLine, lineNumber);
+        }
+    }
+
+    const GameFacts::Sign &viceCity = facts.of(GameId::ViceCity), &gta3 = facts.of(GameId::Gta3);
+    const auto decide = [&facts](bool isGta3, GameBasis basis) {
+        facts.game = isGta3 ? GameId::Gta3 : GameId::ViceCity;
+        facts.basis = basis;
+    };
+    if (viceCity.lines != gta3.lines)
+        decide(gta3.lines > viceCity.lines, GameBasis::Numbers);
+    else if (viceCity.names != gta3.names)
+        decide(gta3.names > viceCity.names, GameBasis::Names);
+    else if (facts.entries == fileLayout(GameId::Gta3).typeCount)
+        decide(true, GameBasis::Entries);
+    else if (facts.entries == fileLayout(GameId::ViceCity).typeCount)
+        decide(false, GameBasis::Entries);
+    return facts;
+}
 
 ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text, FileFacts *facts)
 {
@@ -120,9 +182,13 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
     // The hint is capped, so that a file of nothing but line ends does not take gigabytes.
     constexpr qsizetype kMostReserved = qsizetype(1) << 20;
     table.reserve(int(std::min<qsizetype>(std::count(text.begin(), text.end(), '\n') + 1, kMostReserved)));
+    const GameFacts game = whichGame(text);
+    table.setGame(game.game);
+    const FileLayout &layout = fileLayout(game.game);
     if (facts) {
         *facts = {};
         facts->size = text.size();
+        facts->game = game;
     }
     Lines lines(text);
     int lineNumber = 0;
@@ -147,7 +213,7 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
             entry = &facts->entries.emplace_back();
             entry->line = lineNumber;
         }
-        if (!readEntryLine(table, rowBuffer, line.data(), line.data() + line.size(), entry)) {
+        if (!readEntryLine(table, rowBuffer, layout, line.data(), line.data() + line.size(), entry)) {
             if (facts)
                 facts->entries.pop_back();
             return {true, lineNumber};
@@ -184,9 +250,10 @@ ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &pa
 
 namespace {
 
-// One entry's line in the writer's layout, without its line end; `w` has room
-// for the name plus kMaxNumberText + 2 characters per value and 8 more.
-char *putEntryLine(char *w, QByteArrayView name, const Row &row)
+// One entry's line in the writer's layout, with the numbers of `layout`'s
+// columns, without its line end; `w` has room for the name plus
+// kMaxNumberText + 2 characters per number and 8 more.
+char *putEntryLine(char *w, QByteArrayView name, const Row &row, const FileLayout &layout)
 {
     const auto put = [&w](std::string_view s) {
         std::memcpy(w, s.data(), s.size());
@@ -203,27 +270,28 @@ char *putEntryLine(char *w, QByteArrayView name, const Row &row)
     const qsizetype tabs = std::max<qsizetype>(5 - (lineStart + name.size()) / 8, 1);
     std::memset(w, '\t', size_t(tabs));
     w += tabs;
-    for (int column = 0; column < kColumnCount; ++column) {
-        w = setdataTo(w, row[size_t(column)]);
-        if (column + 1 < kColumnCount)
+    for (int number = 0; number < layout.numbers(); ++number) {
+        w = setdataTo(w, row[size_t(index(layout.columns[size_t(number)]))]);
+        if (number + 1 < layout.numbers())
             put("\t\t");
     }
     return w;
 }
 
-qsizetype entryLineCapacity(QByteArrayView name)
+qsizetype entryLineCapacity(QByteArrayView name, const FileLayout &layout)
 {
-    return name.size() + 8 + kColumnCount * (kMaxNumberText + 2);
+    return name.size() + 8 + layout.numbers() * (kMaxNumberText + 2);
 }
 
 } // namespace
 
 QByteArray particleText(const ParticleTable &table)
 {
+    const FileLayout &layout = fileLayout(table.game());
     // The buffer is trimmed to what was written.
     qsizetype capacity = 256;
     for (int slot = 1; slot <= table.entryCount(); ++slot)
-        capacity += entryLineCapacity(table.name(slot)) + 2;
+        capacity += entryLineCapacity(table.name(slot), layout) + 2;
 
     QByteArray out;
     out.resize(capacity);
@@ -238,7 +306,7 @@ QByteArray particleText(const ParticleTable &table)
     put(texts::kWebAddress);
     put("\r\n");
     for (int slot = 1; slot <= table.entryCount(); ++slot) {
-        w = putEntryLine(w, table.name(slot), table.row(slot));
+        w = putEntryLine(w, table.name(slot), table.row(slot), layout);
         put("\r\n");
     }
     put(";\r\n;the end\r\n");
@@ -248,8 +316,9 @@ QByteArray particleText(const ParticleTable &table)
 
 qsizetype writtenLineLength(const ParticleTable &table, int slot)
 {
-    QByteArray line(entryLineCapacity(table.name(slot)), Qt::Uninitialized);
-    return putEntryLine(line.data(), table.name(slot), table.row(slot)) - line.data();
+    const FileLayout &layout = fileLayout(table.game());
+    QByteArray line(entryLineCapacity(table.name(slot), layout), Qt::Uninitialized);
+    return putEntryLine(line.data(), table.name(slot), table.row(slot), layout) - line.data();
 }
 
 bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status)

@@ -12,6 +12,7 @@ ParticleTable::ParticleTable()
 void ParticleTable::initialise()
 {
     m_entryCount = 0;
+    m_game = GameId::ViceCity;
     m_values.assign(1, Row{});
     m_names.clear();
     m_nameEnds.assign(1, 0);
@@ -20,6 +21,7 @@ void ParticleTable::initialise()
 void ParticleTable::reset()
 {
     m_entryCount = 0;
+    m_game = GameId::ViceCity;
 }
 
 void ParticleTable::Neuer_Eintrag(QByteArrayView name, const Row &values)

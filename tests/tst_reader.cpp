@@ -175,14 +175,16 @@ void TestReader::missingColumnsAreZeroAfterAnotherFile_data()
 
     QList<double> shortLine{5, 6};
     QTest::newRow("short line after a full one") << fullLine("FULL", 3072) << QByteArray("SHORT 5 6\r\n") << shortLine;
-    // GTA III has no stretch and wind: its create range and flags land in
-    // columns 35 and 36, and Vice City's flags 3072 used to stay in column 39.
+    // GTA III has no stretch and wind: its create range and flags are its
+    // last two numbers, and Vice City's flags 3072 used to stay in theirs.
     QByteArray third = "SPARK";
-    QList<double> thirdValues;
-    for (int k = 1; k <= 37; ++k) {
+    QList<double> thirdValues(kColumnCount, 0.0);
+    for (int k = 1; k <= 37; ++k)
         third += ' ' + QByteArray::number(k == 37 ? 4 : k);
-        thirdValues.append(k == 37 ? 4 : k);
-    }
+    for (int k = 0; k <= index(Col::TrailLengthMultiplier); ++k)
+        thirdValues[k] = k + 1;
+    thirdValues[index(Col::CreateRange)] = 36;
+    thirdValues[index(Col::Flags)] = 4;
     QTest::newRow("GTA III line after a Vice City file")
         << (";the game's own file\r\n" + fullLine("SPARK", 3072) + ";the end\r\n") << third + "\r\n" << thirdValues;
 }

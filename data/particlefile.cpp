@@ -56,11 +56,12 @@ int countTokens(const char *p, const char *end)
 }
 
 // Reads one entry line into rowBuffer and the table, its numbers into the
-// columns of `layout`; false when it is malformed. The game reads numbers
-// missing at the end of a line as 0 (the first time it reads the file), so
-// the buffer starts from zeros; so do the columns the layout lacks.
-bool readEntryLine(ParticleTable &table, Row &rowBuffer, const FileLayout &layout, const char *p, const char *end,
-                   EntryFacts *facts)
+// columns of `layout`; returns how many tokens follow the name, or -1 when
+// the line is malformed. The game reads numbers missing at the end of a line
+// as 0 (the first time it reads the file), so the buffer starts from zeros;
+// so do the columns the layout lacks.
+int readEntryLine(ParticleTable &table, Row &rowBuffer, const FileLayout &layout, const char *p, const char *end,
+                  EntryFacts *facts)
 {
     rowBuffer.fill(0);
     while (p != end && isSeparator(*p))
@@ -70,7 +71,7 @@ bool readEntryLine(ParticleTable &table, Row &rowBuffer, const FileLayout &layou
         ++p;
     // The name must be followed by a separator on its own line.
     if (p == nameBegin || p == end)
-        return false;
+        return -1;
     const QByteArrayView name(nameBegin, p - nameBegin);
 
     int number = 0;
@@ -82,18 +83,19 @@ bool readEntryLine(ParticleTable &table, Row &rowBuffer, const FileLayout &layou
         const char *const token = p;
         const auto value = takeFileToken(p, end);
         if (!value)
-            return false;
+            return -1;
         const auto column = size_t(index(layout.columns[size_t(number)]));
         rowBuffer[column] = *value;
         if (facts)
             noteTokenForm(*facts, column, token, p);
     }
+    const int beyond = countTokens(p, end);
     if (facts) {
         facts->numbers = number;
-        facts->tokensBeyond = countTokens(p, end);
+        facts->tokensBeyond = beyond;
     }
     table.Neuer_Eintrag(name, rowBuffer);
-    return true;
+    return number + beyond;
 }
 
 // Notes what the game makes of a line that the editor skips or reads otherwise.
@@ -133,62 +135,64 @@ void note(int &count, int &first, int line)
         first = line;
 }
 
-} // namespace
-
-GameFacts whichGame(QByteArrayView text)
+// What one entry line says of the file's game.
+void tally(GameFacts &facts, int line, QByteArrayView name, int numbers)
 {
-    GameFacts facts;
-    Lines lines(text);
-    int lineNumber = 0;
+    ++facts.entries;
+    for (const GameId game : {GameId::ViceCity, GameId::Gta3}) {
+        GameFacts::Sign &sign = facts.signs[size_t(game)];
+        if (numbers == fileLayout(game).numbers())
+            note(sign.lines, sign.firstLine, line);
+    }
+    if (const auto game = onlyGameWithType(name)) {
+        GameFacts::Sign &sign = facts.signs[size_t(*game)];
+        note(sign.names, sign.firstNameLine, line);
+    }
+}
+
+// The entry lines from the next of `lines` to the end marker; the one before
+// it is `lineNumber`.
+void tallyLines(GameFacts &facts, Lines &lines, int lineNumber)
+{
     for (QByteArrayView line; lines.next(line);) {
         ++lineNumber;
         if (line == ";the end")
             break;
         if (isSkipped(line))
             continue;
-        ++facts.entries;
         const auto [name, numbers] = nameAndNumbers(line);
-        for (const GameId game : {GameId::ViceCity, GameId::Gta3}) {
-            GameFacts::Sign &sign = facts.signs[size_t(game)];
-            if (numbers == fileLayout(game).numbers())
-                note(sign.lines, sign.firstLine, lineNumber);
-        }
-        if (const auto game = onlyGameWithType(name)) {
-            GameFacts::Sign &sign = facts.signs[size_t(*game)];
-            note(sign.names, sign.firstNameLine, lineNumber);
-        }
+        tally(facts, lineNumber, name, numbers);
     }
+}
 
+void decide(GameFacts &facts)
+{
     const GameFacts::Sign &viceCity = facts.of(GameId::ViceCity), &gta3 = facts.of(GameId::Gta3);
-    const auto decide = [&facts](bool isGta3, GameBasis basis) {
+    const auto set = [&facts](bool isGta3, GameBasis basis) {
         facts.game = isGta3 ? GameId::Gta3 : GameId::ViceCity;
         facts.basis = basis;
     };
     if (viceCity.lines != gta3.lines)
-        decide(gta3.lines > viceCity.lines, GameBasis::Numbers);
+        set(gta3.lines > viceCity.lines, GameBasis::Numbers);
     else if (viceCity.names != gta3.names)
-        decide(gta3.names > viceCity.names, GameBasis::Names);
+        set(gta3.names > viceCity.names, GameBasis::Names);
     else if (facts.entries == fileLayout(GameId::Gta3).typeCount)
-        decide(true, GameBasis::Entries);
+        set(true, GameBasis::Entries);
     else if (facts.entries == fileLayout(GameId::ViceCity).typeCount)
-        decide(false, GameBasis::Entries);
-    return facts;
+        set(false, GameBasis::Entries);
+    else
+        set(false, GameBasis::Nothing);
 }
 
-ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text, FileFacts *facts)
+// Appends the entry lines of `text` in `layout`. With `game`, it also
+// tallies what every entry line up to the end marker says of the file's
+// game, those after a line it stopped at too.
+ReadResult readLines(ParticleTable &table, Row &rowBuffer, QByteArrayView text, const FileLayout &layout,
+                     FileFacts *facts, GameFacts *game)
 {
-    // At most one entry per line: making room for all of them at once spares
-    // copying the table each time it outgrows its storage.
-    // The hint is capped, so that a file of nothing but line ends does not take gigabytes.
-    constexpr qsizetype kMostReserved = qsizetype(1) << 20;
-    table.reserve(int(std::min<qsizetype>(std::count(text.begin(), text.end(), '\n') + 1, kMostReserved)));
-    const GameFacts game = whichGame(text);
-    table.setGame(game.game);
-    const FileLayout &layout = fileLayout(game.game);
     if (facts) {
         *facts = {};
         facts->size = text.size();
-        facts->game = game;
     }
     Lines lines(text);
     int lineNumber = 0;
@@ -213,13 +217,47 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
             entry = &facts->entries.emplace_back();
             entry->line = lineNumber;
         }
-        if (!readEntryLine(table, rowBuffer, layout, line.data(), line.data() + line.size(), entry)) {
+        const int numbers = readEntryLine(table, rowBuffer, layout, line.data(), line.data() + line.size(), entry);
+        if (numbers < 0) {
             if (facts)
                 facts->entries.pop_back();
+            if (game) {
+                const auto [name, tokens] = nameAndNumbers(line);
+                tally(*game, lineNumber, name, tokens);
+                tallyLines(*game, lines, lineNumber);
+            }
             return {true, lineNumber};
         }
+        if (game)
+            tally(*game, lineNumber, table.name(table.entryCount()), numbers);
     }
     return {};
+}
+
+} // namespace
+
+ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text, FileFacts *facts)
+{
+    // At most one entry per line: making room for all of them at once spares
+    // copying the table each time it outgrows its storage.
+    // The hint is capped, so that a file of nothing but line ends does not take gigabytes.
+    constexpr qsizetype kMostReserved = qsizetype(1) << 20;
+    table.reserve(int(std::min<qsizetype>(std::count(text.begin(), text.end(), '\n') + 1, kMostReserved)));
+    // Most files are Vice City's, so the text is read in its layout while
+    // what it says of its game is tallied; one that turns out to be GTA III's
+    // is read once more in that game's layout.
+    const int entriesBefore = table.entryCount();
+    GameFacts game;
+    ReadResult result = readLines(table, rowBuffer, text, fileLayout(GameId::ViceCity), facts, &game);
+    decide(game);
+    if (game.game != GameId::ViceCity) {
+        table.truncate(entriesBefore);
+        result = readLines(table, rowBuffer, text, fileLayout(game.game), facts, nullptr);
+    }
+    table.setGame(game.game);
+    if (facts)
+        facts->game = game;
+    return result;
 }
 
 ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status,

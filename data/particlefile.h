@@ -87,9 +87,11 @@ inline constexpr qsizetype kGameLineLimit = 500;
 
 // Appends every entry line of the file at `path` to `table`; comments and
 // lines of nothing but spaces and tabs are skipped, and a line that is
-// exactly ";the end" ends the reading, as in the game. The file's game comes
-// first, from its lines (whichGame); the table becomes that game's, and each
-// line is read in its layout, as that game reads it. Numbers missing at the
+// exactly ";the end" ends the reading, as in the game. The file's game is
+// told by its entry lines up to the end marker: the count of numbers on most
+// of them, else the names only one game has, else the entry count of one
+// game's table, else Vice City. The table becomes that game's, and each line
+// is read in its layout, as that game reads it. Numbers missing at the
 // end of a line are 0: `rowBuffer` starts from zeros for each line, and the
 // columns the game lacks stay 0. On
 // failure the entries before the bad line stay, the status becomes the read
@@ -97,11 +99,6 @@ inline constexpr qsizetype kGameLineLimit = 500;
 // could not be read. With `facts`, it also gets what was seen of the raw file.
 ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status,
                          FileFacts *facts = nullptr);
-
-// Which game the file is for, from its entry lines up to the end marker: the
-// count of numbers on most of them, else the names only one game has, else
-// the entry count of one game's table, else Vice City.
-GameFacts whichGame(QByteArrayView text);
 
 // The same on bytes already in memory; never sets a status.
 ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text, FileFacts *facts = nullptr);

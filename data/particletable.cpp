@@ -24,6 +24,11 @@ void ParticleTable::reset()
     m_game = GameId::ViceCity;
 }
 
+void ParticleTable::truncate(int entries)
+{
+    m_entryCount = std::clamp(entries, 0, m_entryCount);
+}
+
 void ParticleTable::Neuer_Eintrag(QByteArrayView name, const Row &values)
 {
     // Slots beyond the count are what a reset left over: the new entry replaces them.

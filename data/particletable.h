@@ -32,6 +32,8 @@ public:
     void initialise();
     // No entries, and Vice City's until a read finds another game; slot 0 keeps its content.
     void reset();
+    // Back to its first `entries` entries, fewer than it holds.
+    void truncate(int entries);
     void Neuer_Eintrag(QByteArrayView name, const Row &values);
     // Makes room for that many more entries, so that appending them copies nothing.
     void reserve(int entries);

@@ -106,6 +106,10 @@ void TestReader::lines_data()
     QTest::newRow("NUL in a token") << QByteArray("A 1\r\nB 2\0003\r\n", 13) << L{"A"} << 2;
     QTest::newRow("bad token after 40 numbers is ignored")
         << (QByteArray("A") + QByteArray(" 1").repeated(40) + " x1\r\n") << L{"A"} << 0;
+    // Most lines have GTA III's 37 numbers, so the file is GTA III's, which reads no 38th.
+    QTest::newRow("bad token after GTA III's 37 numbers is ignored")
+        << (QByteArray("A") + QByteArray(" 1").repeated(37) + " x1\r\nB" + QByteArray(" 1").repeated(37) + "\r\n")
+        << L{"A", "B"} << 0;
 }
 
 void TestReader::lines()

@@ -6,6 +6,8 @@
 #include "numberforms.h"
 #include "particlefile.h"
 #include "summary.h"
+#include "texturedictionary.h"
+#include "txdbuilder.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,6 +223,45 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A dictionary as the preview reads it: 100 textures of 64 × 64 in one
+// layout, with random pixels, so that every block takes its own branch.
+QByteArray sampleDictionary(uint32_t rasterFormat, int compression, int levelBytes, int paletteEntries)
+{
+    std::mt19937 random(28);
+    QList<QByteArray> natives;
+    for (int k = 0; k < 100; ++k) {
+        txd::NativeTexture texture;
+        texture.name = "texture" + QByteArray::number(k);
+        texture.rasterFormat = rasterFormat;
+        texture.compression = compression;
+        texture.width = 64;
+        texture.height = 64;
+        texture.palette = QByteArray(4 * paletteEntries, '\x80');
+        QByteArray level(levelBytes, Qt::Uninitialized);
+        for (char &byte : level)
+            byte = char(random());
+        texture.levels = {level};
+        natives.append(txd::nativeSection(texture));
+    }
+    return txd::dictionary(natives);
+}
+
+void registerTextureDictionary(const QString &path, const std::string &layout)
+{
+    const std::string name = "txd/" + layout;
+    benchmark::RegisterBenchmark(name.c_str(), [path](benchmark::State &state) {
+        for (auto _ : state) {
+            const TextureDictionary dictionary = loadTextureDictionary(path);
+            if (!dictionary.error.isEmpty() || dictionary.textures.size() != 100) {
+                state.SkipWithError("the dictionary did not read");
+                break;
+            }
+            benchmark::DoNotOptimize(dictionary.textures.last().rgba.data());
+        }
+        setFileBytes(state, path);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 } // namespace
 
 bool registerDataBenchmarks(DataInputs &inputs, const QString &folder)
@@ -252,6 +294,27 @@ bool registerDataBenchmarks(DataInputs &inputs, const QString &folder)
     for (size_t k = 0; k < std::size(kSizes); ++k)
         registerRoundTrip(inputs.writerFiles[k], folder + "/roundtrip_" + QString::number(kSizes[k]) + ".cfg",
                           kSizes[k]);
+    struct DictionaryLayout
+    {
+        const char *name;
+        uint32_t rasterFormat;
+        int compression;
+        int levelBytes;
+        int paletteEntries;
+    };
+    const DictionaryLayout layouts[] = {
+        {"8888", txd::kFormat8888, 0, 64 * 64 * 4, 0},
+        {"pal8", txd::kPal8 | txd::kFormat8888, 0, 64 * 64, 256},
+        {"dxt1", txd::kFormat1555, 1, 64 * 64 / 2, 0},
+        {"dxt3", txd::kFormat4444, 3, 64 * 64, 0},
+    };
+    for (const DictionaryLayout &layout : layouts) {
+        const QString path = folder + "/particle_" + layout.name + ".txd";
+        if (!writeFile(path, sampleDictionary(layout.rasterFormat, layout.compression, layout.levelBytes,
+                                              layout.paletteEntries)))
+            return false;
+        registerTextureDictionary(path, layout.name);
+    }
     return true;
 }
 

@@ -18,7 +18,7 @@ struct DataInputs
 };
 
 // Writes the input files into `folder` and registers the number form, read,
-// write and round-trip benchmarks with their floors.
+// write and round-trip benchmarks with their floors, and those of the texture dictionaries.
 bool registerDataBenchmarks(DataInputs &inputs, const QString &folder);
 
 } // namespace morvella::bench

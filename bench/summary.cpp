@@ -149,6 +149,10 @@ void printSummary(const std::map<std::string, double> &seconds, const std::vecto
         {"select at 100 000, ms", ms("select/100000"), 1, false},
         {"select+paint at 10 000, ms", ms("select+paint/10000"), 1, false},
         {"select changed at 10 000, ms", ms("select changed/10000"), 1, false},
+        {"txd of 100 textures 64 x 64 (8888), ms", ms("txd/8888"), 20, false},
+        {"txd of 100 textures 64 x 64 (PAL8), ms", ms("txd/pal8"), 20, false},
+        {"txd of 100 textures 64 x 64 (DXT1), ms", ms("txd/dxt1"), 20, false},
+        {"txd of 100 textures 64 x 64 (DXT3), ms", ms("txd/dxt3"), 20, false},
         {"start-up/window, ms", ms("start-up/window"), 200, false},
         {"start-up/process, ms", ms("start-up/process"), 200, false},
     };

@@ -18,6 +18,7 @@ constexpr Target kTargets[] = {
     {"reader", morvella::fuzz::reader},
     {"roundtrip", morvella::fuzz::roundTrip},
     {"numbers", morvella::fuzz::numberForms},
+    {"txd", morvella::fuzz::textureDictionary},
 };
 
 void (*selected)(const uint8_t *, size_t) = nullptr;
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
             selected = target.run;
     }
     if (!selected) {
-        std::fprintf(stderr, "morvella_fuzz: set MORVELLA_FUZZ_TARGET to reader, roundtrip or numbers\n");
+        std::fprintf(stderr, "morvella_fuzz: set MORVELLA_FUZZ_TARGET to reader, roundtrip, numbers or txd\n");
         std::exit(2);
     }
     return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for the given purposes:
-#   build   compiler, CMake and Qt (always included)
+#   build   compiler, CMake and Qt, and libsquish, the independent S3TC decoder
+#           that the texture tests compare with (always included)
 #   bench   Google Benchmark
 #   fuzz    clang with libFuzzer, the sanitizer runtimes and the symbolizer
 #   desktop Xvfb, xdotool, a window manager (openbox) and the tools for the
@@ -11,7 +12,7 @@
 #           source needs, unzip for the package's check, Wine for its tests
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n)
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsquish-dev)
 for purpose in "$@"; do
   case "$purpose" in
     build) ;;

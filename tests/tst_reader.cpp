@@ -47,6 +47,7 @@ private slots:
     void failureCaptionNamesTheReason();
     void unreadableFile();
     void appendsWithoutReset();
+    void gta3FileAppendedKeepsEarlierEntries();
     void sampleFillsEveryColumnWithinRange();
     void nameBytesAreKept();
     void onlyRegularFilesAreRead_data();
@@ -503,6 +504,25 @@ void TestReader::appendsWithoutReset()
     QCOMPARE(table.value(2, 3), 0.0);
     QCOMPARE(table.value(2, 9), 0.0);
     QCOMPARE(table.value(2, 39), 0.0);
+}
+
+// GTA III's file is read again in its own layout once its lines have told
+// its game; the entries that were there before stay as they were.
+void TestReader::gta3FileAppendedKeepsEarlierEntries()
+{
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, MORVELLA_FIXTURES "/short_lines.cfg", status).failed);
+    const QByteArrayList before = names(table);
+    const double firstValue = table.value(1, 0);
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, MORVELLA_FIXTURES "/gta3_layout.cfg", status).failed);
+
+    QCOMPARE(table.entryCount(), before.size() + 68);
+    QCOMPARE(names(table).mid(0, before.size()), before);
+    QCOMPARE(table.value(1, 0), firstValue);
+    QCOMPARE(table.name(before.size() + 1), "SPARK");
+    QCOMPARE(table.value(before.size() + 1, index(Col::Flags)), 36.0);
 }
 
 // The sample shows modders every column, and the fields would turn a value

@@ -92,21 +92,32 @@ QByteArray gameLikeLayout(int entries)
     std::mt19937 random(4);
     QByteArray text = ";\tparticle types, one a line\r\n;\r\n";
     for (int entry = 0; entry < entries; ++entry) {
-        text += entry < kGameTypeCount ? QByteArray(kGameTypes[size_t(entry)].name) : "MOD_" + QByteArray::number(entry);
+        const Game &game = viceCity();
+        text += entry < game.typeCount() ? QByteArray(game.types()[size_t(entry)].name) : "MOD_" + QByteArray::number(entry);
+        Row row{};
         for (int column = 0; column < kColumnCount; ++column) {
             double value = 0;
-            if (column == kFlagsColumn)
+            if (column == index(Col::Flags))
                 value = 4 + 64 * (random() % 2);
-            else if (column == 27)
+            else if (column == index(Col::Drag))
                 value = 90;
-            else if (column == 13)
+            else if (column == index(Col::AlphaStart))
                 value = 255;
-            else if (column == 23 || column == 24)
+            else if (column == index(Col::FirstFrame) || column == index(Col::LastFrame))
                 value = 0;
-            else if (kColumnMeanings[size_t(column)].read == GameRead::Whole)
+            else if (column == index(Col::ColourVariation))
+                value = 0; // the colour fade below would lose it
+            else if (column == index(Col::FadeToBlackTime) || column == index(Col::AlphaFadeTime))
+                value = double(random() % 11);
+            else if (column == index(Col::FadeToBlackAmount) || column == index(Col::AlphaFadeAmount))
+                // At least its time, or the game fades nothing.
+                value = row[size_t(column - 1)] == 0 ? double(random() % 101)
+                                                     : row[size_t(column - 1)] * double(1 + random() % 10);
+            else if (game.columnInfo(Col(column)).read == GameRead::Whole)
                 value = double(random() % 101);
             else
                 value = double(random() % 2000) / (random() % 2 ? 100 : 1000);
+            row[size_t(column)] = value;
             text += '\t' + setdata(value);
         }
         text += "\r\n";

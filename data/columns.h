@@ -51,33 +51,6 @@ extern const std::array<Column, kColumnCount> kColumns;
 // The flags column is one number; these texts explain its bits beside the field.
 extern const std::array<const char *, 3> kFlagLegend;
 
-// How the game turns a column's token into its value: a whole number (atoi,
-// which stops at the first character that is no digit) or a decimal (atof,
-// which stops at a comma).
-enum class GameRead { Whole, Decimal };
-
-// Where the game keeps a value; a whole number beyond it wraps.
-enum class Stored { Float, Unsigned8, Unsigned16, Signed16, Signed32 };
-
-// What the game does with the number of a column, in German for the help
-// texts; indexed like kColumns.
-struct ColumnMeaning
-{
-    GameRead read;
-    Stored stored;
-    const char *meaning;
-    const char *unit;
-};
-extern const std::array<ColumnMeaning, kColumnCount> kColumnMeanings;
-
-// The bits of the flags column, lowest first; 512 and those above 8192 mean nothing.
-struct FlagBit
-{
-    unsigned value;
-    const char *name;
-    const char *meaning;
-};
-extern const std::array<FlagBit, 13> kFlagBits;
-inline constexpr int kFlagsColumn = kColumnCount - 1;
+inline constexpr int kFlagsColumn = index(Col::Flags);
 
 } // namespace morvella

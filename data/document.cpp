@@ -33,7 +33,7 @@ ReadResult Document::load(StatusSink &status, FileFacts *facts)
 
 void Document::setValue(int slot, int column, double value)
 {
-    if (!fileLayout(game()).has(Col(column)))
+    if (!gameOf(game()).hasColumn(Col(column)))
         return;
     const double old = m_table.value(slot, column);
     m_table.setValue(slot, column, value);

@@ -1,72 +1,71 @@
 #include "gamecheck.h"
 
 #include "codepage.h"
+#include "gamehelp.h"
 #include "numberforms.h"
+#include "texts.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <iterator>
-#include <limits>
-#include <optional>
 #include <string_view>
 
 namespace morvella {
 
 namespace {
 
-constexpr qsizetype kGameFileLimit = 55'000;
-constexpr qsizetype kGameNameLimit = 20; // the name's field, its ending NUL included
-constexpr int kGameNumbers = 37;          // a line of GTA III's file
-constexpr double kDragValues[] = {0, 50, 80, 90, 95, 96, 99};
-
-constexpr unsigned kZcheckFirst = 1, kScreenTrail = 8, kSpeedTrail = 16, kVertTrail = 256;
-constexpr unsigned kZcheckBump = 4096, kZcheckBumpFirst = 8192;
-constexpr int kColourVariation = 3, kAlphaStart = 13, kFirstFrame = 23, kLastFrame = 24, kSpin = 25,
-              kGravity = 26, kDrag = 27;
-
-// Decimals in this range are written in plain decimal form with their 15
-// significant digits, so no text is needed to know what they look like.
+// Decimals in this range are written in plain decimal form.
 constexpr double kPlainSmallest = 1e-4, kPlainLargest = 1e9;
-
-// gameWholeNumber, without a text for most values.
-double fastWholeNumber(double value)
-{
-    const double magnitude = std::abs(value);
-    if (magnitude < kPlainLargest) {
-        const auto whole = double(int64_t(value));
-        if (whole == value)
-            return value;
-        // Far enough from the next whole number that 15 digits do not round
-        // up to it, the text's digits before the point are the value's.
-        if (magnitude >= kPlainSmallest && std::abs(whole) + 1 - magnitude > 1e-5)
-            return whole;
-    }
-    return gameWholeNumber(value);
-}
-
-Row wholeNumbers(const Row &row)
-{
-    Row wholes{};
-    for (int column = 0; column < kColumnCount; ++column)
-        if (kColumnMeanings[size_t(column)].read == GameRead::Whole)
-            wholes[size_t(column)] = fastWholeNumber(row[size_t(column)]);
-    return wholes;
-}
+// The values the game's own file writes for "no drag", beside those that slow a particle.
+constexpr int kNoDragValues[] = {0, 1};
 
 struct Entry
 {
+    const Game &game;
     const ParticleTable &table;
     int slot;
     const Row &row;
     const EntryFacts *facts; // null where the entry's line is not known
-    // The whole numbers the game reads for the columns it reads with atoi.
-    Row wholes = wholeNumbers(row);
-    double whole(int column) const { return wholes[size_t(column)]; }
-    unsigned flags() const { return unsigned(int64_t(whole(kFlagsColumn))); }
-    int type() const { return slot <= kGameTypeCount ? slot - 1 : -1; }
+    const FileFacts *file;
+    // What atoi makes of the written text, in the columns the game reads with atoi.
+    Row wholes{};
+    // What the game keeps of each value.
+    Row values{};
+    // Bit k: column k holds a fraction that atoi drops, or a whole number its width does not hold.
+    uint64_t fractions = 0, wrapped = 0;
+
+    Entry(const Game &game, const ParticleTable &table, int slot, const EntryFacts *facts, const FileFacts *file)
+        : game(game), table(table), slot(slot), row(table.row(slot)), facts(facts), file(file)
+    {
+        for (int k = 0; k < kColumnCount; ++k) {
+            const Col column = Col(k);
+            const ColumnInfo &info = game.columnInfo(column);
+            if (info.read == GameRead::Whole) {
+                const double whole = gameWholeNumber(row[size_t(k)]);
+                wholes[size_t(k)] = whole;
+                values[size_t(k)] = game.storedValue(column, whole);
+                fractions |= uint64_t(whole != row[size_t(k)]) << k;
+                wrapped |= uint64_t(values[size_t(k)] != (info.most != 0 ? std::min(whole, double(info.most)) : whole))
+                           << k;
+            } else {
+                values[size_t(k)] = game.gameValue(column, row[size_t(k)]);
+            }
+        }
+    }
+    double raw(Col column) const { return row[size_t(index(column))]; }
+    double whole(Col column) const { return wholes[size_t(index(column))]; }
+    double value(Col column) const { return values[size_t(index(column))]; }
+    unsigned flags() const { return unsigned(uint32_t(int64_t(value(Col::Flags)))); }
+    bool has(unsigned bits) const { return (flags() & bits) != 0; }
+    // The game's type at this place, or null past its types.
+    const ParticleType *type() const
+    {
+        return slot >= 1 && slot <= game.typeCount() ? &game.types()[size_t(slot - 1)] : nullptr;
+    }
 };
 
 using Out = std::vector<Finding>;
@@ -76,34 +75,15 @@ void add(Out &out, Rule rule, const Entry &e, int column, double value, double g
     out.push_back({rule, e.slot, column, e.facts ? e.facts->line : 0, value, game});
 }
 
-bool isWholeColumn(int column)
+void add(Out &out, Rule rule, const Entry &e, Col column, double value, double game = 0)
 {
-    return kColumnMeanings[size_t(column)].read == GameRead::Whole;
+    add(out, rule, e, index(column), value, game);
 }
 
-// A whole number beyond the width the game keeps it in, wrapped as the game wraps it.
-std::optional<double> wrapped(Stored stored, double whole)
+bool isWhole(const Game &game, int column)
 {
-    if (!(std::abs(whole) < 9e18))
-        return std::nullopt;
-    const auto n = int64_t(whole);
-    switch (stored) {
-    case Stored::Unsigned8:
-        return n >= 0 && n <= 0xff ? std::nullopt : std::optional<double>(double(n & 0xff));
-    case Stored::Unsigned16:
-        return n >= 0 && n <= 0xffff ? std::nullopt : std::optional<double>(double(n & 0xffff));
-    case Stored::Signed16:
-        return n >= -0x8000 && n <= 0x7fff ? std::nullopt : std::optional<double>(double(int16_t(uint16_t(n & 0xffff))));
-    case Stored::Signed32:
-        return n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()
-                   ? std::nullopt
-                   : std::optional<double>(double(int32_t(uint32_t(n & 0xffffffff))));
-    case Stored::Float:
-        break;
-    }
-    return std::nullopt;
+    return game.columnInfo(Col(column)).read == GameRead::Whole;
 }
-
 
 int digitCount(uint64_t magnitude)
 {
@@ -149,14 +129,6 @@ qsizetype writtenLineBound(const Entry &e)
     return length;
 }
 
-// -- Entry rules, one function each; a table below pairs them with their rule.
-
-void longName(const Entry &e, Out &out)
-{
-    if (e.table.name(e.slot).size() >= kGameNameLimit)
-        add(out, Rule::LongName, e, -1, double(e.table.name(e.slot).size()), double(kGameNameLimit - 1));
-}
-
 // A coarser bound than writtenLineBound, from magnitudes alone: 15
 // significant digits, a separator, a sign and the zeros after "0,".
 qsizetype quickLineBound(const Entry &e)
@@ -174,327 +146,502 @@ qsizetype quickLineBound(const Entry &e)
     return length;
 }
 
+
+void longName(const Entry &e, Out &out)
+{
+    const qsizetype limit = e.game.limits().nameBytes;
+    if (e.table.name(e.slot).size() >= limit)
+        add(out, Rule::LongName, e, -1, double(e.table.name(e.slot).size()), double(limit - 1));
+}
+
 void writtenLongLine(const Entry &e, Out &out)
 {
-    if (quickLineBound(e) < kGameLineLimit || writtenLineBound(e) < kGameLineLimit)
+    const qsizetype limit = e.game.limits().lineChars;
+    if (quickLineBound(e) < limit || writtenLineBound(e) < limit)
         return;
     // Rare enough to be measured on the text itself.
-    if (const qsizetype length = writtenLineLength(e.table, e.slot); length >= kGameLineLimit)
-        add(out, Rule::WrittenLongLine, e, -1, double(length), double(kGameLineLimit - 1));
+    if (const qsizetype length = writtenLineLength(e.table, e.slot); length >= limit)
+        add(out, Rule::WrittenLongLine, e, -1, double(length), double(limit - 1));
 }
 
 void wholeNumberFraction(const Entry &e, Out &out)
 {
-    for (int column = 0; column < kColumnCount; ++column) {
-        const double value = e.row[size_t(column)];
-        if (isWholeColumn(column) && value != e.whole(column))
-            add(out, Rule::WholeNumberFraction, e, column, value, e.whole(column));
-    }
+    for (int column = 0; e.fractions >> column; ++column)
+        if ((e.fractions >> column) & 1)
+            add(out, Rule::WholeNumberFraction, e, column, e.row[size_t(column)], e.wholes[size_t(column)]);
+}
+
+// What the game read of the entry's token in `column`, which had a comma or an E.
+double tokenPrefix(const Entry &e, int column)
+{
+    const int entry = e.slot - 1;
+    const auto &prefixes = e.file->tokenPrefixes;
+    const auto found = std::lower_bound(prefixes.begin(), prefixes.end(), std::pair(entry, column),
+                                        [](const TokenPrefix &p, std::pair<int, int> key) {
+                                            return std::pair(p.entry, p.column) < key;
+                                        });
+    return found != prefixes.end() && found->entry == entry && found->column == column ? found->whole
+                                                                                         : e.row[size_t(column)];
 }
 
 void tokenForms(const Entry &e, Out &out)
 {
-    if (!e.facts)
+    if (!e.facts || !e.file || !(e.facts->commaTokens | e.facts->exponentTokens))
         return;
     for (int column = 0; column < kColumnCount; ++column) {
         const uint64_t bit = uint64_t(1) << column;
         const double value = e.row[size_t(column)];
-        const bool exponent = (e.facts->exponentTokens & bit) != 0;
-        // "1,0" is 1 to the game as well.
-        if ((e.facts->commaTokens & bit) && (exponent || value != std::trunc(value)))
-            add(out, Rule::CommaToken, e, column, value, std::trunc(value));
-        else if (exponent && isWholeColumn(column))
-            add(out, Rule::ExponentToken, e, column, value);
+        // atof stops at a comma as atoi does: "1,0" is 1 to the game as well, "1,5E2" is 1.
+        if (e.facts->commaTokens & bit) {
+            if (const double game = tokenPrefix(e, column); game != value)
+                add(out, Rule::CommaToken, e, column, value, game);
+        } else if ((e.facts->exponentTokens & bit) && isWhole(e.game, column)) {
+            if (const double game = tokenPrefix(e, column); game != value)
+                add(out, Rule::ExponentToken, e, column, value, game);
+        }
     }
 }
 
 void fewNumbers(const Entry &e, Out &out)
 {
-    if (e.facts && e.facts->numbers < kColumnCount)
-        add(out, Rule::FewNumbers, e, -1, e.facts->numbers, kColumnCount);
+    if (e.facts && e.facts->numbers < e.game.limits().numbers)
+        add(out, Rule::FewNumbers, e, -1, e.facts->numbers, e.game.limits().numbers);
 }
 
 void phantomEntry(const Entry &e, Out &out)
 {
     if (e.facts && e.facts->tokensBeyond > 0)
-        add(out, Rule::PhantomEntry, e, -1, e.facts->tokensBeyond);
-}
-
-void colourVariation(const Entry &e, Out &out)
-{
-    if (const double v = e.whole(kColourVariation); v > 100)
-        add(out, Rule::ColourVariation, e, kColourVariation, v, 100);
-}
-
-void drag(const Entry &e, Out &out)
-{
-    const double v = e.whole(kDrag);
-    if (std::find(std::begin(kDragValues), std::end(kDragValues), v) == std::end(kDragValues))
-        add(out, Rule::Drag, e, kDrag, v);
-}
-
-void animationFrame(const Entry &e, Out &out)
-{
-    if (e.type() < 0)
-        return;
-    const int frames = kGameTypes[size_t(e.type())].frames;
-    for (const int column : {kFirstFrame, kLastFrame}) {
-        const double frame = e.whole(column);
-        // A type without a texture set is drawn from frame 0 all the same.
-        if (frame >= std::max(frames, 1))
-            add(out, Rule::AnimationFrame, e, column, frame, frames);
-    }
-}
-
-void alphaZero(const Entry &e, Out &out)
-{
-    if (e.whole(kAlphaStart) == 0)
-        add(out, Rule::AlphaZero, e, kAlphaStart, 0);
+        add(out, Rule::PhantomEntry, e, -1, e.facts->tokensBeyond, e.game.limits().numbers);
 }
 
 void storedWidth(const Entry &e, Out &out)
 {
-    for (int column = 0; column < kColumnCount; ++column) {
-        if (!isWholeColumn(column))
-            continue;
-        const double whole = e.whole(column);
-        if (const auto game = wrapped(kColumnMeanings[size_t(column)].stored, whole))
-            add(out, Rule::StoredWidth, e, column, whole, *game);
+    for (int column = 0; e.wrapped >> column; ++column)
+        if ((e.wrapped >> column) & 1)
+            add(out, Rule::StoredWidth, e, column, e.wholes[size_t(column)], e.values[size_t(column)]);
+}
+
+void colours(const Entry &e, Out &out)
+{
+    const double most = e.game.columnInfo(Col::ColourVariation).most;
+    if (const double v = e.whole(Col::ColourVariation); most != 0 && v > most)
+        add(out, Rule::ColourVariation, e, Col::ColourVariation, v, most);
+    if (e.value(Col::ColourVariation) != 0 && e.value(Col::ColourFadeTime) != 0)
+        add(out, Rule::VariationLost, e, Col::ColourVariation, e.value(Col::ColourVariation),
+            e.value(Col::ColourFadeTime));
+}
+
+void drag(const Entry &e, Out &out)
+{
+    const double v = e.value(Col::Drag);
+    const auto is = [v](int known) { return double(known) == v; };
+    const std::span<const int> slowing = e.game.dragValues();
+    if (std::none_of(slowing.begin(), slowing.end(), is) && std::none_of(std::begin(kNoDragValues), std::end(kNoDragValues), is))
+        add(out, Rule::Drag, e, Col::Drag, v);
+}
+
+// The frame number picks a texture only while the last frame is not 0; it
+// moves only with an animation speed, and never from a first frame above the last.
+void animationFrame(const Entry &e, Out &out)
+{
+    const ParticleType *type = e.type();
+    // A type without textures of its own shows the last one drawn, whatever its frame.
+    if (!type || type->textures.empty() || e.value(Col::LastFrame) == 0)
+        return;
+    const double first = e.value(Col::FirstFrame);
+    const double reached = e.value(Col::AnimationSpeed) != 0 ? std::max(first, e.value(Col::LastFrame)) : first;
+    const auto frames = double(type->textures.size());
+    if (reached >= frames)
+        add(out, Rule::AnimationFrame, e, first >= frames ? Col::FirstFrame : Col::LastFrame, reached, frames);
+}
+
+// Where the game divides the amount by the time, an amount smaller than its
+// time is a step of 0 in whole numbers: nothing fades.
+bool fadesAtAll(const Game &game, double time, double amount)
+{
+    return amount != 0 && !(game.rules().dividedFades && time != 0 && std::abs(amount) < std::abs(time));
+}
+
+void fades(const Entry &e, Out &out)
+{
+    for (const auto &[time, amount] : {std::pair(Col::FadeToBlackTime, Col::FadeToBlackAmount),
+                                       std::pair(Col::AlphaFadeTime, Col::AlphaFadeAmount)}) {
+        const double t = e.value(time), a = e.value(amount);
+        if (a != 0 && !fadesAtAll(e.game, t, a))
+            add(out, Rule::NoFade, e, amount, a, t);
     }
+}
+
+void alpha(const Entry &e, Out &out)
+{
+    const double start = e.value(Col::AlphaStart);
+    if (start == 0) {
+        add(out, Rule::AlphaZero, e, Col::AlphaStart, 0);
+        return;
+    }
+    if (e.has(DrawOpaque | DrawDark))
+        return;
+    const bool fading = fadesAtAll(e.game, e.value(Col::AlphaFadeTime), e.value(Col::AlphaFadeAmount));
+    const double amount = e.value(Col::AlphaFadeAmount);
+    if (start != 255)
+        add(out, Rule::AlphaUnseen, e, Col::AlphaStart, start);
+    else if (fading)
+        add(out, Rule::AlphaUnseen, e, Col::AlphaFadeAmount, amount);
 }
 
 void unknownFlags(const Entry &e, Out &out)
 {
-    unsigned known = 0;
-    for (const FlagBit &bit : kFlagBits)
-        known |= bit.value;
-    if (const unsigned unknown = e.flags() & ~known)
-        add(out, Rule::UnknownFlags, e, kFlagsColumn, e.whole(kFlagsColumn), unknown);
+    if (const unsigned unknown = e.flags() & ~e.game.knownFlags())
+        add(out, Rule::UnknownFlags, e, Col::Flags, e.value(Col::Flags), unknown);
 }
 
-void flagCombinations(const Entry &e, Out &out)
+void trails(const Entry &e, Out &out)
 {
-    const unsigned flags = e.flags();
-    const auto has = [flags](unsigned bits) { return (flags & bits) != 0; };
-    const double value = e.whole(kFlagsColumn);
-    if (has(kScreenTrail) && has(kZcheckFirst | kZcheckBump | kZcheckBumpFirst))
-        add(out, Rule::ScreenTrailGround, e, kFlagsColumn, value);
-    const unsigned trails = flags & (kScreenTrail | kSpeedTrail | kVertTrail);
-    if (trails & (trails - 1))
-        add(out, Rule::SeveralTrails, e, kFlagsColumn, value);
-    if (trails && e.whole(kSpin) != 0)
-        add(out, Rule::SpinHidesTrail, e, kSpin, e.whole(kSpin));
-    if (has(kZcheckFirst | kZcheckBump) && !(e.row[kGravity] > 0))
-        add(out, Rule::GroundNeedsGravity, e, kGravity, e.row[kGravity]);
-    if (has(kZcheckBumpFirst) && !has(kZcheckBump))
-        add(out, Rule::BumpFirstAlone, e, kFlagsColumn, value);
+    const double flags = e.value(Col::Flags);
+    if (e.has(ScreenTrail) && e.has(ZcheckFirst | ZcheckBump | ZcheckBumpFirst))
+        add(out, Rule::ScreenTrailGround, e, Col::Flags, flags);
+    if (e.has(ScreenTrail) && e.game.rules().screenTrailStopsGrowth)
+        for (const Col growth : {Col::ExpansionRate, Col::ExpansionRateError})
+            if (e.value(growth) != 0)
+                add(out, Rule::ScreenTrailGrowth, e, growth, e.value(growth));
+    const unsigned trail = e.flags() & (ScreenTrail | SpeedTrail | VertTrail);
+    if (trail & (trail - 1))
+        add(out, Rule::SeveralTrails, e, Col::Flags, flags);
+    if (trail) {
+        const Col spin = e.value(Col::Spin) != 0 ? Col::Spin : Col::RotationRateError;
+        if (e.value(spin) != 0)
+            add(out, Rule::SpinHidesTrail, e, spin, e.value(spin));
+    }
 }
 
-// The types' names, sorted, with their positions, for looking a name up.
-struct NamedType
+void ground(const Entry &e, Out &out)
 {
-    std::string_view name;
-    int index;
-};
+    const double gravity = e.value(Col::Gravity);
+    if (e.has(ZcheckFirst | ZcheckBump) && !(gravity > 0))
+        add(out, Rule::GroundNeedsGravity, e, Col::Gravity, gravity);
+    if (e.has(ZcheckStep) && e.has(ZcheckFirst) && gravity > 0)
+        add(out, Rule::StepIgnored, e, Col::Flags, e.value(Col::Flags));
+    if (e.has(ZcheckStep) && gravity < 0)
+        add(out, Rule::StepWhileRising, e, Col::Gravity, gravity);
+    if (const ParticleType *type = e.type(); type && gravity > 0) {
+        if (e.has(ZcheckFirst) && !(type->groundReaction & ZcheckFirst))
+            add(out, Rule::FirstWithoutReaction, e, Col::Flags, e.value(Col::Flags), ZcheckFirst);
+        if (e.has(ZcheckBump) && !(type->groundReaction & ZcheckBump))
+            add(out, Rule::BumpWithoutReaction, e, Col::Flags, e.value(Col::Flags), ZcheckBump);
+    }
+    if (e.has(ZcheckBumpFirst) && !e.has(ZcheckBump))
+        add(out, Rule::BumpFirstAlone, e, Col::Flags, e.value(Col::Flags));
+}
 
-std::array<NamedType, kGameTypeCount> sortedTypes()
+// The particle's angle is a signed 16-bit number; below 0 the circular offset
+// reads outside the game's sine table.
+void zAngle(const Entry &e, Out &out)
 {
-    std::array<NamedType, kGameTypeCount> types{};
-    for (int k = 0; k < kGameTypeCount; ++k)
-        types[size_t(k)] = {kGameTypes[size_t(k)].name, k};
-    std::sort(types.begin(), types.end(), [](const NamedType &a, const NamedType &b) { return a.name < b.name; });
-    return types;
+    if (e.value(Col::ZRadiusStart) == 0 && e.value(Col::ZRadiusChange) == 0)
+        return;
+    const double start = double(int16_t(uint16_t(int64_t(e.value(Col::ZAngleStart)))));
+    if (start < 0)
+        add(out, Rule::NegativeZAngle, e, Col::ZAngleStart, e.whole(Col::ZAngleStart), start);
+    else if (e.value(Col::ZAngleChange) < 0)
+        add(out, Rule::NegativeZAngle, e, Col::ZAngleChange, e.value(Col::ZAngleChange));
 }
 
 void nameElsewhere(const Entry &e, Out &out)
 {
-    static const std::array<NamedType, kGameTypeCount> types = sortedTypes();
     const QByteArrayView name = e.table.name(e.slot);
-    const std::string_view key(name.data(), size_t(name.size()));
-    const auto found = std::lower_bound(types.begin(), types.end(), key,
-                                        [](const NamedType &a, std::string_view b) { return a.name < b; });
     // A name that is no type's says nothing: the game's own file has names of its own.
-    if (found != types.end() && found->name == key && found->index != e.slot - 1)
-        add(out, Rule::NameElsewhere, e, -1, e.slot, found->index + 1);
-}
-
-// -- File rules.
-
-void fileRules(const ParticleTable &table, const FileFacts *facts, Out &out)
-{
-    const int entries = table.entryCount();
-    if (entries > kGameTypeCount)
-        out.push_back({Rule::TooManyEntries, 0, -1, 0, double(entries), kGameTypeCount});
-    else if (entries < kGameTypeCount)
-        out.push_back({Rule::FewEntries, 0, -1, 0, double(entries), kGameTypeCount});
-    if (!facts)
-        return;
-    if (facts->size > kGameFileLimit)
-        out.push_back({Rule::FileTooLarge, 0, -1, 0, double(facts->size), double(kGameFileLimit)});
-    for (const auto &[line, length] : facts->longLines)
-        out.push_back({Rule::LongLine, 0, -1, line, double(length), double(kGameLineLimit - 1)});
-    for (const int line : facts->blankLines)
-        out.push_back({Rule::BlankLine, 0, -1, line});
-    for (const int line : facts->joinedEmptyLines)
-        out.push_back({Rule::JoinedEmptyLine, 0, -1, line});
-    for (const int line : facts->indentedSemicolons)
-        out.push_back({Rule::IndentedSemicolon, 0, -1, line});
-    if (facts->endMarkerLine == 0)
-        out.push_back({Rule::NoEndMarker, 0, -1, 0});
-    const bool thirdGame = facts->game.entries > 0 && facts->game.of(GameId::Gta3).lines == facts->game.entries;
-    if (thirdGame)
-        out.push_back({Rule::ThirdGameLayout, 0, -1, facts->entries.front().line, kGameNumbers, kColumnCount});
+    const int found = e.game.typeIndex(std::string_view(name.data(), size_t(name.size())));
+    if (found >= 0 && found != e.slot - 1)
+        add(out, Rule::NameElsewhere, e, -1, e.slot, double(found + 1));
 }
 
 using EntryCheck = void (*)(const Entry &, Out &);
 
 // The entry rules, in the order their findings are listed.
 constexpr EntryCheck kEntryChecks[] = {
-    longName, writtenLongLine, phantomEntry, fewNumbers, tokenForms, wholeNumberFraction, storedWidth,
-    colourVariation, drag, animationFrame, alphaZero, unknownFlags, flagCombinations, nameElsewhere,
+    longName, writtenLongLine, phantomEntry, fewNumbers, tokenForms, wholeNumberFraction, storedWidth, colours,
+    drag, animationFrame, fades, alpha, unknownFlags, trails, ground, zAngle, nameElsewhere,
 };
+
+// -- File rules.
+
+void emptyRuns(const FileFacts &facts, Out &out)
+{
+    for (const EmptyRun &run : facts.emptyRuns) {
+        // Two empty lines make one line of a lone line feed, an entry without a
+        // name; one left over joins the next line, which before a comment or
+        // blanks makes an entry as well, and before the end marker hides it.
+        const bool joinsNext = run.count % 2 != 0
+                               && (run.next == EmptyRun::Next::Comment || run.next == EmptyRun::Next::Blanks);
+        if (const int entries = run.count / 2 + (joinsNext ? 1 : 0); entries > 0)
+            out.push_back({Rule::EmptyLinesJoined, 0, -1, run.line, double(run.count), double(entries)});
+        if (run.count % 2 != 0 && run.next == EmptyRun::Next::EndMarker)
+            out.push_back({Rule::EndMarkerHidden, 0, -1, run.line + run.count - 1, double(run.count)});
+    }
+}
+
+// Where the file's lines say less or otherwise of its game than the game it is checked for.
+void gameRules(const Game &game, const GameFacts &facts, Out &out)
+{
+    const GameId other = otherGame(game).id();
+    if (facts.entries == 0)
+        return;
+    if (const GameFacts::Sign &lines = facts.of(other); lines.lines > 0)
+        out.push_back({Rule::MixedLayouts, 0, -1, lines.firstLine, double(lines.lines),
+                       double(otherGame(game).limits().numbers)});
+    if (facts.game == game.id() && facts.basis != GameBasis::Numbers)
+        out.push_back({Rule::GameUnclear, 0, -1, 0, double(int(facts.basis))});
+    if (const GameFacts::Sign &names = facts.of(other); names.names > facts.of(game.id()).names)
+        out.push_back({Rule::NamesOfOtherGame, 0, -1, names.firstNameLine, double(names.names)});
+}
+
+void fileRules(const Game &game, const ParticleTable &table, const FileFacts *facts, Out &out)
+{
+    // What the reader did not see, nothing can be said of.
+    if (facts && !facts->read)
+        return;
+    const bool whole = !facts || facts->stoppedAtLine == 0;
+    const int entries = table.entryCount();
+    if (entries > game.typeCount())
+        out.push_back({Rule::TooManyEntries, 0, -1, 0, double(entries), double(game.typeCount())});
+    else if (entries < game.typeCount() && whole)
+        out.push_back({Rule::FewEntries, 0, -1, 0, double(entries), double(game.typeCount())});
+    if (!facts)
+        return;
+    const GameLimits &limits = game.limits();
+    if (facts->sizeAsRead >= limits.fileBytes)
+        out.push_back({Rule::FileTooLarge, 0, -1, 0, double(facts->sizeAsRead), double(limits.fileBytes - 1)});
+    for (const auto &[line, length] : facts->longLines)
+        out.push_back({Rule::LongLine, 0, -1, line, double(length), double(limits.lineChars - 1)});
+    for (const int line : facts->blankLines)
+        out.push_back({Rule::BlankLine, 0, -1, line});
+    emptyRuns(*facts, out);
+    for (const int line : facts->indentedSemicolons)
+        out.push_back({Rule::IndentedSemicolon, 0, -1, line});
+    for (const int line : facts->loneCrLines)
+        out.push_back({Rule::LoneCarriageReturn, 0, -1, line});
+    if (!whole)
+        return;
+    if (facts->endMarkerLine == 0)
+        out.push_back({Rule::NoEndMarker, 0, -1, 0});
+    else if (facts->endMarkerUnterminated)
+        out.push_back({Rule::EndMarkerUnterminated, 0, -1, facts->endMarkerLine});
+    for (const int line : facts->linesAfterEnd)
+        out.push_back({Rule::AfterEndMarker, 0, -1, line});
+    gameRules(game, facts->game, out);
+}
 
 QString numberText(double value)
 {
     return formatDisplay(value);
 }
 
-const char *widthTextOf(Stored stored)
+// "{v:ein Bild|# Bilder}": the singular for 1 (or -1), the plural, with "#" for the number, otherwise.
+QString counted(const QString &forms, double number)
 {
-    switch (stored) {
-    case Stored::Unsigned8:
-        return "8 Bit (0 bis 255)";
-    case Stored::Unsigned16:
-        return "16 Bit (0 bis 65535)";
-    case Stored::Signed16:
-        return "16 Bit (-32768 bis 32767)";
-    case Stored::Signed32:
-        return "32 Bit";
-    case Stored::Float:
-        break;
-    }
-    return "Gleitkomma";
+    const qsizetype bar = forms.indexOf(QLatin1Char('|'));
+    QString form = std::abs(number) == 1 ? forms.left(bar) : forms.mid(bar + 1);
+    return form.replace(QLatin1Char('#'), numberText(number));
+}
+
+QString flagName(const Game &game, unsigned bit)
+{
+    for (const FlagBit &flag : game.flagBits())
+        if (flag.value == bit)
+            return QString::fromLatin1(flag.name);
+    return QString::number(bit);
+}
+
+// The types that react to the ground flag `bit`: "GUNSHELL_FIRST, GUNSHELL und GUNSHELL_BUMP1".
+QString reactingTypes(const Game &game, unsigned bit)
+{
+    QStringList names;
+    for (const ParticleType &type : game.types())
+        if (type.groundReaction & bit)
+            names.append(QString::fromLatin1(type.name));
+    if (names.size() < 2)
+        return names.join(QString());
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
+}
+
+// By what the file's game was told, where its count of numbers a line did not tell it.
+QString basisText(const Game &game, double basis)
+{
+    const QString name = QString::fromLatin1(game.name());
+    if (basis == int(GameBasis::Names))
+        return QStringLiteral("nach den Namen von Typen, die nur %1 kennt").arg(name);
+    if (basis == int(GameBasis::Entries))
+        return QStringLiteral("da sie so viele Einträge hat, wie %1 Typen kennt (%2)").arg(name).arg(game.typeCount());
+    return QStringLiteral("wie jede Datei, die nichts anderes sagt");
+}
+
+// "50, 80, 90, 95, 96 und 99"
+QString dragValuesText(const Game &game)
+{
+    QStringList values;
+    for (const int value : game.dragValues())
+        values.append(QString::number(value));
+    const QString last = values.takeLast();
+    return values.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
 }
 
 } // namespace
 
-const std::array<RuleInfo, 29> kRules = {{
+const std::array<RuleInfo, 44> kRules = {{
     {Rule::LongLine, Level::Error, true,
      "Die Zeile hat {v} Zeichen; das Spiel liest höchstens {g} Zeichen je Zeile und bricht ab"},
     {Rule::WrittenLongLine, Level::Error, false,
      "Gespeichert wird die Zeile dieses Eintrags {v} Zeichen lang; das Spiel liest höchstens {g} Zeichen je Zeile "
      "und bricht ab"},
-    {Rule::LongName, Level::Error, false,
-     "Der Name hat {v} Bytes; das Spiel hat Platz für {g} und überschreibt mit dem Rest die Werte dahinter"},
     {Rule::TooManyEntries, Level::Error, false,
      "{v} Einträge; das Spiel kennt {g} Partikeltypen und schreibt jeden weiteren über seine Tabelle hinaus"},
     {Rule::FileTooLarge, Level::Error, true,
-     "Die Datei hat {v} Bytes; das Spiel liest sie in einen Speicher von {g} Bytes, der Rest läuft darüber hinaus"},
+     "Die Datei hat {v} Bytes, wie das Spiel sie zählt (CR LF als ein Zeichen); es liest höchstens {g} Bytes, "
+     "der Rest läuft über seinen Speicher hinaus"},
     {Rule::WrittenFileTooLarge, Level::Error, false,
-     "Gespeichert hätte die Datei {v} Bytes; das Spiel liest sie in einen Speicher von {g} Bytes, der Rest läuft "
-     "darüber hinaus"},
+     "Gespeichert hätte die Datei {v} Bytes, wie das Spiel sie zählt (CR LF als ein Zeichen); es liest höchstens {g} "
+     "Bytes, der Rest läuft über seinen Speicher hinaus"},
     {Rule::BlankLine, Level::Error, true,
      "Die Zeile enthält nur Leerzeichen oder Tabulatoren; das Spiel liest sie als Eintrag ohne Namen und kann dabei "
      "abstürzen"},
-    {Rule::JoinedEmptyLine, Level::Error, true,
-     "Die leere Zeile steht vor einem Kommentar oder einer Leerzeile; das Spiel macht daraus einen Eintrag, und jeder "
-     "folgende Typ rückt eine Stelle weiter"},
+    {Rule::EmptyLinesJoined, Level::Error, true,
+     "Das Spiel verbindet eine leere Zeile mit der nächsten: aus {v:dieser leeren Zeile|diesen # leeren Zeilen} "
+     "macht es {g:einen Eintrag|# Einträge} ohne Namen, und jeder Typ danach rückt um {g:eine Stelle|# Stellen} "
+     "weiter"},
+    {Rule::EndMarkerHidden, Level::Error, true,
+     "Das Spiel verbindet diese leere Zeile mit \";the end\": es erkennt das Ende nicht, liest daraus einen Eintrag "
+     "mehr und sucht hinter dem Ende der Datei weiter"},
     {Rule::IndentedSemicolon, Level::Error, true,
      "Vor dem \";\" stehen Leerzeichen; für das Spiel ist die Zeile kein Kommentar, sondern ein Eintrag"},
     {Rule::PhantomEntry, Level::Error, true,
-     "Nach der 40. Zahl stehen noch {v} Angaben; das Spiel liest sie als weiteren Eintrag, und jeder folgende Typ "
-     "rückt eine Stelle weiter"},
-    {Rule::WholeNumberFraction, Level::Warning, false,
-     "Das Spiel liest diese Zahl als ganze Zahl: aus {v} wird {g}"},
+     "Nach der {g}. Zahl stehen noch {v:eine Angabe|# Angaben}; das Spiel liest sie als weiteren Eintrag, und jeder "
+     "folgende Typ rückt eine Stelle weiter"},
+    {Rule::LongName, Level::Warning, false,
+     "Der Name hat {v} Bytes, das Spiel hat Platz für {g}: der Rest überschreibt die Werte dahinter im selben Eintrag "
+     "(Erzeugungsweite, Radius und weitere). Die Zahlen der Zeile setzen sie wieder; schaden kann der Name nur, wenn "
+     "der Zeile Zahlen fehlen oder er länger als etwa 136 Bytes ist"},
+    {Rule::WholeNumberFraction, Level::Warning, false, "Das Spiel liest diese Zahl als ganze Zahl: aus {v} wird {g}"},
     {Rule::CommaToken, Level::Warning, true,
      "In der Datei steht die Zahl mit Komma; das Spiel liest nur, was vor dem Komma steht ({g} statt {v}). Speichern "
      "schreibt sie mit Punkt"},
     {Rule::ExponentToken, Level::Warning, true,
-     "In der Datei steht die Zahl mit E; das Spiel liest sie als ganze Zahl und nimmt nur, was vor dem E steht"},
+     "In der Datei steht die Zahl mit E; das Spiel liest sie als ganze Zahl nur bis zum ersten Zeichen, das keine "
+     "Ziffer ist ({g} statt {v}). Speichern schreibt sie ohne E"},
     {Rule::FewNumbers, Level::Warning, true,
-     "Die Zeile hat nur {v} der {g} Zahlen; die fehlenden sind 0, beim Neuladen im Spiel aber die des vorigen Eintrags"},
-    {Rule::ThirdGameLayout, Level::Warning, true,
-     "Jede Zeile hat {v} Zahlen, wie die Datei von GTA III; Vice City liest {g}, Streckung, Wind, Erzeugungsweite und "
-     "Flags stehen dann an falscher Stelle"},
+     "Die Zeile hat nur {v} der {g} Zahlen; hier stehen die fehlenden als 0, das Spiel aber lässt ihnen die Werte, "
+     "die derselbe Typ zuvor hatte (0 nur beim ersten Laden, nicht beim Neuladen zum Start eines Spiels)"},
+    {Rule::MixedLayouts, Level::Warning, true,
+     "{v:Diese Zeile hat|# Zeilen haben, die erste hier,} {g} Zahlen wie eine Zeile von {o}; die übrigen sind die "
+     "von {s}, und so liest und speichert der Editor die ganze Datei"},
+    {Rule::GameUnclear, Level::Warning, true,
+     "Die Zahlen je Zeile sagen nicht, für welches Spiel die Datei ist: der Editor liest sie als die von {s}, {b}. "
+     "Gespeichert wird sie so auch"},
+    {Rule::NamesOfOtherGame, Level::Warning, true,
+     "{v:Dieser Eintrag trägt den Namen eines Typs|# Einträge, der erste hier, tragen Namen von Typen}, den nur {o} "
+     "kennt; die Zahlen je Zeile aber sind die von {s}, und so liest der Editor die Datei. Ist sie für {o}, gehört "
+     "sie in dessen Ordner"},
     {Rule::NoEndMarker, Level::Warning, true,
      "Die Zeile \";the end\" fehlt; ohne sie sucht das Spiel hinter dem Ende der Datei weiter"},
+    {Rule::EndMarkerUnterminated, Level::Warning, true,
+     "Nach \";the end\" fehlt der Zeilenumbruch; ohne ihn endet das Spiel hier nicht, sondern sucht hinter dem Ende "
+     "der Datei weiter"},
+    {Rule::AfterEndMarker, Level::Warning, true,
+     "Die Zeile steht nach \";the end\": das Spiel liest sie nicht, und Speichern schreibt sie nicht mit"},
+    {Rule::LoneCarriageReturn, Level::Warning, true,
+     "Die Zeile endet mit einem Wagenrücklauf (CR) ohne Zeilenvorschub; für das Spiel ist das kein Zeilenende, es "
+     "liest diese und die nächste Zeile als eine. Speichern schreibt sie als zwei Zeilen"},
     {Rule::ColourVariation, Level::Warning, false, "Über {g} rechnet das Spiel mit {g}"},
+    {Rule::VariationLost, Level::Warning, false,
+     "Mit einer Farbüberblendung (Color Fade Time nicht 0) geht die Farbabweichung verloren: das Spiel blendet von "
+     "der Startfarbe ohne Abweichung über"},
     {Rule::Drag, Level::Warning, false,
-     "Nur 0, 50, 80, 90, 95, 96 und 99 wirken; mit {v} bremst der Partikel gar nicht"},
+     "Nur {d} bremsen; mit {v} bremst der Partikel gar nicht"},
     {Rule::AnimationFrame, Level::Warning, false,
-     "Der Texturensatz dieses Typs hat {g} Bild(er); Bild {v} liegt dahinter und zeigt eine fremde Textur"},
+     "Der Texturensatz dieses Typs hat {g:eine Textur|# Texturen}; der Partikel erreicht die Textur Nummer {v} "
+     "(gezählt ab 0), die dahinter liegt: das Spiel zeigt eine fremde Textur oder stürzt ab"},
     {Rule::AlphaZero, Level::Warning, false, "Mit der Deckkraft 0 wird der Partikel nie gezeichnet"},
     {Rule::StoredWidth, Level::Warning, false, "Das Spiel speichert diese Zahl in {w}: aus {v} wird {g}"},
     {Rule::UnknownFlags, Level::Warning, false, "Gesetzte Bits ohne Bedeutung: {g}"},
+    {Rule::NoFade, Level::Warning, false,
+     "Der Abzug {v} ist kleiner als die Dauer ({g} Bilder): je Bild zieht das Spiel {v} ÷ {g} ab, in ganzen Zahlen 0, "
+     "und blendet gar nicht"},
     {Rule::ScreenTrailGround, Level::Warning, false,
      "SCREEN_TRAIL zusammen mit ZCHECK_FIRST, ZCHECK_BUMP oder ZCHECK_BUMP_FIRST: beide brauchen dieselben Felder, "
-     "eines geht schief; Wachstum und seine Abweichung wirken nicht"},
+     "eines geht schief"},
+    {Rule::ScreenTrailGrowth, Level::Warning, false,
+     "Mit SCREEN_TRAIL wächst der Partikel nicht; dieser Wert wirkt nicht"},
     {Rule::SeveralTrails, Level::Warning, false,
      "Mehrere Spuren gesetzt; das Spiel zeichnet nur eine: SCREEN_TRAIL vor SPEED_TRAIL vor VERT_TRAIL"},
     {Rule::SpinHidesTrail, Level::Warning, false, "Dreht sich das Sprite, zeichnet das Spiel die Spur nicht"},
     {Rule::GroundNeedsGravity, Level::Warning, false,
      "ZCHECK_FIRST und ZCHECK_BUMP reagieren auf den Boden nur bei einer Schwerkraft über 0"},
+    {Rule::StepIgnored, Level::Warning, false,
+     "ZCHECK_STEP wirkt hier nicht: mit ZCHECK_FIRST und einer Schwerkraft über 0 nimmt das Spiel nur den Boden, den "
+     "es beim Entstehen fand"},
+    {Rule::StepWhileRising, Level::Warning, false,
+     "ZCHECK_STEP wirkt hier nicht: bei einer Schwerkraft unter 0 prüft das Spiel den Boden nie"},
+    {Rule::FirstWithoutReaction, Level::Warning, false,
+     "Dieser Typ reagiert nicht auf den Boden: mit {f} entsteht er nur über Boden, fällt dann aber hindurch; eine "
+     "Reaktion am Boden haben nur {r}"},
+    {Rule::BumpWithoutReaction, Level::Warning, false,
+     "Dieser Typ reagiert nicht auf den Boden: mit {f} prallen nur {r} ab, dieser fällt hindurch"},
     {Rule::BumpFirstAlone, Level::Warning, false, "ZCHECK_BUMP_FIRST bewirkt ohne ZCHECK_BUMP nichts"},
+    {Rule::NegativeZAngle, Level::Warning, false,
+     "Mit einem Z-Radius wird der Winkel hier negativ; dann liest das Spiel außerhalb seiner Sinustabelle: eine "
+     "falsche Versetzung oder ein Absturz"},
     {Rule::FewEntries, Level::Warning, false,
-     "Nur {v} Einträge; die Typen ohne Zeile (ab Stelle {n}) sind im Spiel unsichtbar"},
+     "Nur {v:ein Eintrag|# Einträge}; die Typen ohne Zeile (ab Stelle {n}) sind im Spiel unsichtbar"},
     {Rule::NameElsewhere, Level::Warning, false,
      "Dieser Name gehört im Spiel dem Typ an Stelle {g}; das Spiel geht nach der Stelle und liest die Zeile als {t}. "
      "Davor wurde wohl eine Zeile eingefügt, entfernt oder verschoben"},
+    {Rule::AlphaUnseen, Level::Note, false,
+     "Ohne DRAW_OPAQUE und DRAW_DARK sieht man die Deckkraft nicht: das Spiel zeichnet den Partikel Licht addierend; "
+     "Deckkraft 0 beendet ihn nur"},
 }};
 
-const std::array<GameType, kGameTypeCount> kGameTypes = {{
-    {"SPARK", 1}, {"SPARK_SMALL", 1}, {"WATER_SPARK", 1}, {"WHEEL_DIRT", 1}, {"SAND", 1}, {"WHEEL_WATER", 5},
-    {"BLOOD", 1}, {"BLOOD_SMALL", 1}, {"BLOOD_SPURT", 1}, {"DEBRIS", 1}, {"DEBRIS2", 1}, {"FLYERS", 1},
-    {"WATER", 5}, {"FLAME", 1}, {"FIREBALL", 1}, {"GUNFLASH", 4}, {"GUNFLASH_NOANIM", 4}, {"GUNSMOKE", 0},
-    {"GUNSMOKE2", 5}, {"CIGARETTE_SMOKE", 1}, {"SMOKE", 5}, {"SMOKE_SLOWMOTION", 5}, {"DRY_ICE", 5},
-    {"TEARGAS", 1}, {"GARAGEPAINT_SPRAY", 5}, {"SHARD", 1}, {"SPLASH", 4}, {"CARFLAME", 1}, {"STEAM", 5},
-    {"STEAM2", 1}, {"STEAM_NY", 1}, {"STEAM_NY_SLOWMOTION", 1}, {"GROUND_STEAM", 1}, {"ENGINE_STEAM", 1},
-    {"RAINDROP", 1}, {"RAINDROP_SMALL", 1}, {"RAIN_SPLASH", 5}, {"RAIN_SPLASH_BIGGROW", 5}, {"RAIN_SPLASHUP", 2},
-    {"WATERSPRAY", 3}, {"WATERDROP", 0}, {"BLOODDROP", 0}, {"EXPLOSION_MEDIUM", 6}, {"EXPLOSION_LARGE", 6},
-    {"EXPLOSION_MFAST", 6}, {"EXPLOSION_LFAST", 6}, {"CAR_SPLASH", 4}, {"BOAT_SPLASH", 1}, {"BOAT_THRUSTJET", 5},
-    {"WATER_HYDRANT", 4}, {"WATER_CANNON", 5}, {"EXTINGUISH_STEAM", 5}, {"PED_SPLASH", 4}, {"PEDFOOT_DUST", 1},
-    {"CAR_DUST", 1}, {"HELI_DUST", 5}, {"HELI_ATTACK", 1}, {"ENGINE_SMOKE", 1}, {"ENGINE_SMOKE2", 1},
-    {"CARFLAME_SMOKE", 1}, {"FIREBALL_SMOKE", 1}, {"PAINT_SMOKE", 5}, {"TREE_LEAVES", 1}, {"CARCOLLISION_DUST", 1},
-    {"CAR_DEBRIS", 4}, {"BIRD_DEBRIS", 4}, {"HELI_DEBRIS", 4}, {"EXHAUST_FUMES", 1}, {"RUBBER_SMOKE", 5},
-    {"BURNINGRUBBER_SMOKE", 1}, {"BULLETHIT_SMOKE", 5}, {"GUNSHELL_FIRST", 1}, {"GUNSHELL", 1},
-    {"GUNSHELL_BUMP1", 1}, {"GUNSHELL_BUMP2", 1}, {"ROCKET_SMOKE", 1}, {"TEST", 1}, {"BIRD_FRONT", 4},
-    {"SHIP_SIDE", 8}, {"BEASTIE", 1}, {"RAINDROP_2D", 1}, {"HEATHAZE", 0}, {"HEATHAZE_IN_DIST", 0},
-}};
-
-const char *storedWidthText(Stored stored)
+QString findingText(const Finding &finding, const Game &game)
 {
-    return widthTextOf(stored);
-}
-
-double gameWholeNumber(double value)
-{
-    if (value == std::trunc(value) || !std::isfinite(value))
-        return value;
-    // atoi takes the sign and the digits up to the first other character:
-    // the point of "1.5", the "E" of "1E-05".
-    char text[kMaxNumberText];
-    const char *const end = setdataTo(text, value);
-    const char *p = text;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    double whole = 0;
-    for (; p != end && *p >= '0' && *p <= '9'; ++p)
-        whole = whole * 10 + (*p - '0');
-    return negative ? -whole : whole;
-}
-
-QString findingText(const Finding &finding)
-{
-    QString text = QString::fromUtf8(ruleInfo(finding.rule).text);
-    text.replace(QLatin1String("{v}"), numberText(finding.value));
-    text.replace(QLatin1String("{g}"), numberText(finding.game));
-    text.replace(QLatin1String("{n}"), numberText(finding.value + 1));
-    if (finding.column >= 0)
-        text.replace(QLatin1String("{w}"), QString::fromLatin1(widthTextOf(kColumnMeanings[size_t(finding.column)].stored)));
-    text.replace(QLatin1String("{t}"), finding.slot >= 1 && finding.slot <= kGameTypeCount
-                                           ? QString::fromLatin1(kGameTypes[size_t(finding.slot - 1)].name)
-                                           : QStringLiteral("Eintrag jenseits seiner %1 Typen").arg(kGameTypeCount));
+    const QString pattern = QString::fromUtf8(ruleInfo(finding.rule).text);
+    QString text;
+    text.reserve(pattern.size() + 32);
+    for (qsizetype at = 0; at < pattern.size();) {
+        const qsizetype open = pattern.indexOf(QLatin1Char('{'), at);
+        const qsizetype close = open < 0 ? -1 : pattern.indexOf(QLatin1Char('}'), open);
+        if (close < 0) {
+            text += pattern.mid(at);
+            break;
+        }
+        text += pattern.mid(at, open - at);
+        const QString key = pattern.mid(open + 1, close - open - 1);
+        const QChar name = key.isEmpty() ? QChar() : key.front();
+        const double number = name == QLatin1Char('v') ? finding.value : finding.game;
+        if (key.size() > 2 && key[1] == QLatin1Char(':'))
+            text += counted(key.mid(2), number);
+        else if (key == QLatin1String("v") || key == QLatin1String("g"))
+            text += numberText(number);
+        else if (key == QLatin1String("n"))
+            text += numberText(finding.value + 1);
+        else if (key == QLatin1String("w") && finding.column >= 0)
+            text += storedText(game.columnInfo(Col(finding.column)).stored);
+        else if (key == QLatin1String("t"))
+            text += finding.slot >= 1 && finding.slot <= game.typeCount()
+                        ? QString::fromLatin1(game.types()[size_t(finding.slot - 1)].name)
+                        : QStringLiteral("Eintrag jenseits seiner %1 Typen").arg(game.typeCount());
+        else if (key == QLatin1String("f"))
+            text += flagName(game, unsigned(finding.game));
+        else if (key == QLatin1String("r"))
+            text += reactingTypes(game, unsigned(finding.game));
+        else if (key == QLatin1String("d"))
+            text += dragValuesText(game);
+        else if (key == QLatin1String("s"))
+            text += QString::fromLatin1(game.name());
+        else if (key == QLatin1String("o"))
+            text += QString::fromLatin1(otherGame(game).name());
+        else if (key == QLatin1String("b"))
+            text += basisText(game, finding.value);
+        at = close + 1;
+    }
     return text;
 }
 
@@ -511,45 +658,59 @@ QString findingPlace(const ParticleTable &table, const Finding &finding)
     return parts.isEmpty() ? QStringLiteral("Datei") : parts.join(QStringLiteral(", "));
 }
 
-void checkEntry(const ParticleTable &table, int slot, const FileFacts *facts, std::vector<Finding> &out)
+void checkEntry(const ParticleTable &table, int slot, const FileFacts *facts, std::vector<Finding> &out,
+                const Game &game)
 {
+    if (facts && !facts->read)
+        return;
     const EntryFacts *entryFacts =
         facts && slot >= 1 && size_t(slot) <= facts->entries.size() ? &facts->entries[size_t(slot - 1)] : nullptr;
-    const Entry entry{table, slot, table.row(slot), entryFacts};
+    const Entry entry(game, table, slot, entryFacts, facts);
     for (const EntryCheck check : kEntryChecks)
         check(entry, out);
 }
 
-void checkFile(const ParticleTable &table, const FileFacts *facts, std::vector<Finding> &out)
+void checkFile(const ParticleTable &table, const FileFacts *facts, std::vector<Finding> &out, const Game &game)
 {
-    fileRules(table, facts, out);
+    fileRules(game, table, facts, out);
 }
 
-std::vector<Finding> checkTable(const ParticleTable &table, const FileFacts *facts)
+std::vector<Finding> checkTable(const ParticleTable &table, const FileFacts *facts, const Game &game)
 {
     std::vector<Finding> out;
-    checkFile(table, facts, out);
+    checkFile(table, facts, out, game);
     for (int slot = 1; slot <= table.entryCount(); ++slot)
-        checkEntry(table, slot, facts, out);
+        checkEntry(table, slot, facts, out, game);
     return out;
 }
 
-std::vector<Finding> saveErrors(const ParticleTable &table)
+std::vector<Finding> saveErrors(const ParticleTable &table, const Game &game)
 {
     std::vector<Finding> all;
-    checkFile(table, nullptr, all);
-    for (int slot = 1; slot <= table.entryCount(); ++slot) {
-        const Entry entry{table, slot, table.row(slot), nullptr};
-        longName(entry, all);
-        writtenLongLine(entry, all);
-    }
+    checkFile(table, nullptr, all, game);
+    for (int slot = 1; slot <= table.entryCount(); ++slot)
+        writtenLongLine(Entry(game, table, slot, nullptr, nullptr), all);
     std::vector<Finding> errors;
     std::copy_if(all.begin(), all.end(), std::back_inserter(errors),
                  [](const Finding &f) { return ruleInfo(f.rule).level == Level::Error; });
-    // Measured on the text itself, the size is what the save would write.
-    if (const qsizetype size = particleText(table).size(); size > kGameFileLimit)
-        errors.push_back({Rule::WrittenFileTooLarge, 0, -1, 0, double(size), double(kGameFileLimit)});
+    // Measured on the text itself, the size is what the save would write; the
+    // game reads each of its CR LF as one byte.
+    const QByteArray text = particleText(table);
+    if (const qsizetype size = text.size() - text.count('\n'); size >= game.limits().fileBytes)
+        errors.push_back({Rule::WrittenFileTooLarge, 0, -1, 0, double(size), double(game.limits().fileBytes - 1)});
     return errors;
+}
+
+bool mayDropLinesAfterEnd(const FileFacts &facts, const QString &target, Dialogs &dialogs)
+{
+    if (facts.linesAfterEnd.empty() || facts.path.isEmpty() || !QFileInfo::exists(target)
+        || QFileInfo(facts.path) != QFileInfo(target))
+        return true;
+    const Dialogs::Question question{texts::linesAfterEndQuestion(facts.linesAfterEnd.front(),
+                                                                  int(facts.linesAfterEnd.size())),
+                                     texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
+                                     Dialogs::Icon::Information, Dialogs::Answer::No};
+    return dialogs.ask(question) == Dialogs::Answer::Yes;
 }
 
 } // namespace morvella

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs.h"
+#include "game.h"
 #include "particlefile.h"
 #include "particletable.h"
 
@@ -13,40 +15,58 @@
 // game makes of it.
 namespace morvella {
 
-enum class Level { Warning, Error };
+// A note is a value that is harmless but has no visible effect, as the
+// game's own file has many: it is told, but not marked.
+enum class Level { Note, Warning, Error };
 
 enum class Rule {
     // The game misreads the file or may stop.
     LongLine,
     WrittenLongLine,
-    LongName,
     TooManyEntries,
     FileTooLarge,
     WrittenFileTooLarge,
     BlankLine,
-    JoinedEmptyLine,
+    EmptyLinesJoined,
+    EndMarkerHidden,
     IndentedSemicolon,
     PhantomEntry,
     // The game uses another value than the field shows, or the value has no effect.
+    LongName,
     WholeNumberFraction,
     CommaToken,
     ExponentToken,
     FewNumbers,
-    ThirdGameLayout,
+    MixedLayouts,
+    GameUnclear,
+    NamesOfOtherGame,
     NoEndMarker,
+    EndMarkerUnterminated,
+    AfterEndMarker,
+    LoneCarriageReturn,
     ColourVariation,
+    VariationLost,
     Drag,
     AnimationFrame,
     AlphaZero,
     StoredWidth,
     UnknownFlags,
+    NoFade,
     ScreenTrailGround,
+    ScreenTrailGrowth,
     SeveralTrails,
     SpinHidesTrail,
     GroundNeedsGravity,
+    StepIgnored,
+    StepWhileRising,
+    FirstWithoutReaction,
+    BumpWithoutReaction,
     BumpFirstAlone,
+    NegativeZAngle,
     FewEntries,
     NameElsewhere,
+    // Harmless, without a visible effect.
+    AlphaUnseen,
 };
 
 struct Finding
@@ -66,12 +86,18 @@ struct RuleInfo
     // From the raw file only: a save writes the table in the layout the game
     // reads, so these are gone from the saved file.
     bool fromFile;
-    // German; "{v}" is the value found, "{g}" the game's value or limit, "{w}" the stored width.
+    // German; "{v}" is the value found, "{g}" the game's value or limit, "{w}"
+    // the stored width, "{n}" the value plus one, "{t}" the type the game
+    // reads at the entry's place, "{f}" the flag bit in "{g}" by name and
+    // "{r}" the types that react to it, "{d}" the drag values that slow a
+    // particle, "{s}" the game checked for and "{o}" the other game, "{b}" by
+    // what the file's game was told. "{v:ein Bild|# Bilder}" chooses by the
+    // value, "#" standing for it.
     const char *text;
 };
 
 // Indexed by Rule.
-extern const std::array<RuleInfo, 29> kRules;
+extern const std::array<RuleInfo, 44> kRules;
 
 inline const RuleInfo &ruleInfo(Rule rule)
 {
@@ -79,35 +105,44 @@ inline const RuleInfo &ruleInfo(Rule rule)
 }
 
 // The finding in words, without its place.
-QString findingText(const Finding &finding);
+QString findingText(const Finding &finding, const Game &game = viceCity());
 // Where it is, in words: "Zeile 12", "Eintrag 3 (SMOKE), Initial Intensity :".
 QString findingPlace(const ParticleTable &table, const Finding &finding);
 
-// Vice City's particle types in the game's order; the game goes by position,
-// never by name.
-inline constexpr int kGameTypeCount = 83;
-struct GameType
-{
-    const char *name;
-    int frames; // the size of its texture set; 0: none
-};
-extern const std::array<GameType, kGameTypeCount> kGameTypes;
-
 // The findings of one entry: its values, its name and position and, with
 // `facts` from the read that filled the table, how its line stood in the file.
-void checkEntry(const ParticleTable &table, int slot, const FileFacts *facts, std::vector<Finding> &out);
-// The findings about the file as a whole.
-void checkFile(const ParticleTable &table, const FileFacts *facts, std::vector<Finding> &out);
+// Without a game, for the table's own.
+void checkEntry(const ParticleTable &table, int slot, const FileFacts *facts, std::vector<Finding> &out,
+                const Game &game);
+inline void checkEntry(const ParticleTable &table, int slot, const FileFacts *facts, std::vector<Finding> &out)
+{
+    checkEntry(table, slot, facts, out, gameOf(table.game()));
+}
+// The findings about the file as a whole. With `facts` they speak only of
+// what the reader saw: none after a read that found no file, and none about
+// the lines after a malformed one. Without, of the table as a save writes it.
+void checkFile(const ParticleTable &table, const FileFacts *facts, std::vector<Finding> &out, const Game &game);
+inline void checkFile(const ParticleTable &table, const FileFacts *facts, std::vector<Finding> &out)
+{
+    checkFile(table, facts, out, gameOf(table.game()));
+}
 // Both: the file's findings first, then each entry's in slot order.
-std::vector<Finding> checkTable(const ParticleTable &table, const FileFacts *facts = nullptr);
+std::vector<Finding> checkTable(const ParticleTable &table, const FileFacts *facts, const Game &game);
+inline std::vector<Finding> checkTable(const ParticleTable &table, const FileFacts *facts = nullptr)
+{
+    return checkTable(table, facts, gameOf(table.game()));
+}
 
 // The errors that a save of `table` would write into the file.
-std::vector<Finding> saveErrors(const ParticleTable &table);
+std::vector<Finding> saveErrors(const ParticleTable &table, const Game &game);
+inline std::vector<Finding> saveErrors(const ParticleTable &table)
+{
+    return saveErrors(table, gameOf(table.game()));
+}
 
-// "8 Bit (0 bis 255)" and the like: where the game keeps a column's value.
-const char *storedWidthText(Stored stored);
-
-// What the game's atoi makes of the text that the writer writes for `value`.
-double gameWholeNumber(double value);
+// Before a save to `target`: where that is the file `facts` were read from
+// and lines stand after its end marker, which a save does not write, asks
+// first, default No. True when the save may go on.
+bool mayDropLinesAfterEnd(const FileFacts &facts, const QString &target, Dialogs &dialogs);
 
 } // namespace morvella

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string_view>
 
 namespace morvella {
@@ -29,15 +30,26 @@ bool isSkipped(QByteArrayView line)
     return line.startsWith(';') || std::all_of(line.begin(), line.end(), isSeparator);
 }
 
-// The token's forms that the game reads otherwise than the editor.
-void noteTokenForm(EntryFacts &entry, size_t column, const char *begin, const char *end)
+// The token's forms that the game reads otherwise than the editor, and what it reads of them.
+void noteTokenForm(FileFacts &file, EntryFacts &entry, size_t column, const char *begin, const char *end)
 {
+    const uint64_t bit = uint64_t(1) << column;
     for (const char *c = begin; c != end; ++c) {
         if (*c == ',')
-            entry.commaTokens |= uint64_t(1) << column;
+            entry.commaTokens |= bit;
         else if (*c == 'e' || *c == 'E')
-            entry.exponentTokens |= uint64_t(1) << column;
+            entry.exponentTokens |= bit;
     }
+    if (!((entry.commaTokens | entry.exponentTokens) & bit))
+        return;
+    const char *p = begin;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+'))
+        ++p;
+    double whole = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+        whole = whole * 10 + (*p - '0');
+    file.tokenPrefixes.push_back({int(file.entries.size()) - 1, int(column), negative ? -whole : whole});
 }
 
 int countTokens(const char *p, const char *end)
@@ -56,12 +68,12 @@ int countTokens(const char *p, const char *end)
 }
 
 // Reads one entry line into rowBuffer and the table, its numbers into the
-// columns of `layout`; returns how many tokens follow the name, or -1 when
-// the line is malformed. The game reads numbers missing at the end of a line
-// as 0 (the first time it reads the file), so the buffer starts from zeros;
-// so do the columns the layout lacks.
-int readEntryLine(ParticleTable &table, Row &rowBuffer, const FileLayout &layout, const char *p, const char *end,
-                  EntryFacts *facts)
+// columns of a line of `game`; returns how many tokens follow the name, or -1
+// when the line is malformed. The game reads numbers missing at the end of a
+// line as 0 (the first time it reads the file), so the buffer starts from
+// zeros; so do the columns the game lacks.
+int readEntryLine(ParticleTable &table, Row &rowBuffer, const Game &game, const char *p, const char *end,
+                  FileFacts *file, EntryFacts *facts)
 {
     rowBuffer.fill(0);
     while (p != end && isSeparator(*p))
@@ -74,8 +86,9 @@ int readEntryLine(ParticleTable &table, Row &rowBuffer, const FileLayout &layout
         return -1;
     const QByteArrayView name(nameBegin, p - nameBegin);
 
-    int number = 0;
-    for (; number < layout.numbers(); ++number) {
+    const std::span<const Col> columns = game.lineColumns();
+    size_t number = 0;
+    for (; number < columns.size(); ++number) {
         while (p != end && isSeparator(*p))
             ++p;
         if (p == end)
@@ -84,35 +97,63 @@ int readEntryLine(ParticleTable &table, Row &rowBuffer, const FileLayout &layout
         const auto value = takeFileToken(p, end);
         if (!value)
             return -1;
-        const auto column = size_t(index(layout.columns[size_t(number)]));
+        const auto column = size_t(index(columns[number]));
         rowBuffer[column] = *value;
         if (facts)
-            noteTokenForm(*facts, column, token, p);
+            noteTokenForm(*file, *facts, column, token, p);
     }
     const int beyond = countTokens(p, end);
     if (facts) {
-        facts->numbers = number;
+        facts->numbers = int(number);
         facts->tokensBeyond = beyond;
     }
     table.Neuer_Eintrag(name, rowBuffer);
-    return number + beyond;
+    return int(number) + beyond;
 }
 
 // Notes what the game makes of a line that the editor skips or reads otherwise.
-void noteLine(FileFacts &facts, QByteArrayView line, int lineNumber, bool previousEmpty)
+void noteLine(FileFacts &facts, QByteArrayView line, int lineNumber, Lines::End end)
 {
     if (line.size() >= kGameLineLimit)
         facts.longLines.emplace_back(lineNumber, line.size());
-    // An empty line is joined with the next; before an entry that is harmless.
-    const bool blanks = std::all_of(line.begin(), line.end(), isSeparator);
-    if (previousEmpty && (line.startsWith(';') || blanks))
-        facts.joinedEmptyLines.push_back(lineNumber - 1);
-    if (blanks && !line.isEmpty())
+    if (end == Lines::End::Cr)
+        facts.loneCrLines.push_back(lineNumber);
+    if (!line.isEmpty() && std::all_of(line.begin(), line.end(), isSeparator))
         facts.blankLines.push_back(lineNumber);
     if (!line.isEmpty() && isSeparator(line.front())) {
         const auto first = std::find_if_not(line.begin(), line.end(), isSeparator);
         if (first != line.end() && *first == ';')
             facts.indentedSemicolons.push_back(lineNumber);
+    }
+}
+
+EmptyRun::Next kindOf(QByteArrayView line)
+{
+    if (line == ";the end")
+        return EmptyRun::Next::EndMarker;
+    if (line.startsWith(';'))
+        return EmptyRun::Next::Comment;
+    if (std::all_of(line.begin(), line.end(), isSeparator))
+        return EmptyRun::Next::Blanks;
+    return EmptyRun::Next::Entry;
+}
+
+// The game reads its file in text mode, which makes each CR LF one LF.
+qsizetype sizeAsRead(QByteArrayView text)
+{
+    qsizetype pairs = 0;
+    for (qsizetype k = text.indexOf('\r'); k >= 0 && k + 1 < text.size(); k = text.indexOf('\r', k + 1))
+        pairs += text[k + 1] == '\n';
+    return text.size() - pairs;
+}
+
+// The lines after the end marker that the game never reads and a save does not write.
+void noteLinesAfterEnd(FileFacts &facts, Lines &lines, int lineNumber)
+{
+    for (QByteArrayView line; lines.next(line);) {
+        ++lineNumber;
+        if (!isSkipped(line))
+            facts.linesAfterEnd.push_back(lineNumber);
     }
 }
 
@@ -141,10 +182,10 @@ void tally(GameFacts &facts, int line, QByteArrayView name, int numbers)
     ++facts.entries;
     for (const GameId game : {GameId::ViceCity, GameId::Gta3}) {
         GameFacts::Sign &sign = facts.signs[size_t(game)];
-        if (numbers == fileLayout(game).numbers())
+        if (numbers == gameOf(game).limits().numbers)
             note(sign.lines, sign.firstLine, line);
     }
-    if (const auto game = onlyGameWithType(name)) {
+    if (const auto game = onlyGameWithType(std::string_view(name.data(), size_t(name.size())))) {
         GameFacts::Sign &sign = facts.signs[size_t(*game)];
         note(sign.names, sign.firstNameLine, line);
     }
@@ -176,39 +217,57 @@ void decide(GameFacts &facts)
         set(gta3.lines > viceCity.lines, GameBasis::Numbers);
     else if (viceCity.names != gta3.names)
         set(gta3.names > viceCity.names, GameBasis::Names);
-    else if (facts.entries == fileLayout(GameId::Gta3).typeCount)
+    else if (facts.entries == gameOf(GameId::Gta3).typeCount())
         set(true, GameBasis::Entries);
-    else if (facts.entries == fileLayout(GameId::ViceCity).typeCount)
+    else if (facts.entries == gameOf(GameId::ViceCity).typeCount())
         set(false, GameBasis::Entries);
     else
         set(false, GameBasis::Nothing);
 }
 
-// Appends the entry lines of `text` in `layout`. With `game`, it also
-// tallies what every entry line up to the end marker says of the file's
-// game, those after a line it stopped at too.
-ReadResult readLines(ParticleTable &table, Row &rowBuffer, QByteArrayView text, const FileLayout &layout,
-                     FileFacts *facts, GameFacts *game)
+// Appends the entry lines of `text` in the layout of `game`. With `tallied`,
+// it also tallies what every entry line up to the end marker says of the
+// file's game, those after a line it stopped at too.
+ReadResult readLines(ParticleTable &table, Row &rowBuffer, QByteArrayView text, const Game &game, FileFacts *facts,
+                     GameFacts *tallied)
 {
     if (facts) {
         *facts = {};
+        facts->read = true;
         facts->size = text.size();
+        facts->sizeAsRead = sizeAsRead(text);
     }
     Lines lines(text);
     int lineNumber = 0;
-    bool previousEmpty = false;
+    // The empty lines just before the current one, which the game joins with it.
+    EmptyRun run{0, 0, EmptyRun::Next::EndOfFile};
+    const auto endRun = [facts, &run](EmptyRun::Next next) {
+        if (facts && run.count > 0) {
+            run.next = next;
+            facts->emptyRuns.push_back(run);
+        }
+        run.count = 0;
+    };
     for (QByteArrayView line; lines.next(line);) {
         ++lineNumber;
         if (facts) {
             facts->lines = lineNumber;
-            noteLine(*facts, line, lineNumber, previousEmpty);
-            previousEmpty = line.isEmpty();
+            noteLine(*facts, line, lineNumber, lines.lastEnd());
+            if (line.isEmpty()) {
+                if (run.count++ == 0)
+                    run.line = lineNumber;
+                continue;
+            }
+            endRun(kindOf(line));
         }
         // The game stops here; what follows is no part of the table.
         if (line == ";the end") {
-            if (facts)
+            if (facts) {
                 facts->endMarkerLine = lineNumber;
-            break;
+                facts->endMarkerUnterminated = lines.lastEnd() == Lines::End::None;
+                noteLinesAfterEnd(*facts, lines, lineNumber);
+            }
+            return {};
         }
         if (isSkipped(line))
             continue;
@@ -217,20 +276,25 @@ ReadResult readLines(ParticleTable &table, Row &rowBuffer, QByteArrayView text, 
             entry = &facts->entries.emplace_back();
             entry->line = lineNumber;
         }
-        const int numbers = readEntryLine(table, rowBuffer, layout, line.data(), line.data() + line.size(), entry);
+        const int numbers = readEntryLine(table, rowBuffer, game, line.data(), line.data() + line.size(), facts, entry);
         if (numbers < 0) {
-            if (facts)
+            if (facts) {
                 facts->entries.pop_back();
-            if (game) {
+                while (!facts->tokenPrefixes.empty() && facts->tokenPrefixes.back().entry >= int(facts->entries.size()))
+                    facts->tokenPrefixes.pop_back();
+                facts->stoppedAtLine = lineNumber;
+            }
+            if (tallied) {
                 const auto [name, tokens] = nameAndNumbers(line);
-                tally(*game, lineNumber, name, tokens);
-                tallyLines(*game, lines, lineNumber);
+                tally(*tallied, lineNumber, name, tokens);
+                tallyLines(*tallied, lines, lineNumber);
             }
             return {true, lineNumber};
         }
-        if (game)
-            tally(*game, lineNumber, table.name(table.entryCount()), numbers);
+        if (tallied)
+            tally(*tallied, lineNumber, table.name(table.entryCount()), numbers);
     }
+    endRun(EmptyRun::Next::EndOfFile);
     return {};
 }
 
@@ -248,11 +312,11 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
     // is read once more in that game's layout.
     const int entriesBefore = table.entryCount();
     GameFacts game;
-    ReadResult result = readLines(table, rowBuffer, text, fileLayout(GameId::ViceCity), facts, &game);
+    ReadResult result = readLines(table, rowBuffer, text, viceCity(), facts, &game);
     decide(game);
     if (game.game != GameId::ViceCity) {
         table.truncate(entriesBefore);
-        result = readLines(table, rowBuffer, text, fileLayout(game.game), facts, nullptr);
+        result = readLines(table, rowBuffer, text, gameOf(game.game), facts, nullptr);
     }
     table.setGame(game.game);
     if (facts)
@@ -271,9 +335,11 @@ ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &pa
         result.error = openRegularFile(file, path);
         if (result.error == FileError::None) {
             const QByteArray text = file.readAll();
-            if (file.error() == QFileDevice::NoError)
+            if (file.error() == QFileDevice::NoError) {
                 result = readParticleText(table, rowBuffer, text, facts);
-            else
+                if (facts)
+                    facts->path = path;
+            } else
                 result.error = FileError::IoError;
         }
     } catch (const std::bad_alloc &) {
@@ -288,10 +354,10 @@ ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &pa
 
 namespace {
 
-// One entry's line in the writer's layout, with the numbers of `layout`'s
-// columns, without its line end; `w` has room for the name plus
+// One entry's line in the writer's layout, with the numbers a line of
+// `game` has, without its line end; `w` has room for the name plus
 // kMaxNumberText + 2 characters per number and 8 more.
-char *putEntryLine(char *w, QByteArrayView name, const Row &row, const FileLayout &layout)
+char *putEntryLine(char *w, QByteArrayView name, const Row &row, const Game &game)
 {
     const auto put = [&w](std::string_view s) {
         std::memcpy(w, s.data(), s.size());
@@ -308,28 +374,29 @@ char *putEntryLine(char *w, QByteArrayView name, const Row &row, const FileLayou
     const qsizetype tabs = std::max<qsizetype>(5 - (lineStart + name.size()) / 8, 1);
     std::memset(w, '\t', size_t(tabs));
     w += tabs;
-    for (int number = 0; number < layout.numbers(); ++number) {
-        w = setdataTo(w, row[size_t(index(layout.columns[size_t(number)]))]);
-        if (number + 1 < layout.numbers())
+    const std::span<const Col> columns = game.lineColumns();
+    for (size_t number = 0; number < columns.size(); ++number) {
+        w = setdataTo(w, row[size_t(index(columns[number]))]);
+        if (number + 1 < columns.size())
             put("\t\t");
     }
     return w;
 }
 
-qsizetype entryLineCapacity(QByteArrayView name, const FileLayout &layout)
+qsizetype entryLineCapacity(QByteArrayView name, const Game &game)
 {
-    return name.size() + 8 + layout.numbers() * (kMaxNumberText + 2);
+    return name.size() + 8 + game.limits().numbers * (kMaxNumberText + 2);
 }
 
 } // namespace
 
 QByteArray particleText(const ParticleTable &table)
 {
-    const FileLayout &layout = fileLayout(table.game());
+    const Game &game = gameOf(table.game());
     // The buffer is trimmed to what was written.
     qsizetype capacity = 256;
     for (int slot = 1; slot <= table.entryCount(); ++slot)
-        capacity += entryLineCapacity(table.name(slot), layout) + 2;
+        capacity += entryLineCapacity(table.name(slot), game) + 2;
 
     QByteArray out;
     out.resize(capacity);
@@ -344,7 +411,7 @@ QByteArray particleText(const ParticleTable &table)
     put(texts::kWebAddress);
     put("\r\n");
     for (int slot = 1; slot <= table.entryCount(); ++slot) {
-        w = putEntryLine(w, table.name(slot), table.row(slot), layout);
+        w = putEntryLine(w, table.name(slot), table.row(slot), game);
         put("\r\n");
     }
     put(";\r\n;the end\r\n");
@@ -354,9 +421,9 @@ QByteArray particleText(const ParticleTable &table)
 
 qsizetype writtenLineLength(const ParticleTable &table, int slot)
 {
-    const FileLayout &layout = fileLayout(table.game());
-    QByteArray line(entryLineCapacity(table.name(slot), layout), Qt::Uninitialized);
-    return putEntryLine(line.data(), table.name(slot), table.row(slot), layout) - line.data();
+    const Game &game = gameOf(table.game());
+    QByteArray line(entryLineCapacity(table.name(slot), game), Qt::Uninitialized);
+    return putEntryLine(line.data(), table.name(slot), table.row(slot), game) - line.data();
 }
 
 bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status)

@@ -67,18 +67,50 @@ struct GameFacts
     bool namesOfOtherGame() const { return of(otherGame()).names > of(game).names; }
 };
 
+// What the game makes of a number token with a comma or an E: the digits
+// before the first character that is no digit, as atoi takes them, and atof
+// too where the comma stops it ("1,5E2" is 1).
+struct TokenPrefix
+{
+    int entry;  // index into FileFacts::entries
+    int column;
+    double whole;
+};
+
+// A run of empty lines, which the game joins with each other and with the line after them.
+struct EmptyRun
+{
+    enum class Next { Entry, Comment, Blanks, EndMarker, EndOfFile };
+    int line;  // the first empty line
+    int count;
+    Next next; // what follows the run
+    bool operator==(const EmptyRun &) const = default;
+};
+
 // What the reader saw of the raw file beyond the table: the lines the game
 // reads otherwise than the editor. Line numbers count from 1.
 struct FileFacts
 {
+    // The file's path, where the reader opened one.
+    QString path;
+    // False until the reader has the file's text: a file that could not be
+    // opened or read shows nothing of itself.
+    bool read = false;
+    // The malformed line the reader stopped at; nothing after it was read. 0: none.
+    int stoppedAtLine = 0;
     qsizetype size = 0;          // bytes of the whole file
+    qsizetype sizeAsRead = 0;    // the same once CR LF became LF, as the game counts them
     int lines = 0;               // lines looked at, up to and with the end marker
     int endMarkerLine = 0;       // the line ";the end", 0 when there is none
+    bool endMarkerUnterminated = false; // ";the end" is the last bytes, without a line end after it
     std::vector<std::pair<int, qsizetype>> longLines; // line and length, for lines of kGameLineLimit or more
     std::vector<int> blankLines;      // lines of spaces and tabs only
-    std::vector<int> joinedEmptyLines; // empty lines followed by a comment, an empty line or blanks
+    std::vector<EmptyRun> emptyRuns;
     std::vector<int> indentedSemicolons; // lines whose first non-blank is ";" after a blank
+    std::vector<int> loneCrLines;   // lines that end in a CR without a LF, which the game does not end there
+    std::vector<int> linesAfterEnd; // lines after the end marker that are neither comments nor blank
     std::vector<EntryFacts> entries; // one per entry read, in file order
+    std::vector<TokenPrefix> tokenPrefixes; // in entry and column order
     GameFacts game;
 };
 
@@ -91,8 +123,8 @@ inline constexpr qsizetype kGameLineLimit = 500;
 // told by its entry lines up to the end marker: the count of numbers on most
 // of them, else the names only one game has, else the entry count of one
 // game's table, else Vice City. The table becomes that game's, and each line
-// is read in its layout, as that game reads it. Numbers missing at the
-// end of a line are 0: `rowBuffer` starts from zeros for each line, and the
+// is read in its layout, as that game reads it. Numbers missing at the end
+// of a line are 0: `rowBuffer` starts from zeros for each line, and the
 // columns the game lacks stay 0. On
 // failure the entries before the bad line stay, the status becomes the read
 // failure caption, and the result says where it stopped, or why the file

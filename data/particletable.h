@@ -1,7 +1,7 @@
 #pragma once
 
 #include "columns.h"
-#include "filegame.h"
+#include "game.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

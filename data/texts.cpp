@@ -130,8 +130,19 @@ QString discardQuestionTitle()
 
 QString gameErrorSaveQuestion(const QString &finding, int more)
 {
-    const QString others = more > 0 ? QStringLiteral(" (und %1 weitere Stellen)").arg(more) : QString();
+    const QString others = more == 1  ? QStringLiteral(" (und 1 weitere Stelle)")
+                           : more > 1 ? QStringLiteral(" (und %1 weitere Stellen)").arg(more)
+                                      : QString();
     return QStringLiteral("Das Spiel liest die gespeicherte Datei falsch: %1%2. Trotzdem speichern ?").arg(finding, others);
+}
+
+QString linesAfterEndQuestion(int firstLine, int count)
+{
+    const QString lines = count == 1 ? QStringLiteral("noch 1 Zeile (Zeile %1)").arg(firstLine)
+                                     : QStringLiteral("noch %1 Zeilen (ab Zeile %2)").arg(count).arg(firstLine);
+    return QStringLiteral("In der Datei stehen nach \";the end\" %1. Das Spiel liest sie nicht, und Speichern "
+                          "schreibt sie nicht mit. Trotzdem speichern ?")
+        .arg(lines);
 }
 
 QString outOfRangeHint(double min, double max)

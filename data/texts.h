@@ -39,6 +39,10 @@ QString discardQuestionTitle();
 // names the first such place, `more` how many follow it.
 QString gameErrorSaveQuestion(const QString &finding, int more);
 
+// Asked before a save over the file it was read from, which would drop the
+// `count` lines from `firstLine` on that stand after its end marker.
+QString linesAfterEndQuestion(int firstLine, int count);
+
 // The tooltip of a field that shows a value from the file outside its
 // column's range: "Außerhalb des Bereichs 0 bis 100".
 QString outOfRangeHint(double min, double max);

@@ -71,6 +71,8 @@ private slots:
     void goWithWhatIsNoFile();
     void saveAsksBeforeAGameError_data();
     void saveAsksBeforeAGameError();
+    void saveAsksBeforeDroppingLinesAfterEnd_data();
+    void saveAsksBeforeDroppingLinesAfterEnd();
     void gameErrorQuestionInARealMessageBox();
     void fileFindingsWindow();
     void pastedPaths_data();
@@ -266,9 +268,17 @@ void TestCommands::failedLoadStaysVisible()
     QCOMPARE(m_window->windowTitle(),
              QStringLiteral("Morvella V1.1   12 Einträge gefunden  Fehler beim Öffnen der Datei (Zeile 14)"));
     QCOMPARE(child<QComboBox>("Nameindex")->count(), 12);
+    // The findings speak only of the lines read, each of which lacks numbers:
+    // none of the end marker or the entry count.
+    QCOMPARE(action("befunde")->text(), QStringLiteral("Befunde (12)"));
 
     load(copyFixture("two_entries.cfg"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   2 Einträge gefunden"));
+
+    // A file that is not there has nothing to be found in it.
+    load(m_dir->filePath("missing.cfg"));
+    QCOMPARE(action("befunde")->text(), QStringLiteral("Befunde (0)"));
+    QVERIFY(!action("befunde")->isEnabled());
 }
 
 void TestCommands::open()
@@ -636,19 +646,19 @@ void TestCommands::saveAsksBeforeAGameError_data()
     }
 }
 
-// A name of 20 bytes runs into the game's next field: saving asks first, and
-// Nein writes nothing.
+// An 84th entry runs past the game's table: saving asks first, and Nein
+// writes nothing.
 void TestCommands::saveAsksBeforeAGameError()
 {
     QFETCH(QString, command);
     QFETCH(bool, yes);
 
-    const QByteArray original = gameFileWith(5, {{-1, "SAND_WITH_A_LONG_NAM"}});
+    const QByteArray original = gameFileWith(0, {}).replace(";the end", "EXTRA\t1\r\n;the end");
     const QString path = m_dir->filePath("particle.cfg");
     QVERIFY(writeFile(path, original));
     QVERIFY(writeFile(path + ".orig", original)); // no backup question
     load(path);
-    QCOMPARE(m_window->table().name(5), "SAND_WITH_A_LONG_NAM");
+    QCOMPARE(m_window->table().entryCount(), 84);
     const QString target = command == "saveas" ? m_dir->filePath("other.cfg") : path;
     m_dialogs->fileNames = {target};
     m_dialogs->answers = command == "close" ? QList<Answer>{Answer::Yes} : QList<Answer>{};
@@ -659,12 +669,13 @@ void TestCommands::saveAsksBeforeAGameError()
     else
         action(qPrintable(command))->trigger();
 
+    QVERIFY(!m_dialogs->asked.isEmpty());
     const Dialogs::Question &asked = m_dialogs->asked.back();
     QCOMPARE(asked.title, QStringLiteral("Achtung"));
     QCOMPARE(asked.defaultAnswer, Answer::No);
     QCOMPARE(asked.buttons, Dialogs::Buttons::YesNo);
-    QVERIFY2(asked.text.startsWith("Das Spiel liest die gespeicherte Datei falsch: Eintrag 5 (SAND_WITH_A_LONG_NAM): "
-                                   "Der Name hat 20 Bytes; das Spiel hat Platz für 19"),
+    QVERIFY2(asked.text.startsWith("Das Spiel liest die gespeicherte Datei falsch: Datei: 84 Einträge; das Spiel "
+                                   "kennt 83 Partikeltypen"),
              qPrintable(asked.text));
     QVERIFY(asked.text.endsWith(". Trotzdem speichern ?"));
     if (yes)
@@ -672,6 +683,60 @@ void TestCommands::saveAsksBeforeAGameError()
     else
         QCOMPARE(readAll(target), command == "saveas" ? QByteArray("<missing>") : original);
     // Nein to the question at the end keeps the editor open, with nothing lost.
+    QCOMPARE(m_window->isVisible(), command != "close" || !yes);
+}
+
+void TestCommands::saveAsksBeforeDroppingLinesAfterEnd_data()
+{
+    QTest::addColumn<QString>("command"); // "speichern", "saveas" or "close"
+    QTest::addColumn<bool>("elsewhere");  // "Speichern unter" another name
+    QTest::addColumn<bool>("yes");
+
+    for (const char *command : {"speichern", "saveas", "close"}) {
+        QTest::addRow("%s, Nein", command) << command << false << false;
+        QTest::addRow("%s, Ja", command) << command << false << true;
+    }
+    QTest::newRow("saveas elsewhere") << "saveas" << true << true;
+}
+
+// A player told to add a line "at the end of the file" put it after ";the
+// end", where the game never reads it; a save that would drop it asks first.
+void TestCommands::saveAsksBeforeDroppingLinesAfterEnd()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, elsewhere);
+    QFETCH(bool, yes);
+
+    const QByteArray original = gameFileWith(0, {}) + "MY_MOD_SMOKE\t1\t2\t3\r\n";
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, original));
+    QVERIFY(writeFile(path + ".orig", original)); // no backup question
+    load(path);
+    QCOMPARE(m_window->table().entryCount(), 83);
+    QCOMPARE(action("befunde")->text(), QStringLiteral("Befunde (1)"));
+    const QString target = elsewhere ? m_dir->filePath("other.cfg") : path;
+    m_dialogs->fileNames = {target};
+    m_dialogs->answers = command == "close" ? QList<Answer>{Answer::Yes} : QList<Answer>{};
+    if (!elsewhere)
+        m_dialogs->answers.append(yes ? Answer::Yes : Answer::No);
+
+    if (command == "close")
+        m_window->close();
+    else
+        action(qPrintable(command))->trigger();
+
+    if (elsewhere) {
+        QCOMPARE(m_dialogs->asked.size(), 0);
+        QCOMPARE(readAll(target), particleText(m_window->table()));
+        return;
+    }
+    QVERIFY(!m_dialogs->asked.isEmpty());
+    const Dialogs::Question &asked = m_dialogs->asked.back();
+    QCOMPARE(asked.defaultAnswer, Answer::No);
+    QCOMPARE(asked.buttons, Dialogs::Buttons::YesNo);
+    const int line = int(original.count('\n'));
+    QCOMPARE(asked.text, texts::linesAfterEndQuestion(line, 1));
+    QCOMPARE(readAll(path), yes ? particleText(m_window->table()) : original);
     QCOMPARE(m_window->isVisible(), command != "close" || !yes);
 }
 
@@ -1133,7 +1198,7 @@ void TestCommands::gta3FileEditedAndSaved()
     load(path);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   68 Einträge gefunden"));
     QCOMPARE(m_window->table().game(), GameId::Gta3);
-    QCOMPARE(field(index(Col::Flags))->text(), QStringLiteral("36"));
+    QCOMPARE(field(index(Col::Flags))->text(), QStringLiteral("260"));
     QCOMPARE(field(index(Col::CreateRange))->text(), QStringLiteral("30"));
     QCOMPARE(field(index(Col::StretchX))->text(), QStringLiteral("0"));
     for (const auto &[column, text] : {std::pair{Col::ColourR, "200"}, std::pair{Col::ColourFadeTime, "450"}}) {

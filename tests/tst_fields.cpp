@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -45,6 +46,7 @@ private slots:
     void gameMarksInLightAndDarkPalettes();
     void everyFieldSaysWhatTheGameDoes();
     void listMarksEntriesWithFindings();
+    void notesAreToldNotMarked();
     void changedValuesAreMarked_data();
     void changedValuesAreMarked();
     void changedEntriesAreMarkedInTheList();
@@ -508,11 +510,15 @@ void TestFields::everyFieldSaysWhatTheGameDoes()
     for (int column = 0; column < 40; ++column) {
         // Long lines are wrapped for the screen.
         const QString tip = field(column)->toolTip().simplified();
-        QVERIFY2(tip.contains(QString::fromUtf8(kColumnMeanings[size_t(column)].meaning)), qPrintable(tip));
+        const ColumnInfo &info = viceCity().columnInfo(Col(column));
+        QVERIFY2(tip.contains(QString::fromUtf8(info.help).simplified()), qPrintable(tip));
         for (const QString &line : field(column)->toolTip().split(QLatin1Char('\n')))
             QVERIFY2(line.size() <= 80, qPrintable(line));
-        QVERIFY(tip.contains(QStringLiteral("Einheit: ") + QString::fromUtf8(kColumnMeanings[size_t(column)].unit)));
-        const bool whole = kColumnMeanings[size_t(column)].read == GameRead::Whole;
+        if (info.unit)
+            QVERIFY(tip.contains(QStringLiteral("Einheit: ") + QString::fromUtf8(info.unit)));
+        if (info.values)
+            QVERIFY(tip.contains(QStringLiteral("Werte: ") + QString::fromUtf8(info.values)));
+        const bool whole = info.read == GameRead::Whole;
         QVERIFY2(tip.contains(whole ? "als ganze Zahl (atoi)" : "als Dezimalzahl (atof)"), qPrintable(tip));
     }
     // SPARK has flags 20: DRAW_OPAQUE and SPEED_TRAIL.
@@ -525,6 +531,53 @@ void TestFields::everyFieldSaysWhatTheGameDoes()
     box->selectAll();
     QTest::keyClicks(box, "0");
     QVERIFY(box->toolTip().endsWith("Kein Bit gesetzt."));
+}
+
+// A note is harmless: it stands in the tooltip and the description, without
+// a corner mark, a list mark or a place in the count of "Befunde", and apart
+// in the findings window.
+void TestFields::notesAreToldNotMarked()
+{
+    // SAND drawn adding light, with alpha 200: the alpha is never seen.
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, gameFileWith(5, {{39, "0"}, {13, "200"}})));
+    load(path);
+    auto *names = child<QComboBox>("Nameindex");
+    names->setCurrentIndex(4);
+    QTest::keyClick(names, Qt::Key_Down);
+    QTest::keyClick(names, Qt::Key_Up);
+    QCOMPARE(names->currentText(), QStringLiteral("SAND"));
+
+    const QString note = QStringLiteral("Hinweis: Ohne DRAW_OPAQUE und DRAW_DARK sieht man die Deckkraft nicht");
+    QVERIFY2(field(13)->toolTip().simplified().startsWith(note), qPrintable(field(13)->toolTip()));
+    QVERIFY(field(13)->accessibleDescription().startsWith(note));
+    QCOMPARE(markOf(m_window.get(), 13), (FindingMarkState{false, -1}));
+    QVERIFY(names->model()->data(names->model()->index(4, 0), Qt::DecorationRole).isNull());
+    QVERIFY(names->model()->data(names->model()->index(4, 0), Qt::AccessibleDescriptionRole).isNull());
+
+    QAction *findings = m_window->findChild<QAction *>("befunde");
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
+    QVERIFY(findings->isEnabled());
+    findings->trigger();
+    auto *list = qobject_cast<QListWidget *>([] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "Befunde")
+                return w;
+        return static_cast<QWidget *>(nullptr);
+    }());
+    QVERIFY(list);
+    QCOMPARE(list->count(), 2);
+    QVERIFY(list->item(0)->text().startsWith(QStringLiteral("Hinweise:")));
+    QVERIFY(!(list->item(0)->flags() & Qt::ItemIsSelectable));
+    QVERIFY(list->item(1)->text().contains(QStringLiteral("Eintrag 5 (SAND)")));
+    QCOMPARE(list->item(1)->data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Hinweis"));
+    list->close();
+
+    // The type's help names what the game's code passes for SAND.
+    QVERIFY2(field(8)->toolTip().simplified().contains(QStringLiteral("meist eine eigene Größe vor")),
+             qPrintable(field(8)->toolTip()));
+    QVERIFY2(names->toolTip().simplified().contains(QStringLiteral("An dieser Stelle liest das Spiel den Typ SAND.")),
+             qPrintable(names->toolTip()));
 }
 
 void TestFields::listMarksEntriesWithFindings()

@@ -1,6 +1,6 @@
 #include "childprocess.h"
 #include "columns.h"
-#include "gamecheck.h"
+#include "game.h"
 #include "gamereader.h"
 #include "particlefile.h"
 #include "texts.h"
@@ -294,8 +294,11 @@ void TestReader::factsOfTheRawFile()
     // "; indented" is a name and a word that is no number: the load stops there.
     QCOMPARE(result.failedLine, 11);
     QCOMPARE(facts.size, text.size());
+    QCOMPARE(facts.sizeAsRead, text.size() - text.count("\r\n"));
+    QCOMPARE(facts.stoppedAtLine, 11);
     QCOMPARE(facts.blankLines, (std::vector<int>{7, 10}));
-    QCOMPARE(facts.joinedEmptyLines, (std::vector<int>{5, 8, 9}));
+    using Next = EmptyRun::Next;
+    QCOMPARE(facts.emptyRuns, (std::vector<EmptyRun>{{3, 1, Next::Entry}, {5, 1, Next::Comment}, {8, 2, Next::Blanks}}));
     QCOMPARE(facts.indentedSemicolons, std::vector<int>{11});
     QCOMPARE(facts.entries.size(), size_t(2));
     QCOMPARE(facts.entries[0].line, 2);
@@ -307,8 +310,19 @@ void TestReader::factsOfTheRawFile()
     QCOMPARE(facts.indentedSemicolons, std::vector<int>{11});
     QCOMPARE(facts.longLines, (std::vector<std::pair<int, qsizetype>>{{12, 601}}));
     QCOMPARE(facts.endMarkerLine, 13);
+    QVERIFY(!facts.endMarkerUnterminated);
     QCOMPARE(facts.lines, 13);
+    QCOMPARE(facts.linesAfterEnd, std::vector<int>{14});
+    QCOMPARE(facts.stoppedAtLine, 0);
     QCOMPARE(facts.entries.size(), size_t(3));
+
+    // A lone CR ends a line for the editor, not for the game; ";the end" as
+    // the last bytes ends the reading of neither game nor editor cleanly.
+    QVERIFY(!readParticleText(table, rowBuffer, "A 1\rB 2\r\n\r\n\r\n;the end", &facts).failed);
+    QCOMPARE(facts.loneCrLines, std::vector<int>{1});
+    QCOMPARE(facts.emptyRuns, (std::vector<EmptyRun>{{3, 2, Next::EndMarker}}));
+    QCOMPARE(facts.endMarkerLine, 5);
+    QVERIFY(facts.endMarkerUnterminated);
 }
 
 void TestReader::factsOfEveryToken_data()
@@ -522,7 +536,7 @@ void TestReader::gta3FileAppendedKeepsEarlierEntries()
     QCOMPARE(names(table).mid(0, before.size()), before);
     QCOMPARE(table.value(1, 0), firstValue);
     QCOMPARE(table.name(before.size() + 1), "SPARK");
-    QCOMPARE(table.value(before.size() + 1, index(Col::Flags)), 36.0);
+    QCOMPARE(table.value(before.size() + 1, index(Col::Flags)), 260.0);
 }
 
 // The sample shows modders every column, and the fields would turn a value
@@ -643,7 +657,7 @@ void TestReader::gta3FileFillsItsFields()
         QCOMPARE(facts.entries[size_t(slot - 1)].tokensBeyond, 0);
     }
     // The fixture's flags and create ranges are not all alike, so a swap would show.
-    QCOMPARE(table.value(1, index(Col::Flags)), 36.0);
+    QCOMPARE(table.value(1, index(Col::Flags)), 260.0);
     QCOMPARE(table.value(1, index(Col::CreateRange)), 30.0);
 
     const GameFacts &which = facts.game;
@@ -660,12 +674,12 @@ void TestReader::gta3FileFillsItsFields()
 void TestReader::namesOnlyOneGameHas()
 {
     QByteArrayList viceCity, gta3;
-    for (const GameType &type : kGameTypes)
+    for (const ParticleType &type : morvella::viceCity().types())
         if (onlyGameWithType(type.name) == GameId::ViceCity)
             viceCity.append(type.name);
-    for (const char *name : kGta3TypeNames)
-        if (onlyGameWithType(name) == GameId::Gta3)
-            gta3.append(name);
+    for (const ParticleType &type : morvella::gta3().types())
+        if (onlyGameWithType(type.name) == GameId::Gta3)
+            gta3.append(type.name);
     QCOMPARE(viceCity, (QByteArrayList{"WATER_SPARK", "SAND", "FLYERS", "CIGARETTE_SMOKE", "DRY_ICE", "TEARGAS",
                                        "GROUND_STEAM", "WATERDROP", "BLOODDROP", "CAR_DUST", "BIRD_DEBRIS",
                                        "ROCKET_SMOKE", "SHIP_SIDE", "BEASTIE", "HEATHAZE", "HEATHAZE_IN_DIST"}));

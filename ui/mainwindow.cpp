@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "codepage.h"
+#include "gamehelp.h"
 #include "infowindow.h"
 #include "layout.h"
 #include "numberforms.h"
@@ -113,7 +114,15 @@ QColor levelColour(int level)
 
 QString levelWord(int level)
 {
-    return level == int(Level::Error) ? QStringLiteral("Fehler") : QStringLiteral("Warnung");
+    return level == int(Level::Error)     ? QStringLiteral("Fehler")
+           : level == int(Level::Warning) ? QStringLiteral("Warnung")
+                                          : QStringLiteral("Hinweis");
+}
+
+// Notes are told, never marked.
+bool isMarked(const Finding &finding)
+{
+    return ruleInfo(finding.rule).level != Level::Note;
 }
 
 // A corner triangle, as spreadsheets mark a cell with a note.
@@ -170,17 +179,8 @@ const std::array<QString, kColumnCount> &gameHelp()
 {
     static const std::array<QString, kColumnCount> help = [] {
         std::array<QString, kColumnCount> texts;
-        for (int column = 0; column < kColumnCount; ++column) {
-            const ColumnMeaning &m = kColumnMeanings[size_t(column)];
-            const QString reading = m.read == GameRead::Whole
-                                        ? QStringLiteral("als ganze Zahl (atoi): was nach einem Punkt, Komma oder E "
-                                                         "folgt, fällt weg")
-                                        : QStringLiteral("als Dezimalzahl (atof)");
-            texts[size_t(column)] = QString::fromUtf8(m.meaning) + QStringLiteral("\nEinheit: ")
-                                    + QString::fromUtf8(m.unit) + QStringLiteral("\nDas Spiel liest die Zahl ")
-                                    + reading + QStringLiteral(" und speichert sie in ")
-                                    + QString::fromUtf8(storedWidthText(m.stored)) + QLatin1Char('.');
-        }
+        for (int column = 0; column < kColumnCount; ++column)
+            texts[size_t(column)] = columnHelp(viceCity(), Col(column));
         return texts;
     }();
     return help;
@@ -209,9 +209,9 @@ QString wrapped(const QStringList &lines)
 // The set bits of a flags value by name: "Gesetzt: DRAW_OPAQUE (4), CYCLE_ANIM (64)".
 QString setFlagNames(double value)
 {
-    const auto flags = unsigned(int64_t(gameWholeNumber(value)));
+    const auto flags = unsigned(viceCity().gameValue(Col::Flags, value));
     QStringList names;
-    for (const FlagBit &bit : kFlagBits)
+    for (const FlagBit &bit : viceCity().flagBits())
         if (flags & bit.value)
             names.append(QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(bit.name)).arg(bit.value).arg(QString::fromUtf8(bit.meaning)));
     return names.isEmpty() ? QStringLiteral("Kein Bit gesetzt.") : QStringLiteral("Gesetzt: ") + names.join(QStringLiteral("; "));
@@ -232,7 +232,7 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
         notes.append(QStringLiteral("Geändert"));
     if (level != kNoFinding) {
         if (role == Qt::DecorationRole) {
-            static const QIcon icons[] = {levelIcon(int(Level::Warning)), levelIcon(int(Level::Error))};
+            static const QIcon icons[] = {QIcon(), levelIcon(int(Level::Warning)), levelIcon(int(Level::Error))};
             return icons[level];
         }
         notes.append(levelWord(level) + QStringLiteral(": das Spiel liest diesen Eintrag anders, als er hier steht"));
@@ -482,13 +482,16 @@ void MainWindow::showFindings()
     for (const Finding &f : findings) {
         const size_t at = f.column >= 0 ? size_t(f.column) : kColumnCount;
         texts[at].append(levelWord(levelOf(f)) + QStringLiteral(": ") + findingText(f));
+        if (!isMarked(f))
+            continue;
         levels[at] = std::max(levels[at], levelOf(f));
         worst = std::max(worst, levelOf(f));
     }
     for (int column = 0; column < kColumnCount; ++column)
         markField(column, m_fields[size_t(column)]->property("outOfRange").toBool(), texts[size_t(column)],
                   levels[size_t(column)]);
-    m_names->setToolTip(wrapped(texts[kColumnCount]));
+    m_names->setToolTip(wrapped(loaded ? texts[kColumnCount] + QStringList(typeHelp(viceCity(), slot - 1))
+                                       : texts[kColumnCount]));
     m_names->setAccessibleDescription(texts[kColumnCount].join(QStringLiteral(". ")));
     if (loaded && size_t(slot) <= m_nameModel.levels.size() && m_nameModel.levels[size_t(slot - 1)] != worst) {
         m_nameModel.levels[size_t(slot - 1)] = static_cast<signed char>(worst);
@@ -528,6 +531,8 @@ void MainWindow::markField(int column, bool outside, const QStringList &findings
         parts.append(texts::fileValueHint(*fileValue));
     parts.append(findings);
     QStringList help = {gameHelp()[size_t(column)]};
+    if (const QString typeNote = typeColumnHelp(viceCity(), currentSlot() - 1, Col(column)); !typeNote.isEmpty())
+        help.append(typeNote);
     if (column == kFlagsColumn)
         help.append(setFlagNames(m_document.table().value(currentSlot(), column)));
     parts.append(help);
@@ -646,17 +651,24 @@ void MainWindow::load()
 void MainWindow::checkWholeTable()
 {
     const ParticleTable &table = m_document.table();
-    const std::vector<Finding> findings = checkTable(table, m_facts.entries.empty() && m_facts.size == 0 ? nullptr : &m_facts);
+    // After a save the table is the file; after a load that found no file there is nothing to tell.
+    const bool fromFile = m_facts.read || m_document.held() == Document::Held::Nothing;
+    const std::vector<Finding> findings = checkTable(table, fromFile ? &m_facts : nullptr);
     m_nameModel.levels.assign(size_t(table.entryCount()), kNoFinding);
     m_fileFindings.clear();
+    qsizetype counted = 0;
     for (const Finding &f : findings) {
-        if (f.slot >= 1)
+        if (f.slot >= 1 && isMarked(f))
             m_nameModel.levels[size_t(f.slot - 1)] = std::max(m_nameModel.levels[size_t(f.slot - 1)],
                                                               static_cast<signed char>(levelOf(f)));
-        if (f.slot == 0 || ruleInfo(f.rule).fromFile)
+        if (!isMarked(f) || f.slot == 0 || ruleInfo(f.rule).fromFile) {
             m_fileFindings.push_back(f);
+            counted += isMarked(f);
+        }
     }
-    m_findingsAction->setText(QStringLiteral("Befunde (%1)").arg(m_fileFindings.size()));
+    // The notes follow the findings, apart.
+    std::stable_partition(m_fileFindings.begin(), m_fileFindings.end(), isMarked);
+    m_findingsAction->setText(QStringLiteral("Befunde (%1)").arg(counted));
     m_findingsAction->setEnabled(!m_fileFindings.empty());
     if (m_findingsWindow)
         showFileFindings();
@@ -687,9 +699,21 @@ void MainWindow::showFileFindings()
         });
     }
     m_findingsWindow->clear();
+    bool notesBegun = false;
     for (const Finding &f : m_fileFindings) {
-        auto *item = new QListWidgetItem(levelIcon(levelOf(f)), findingPlace(table, f) + QStringLiteral(": ")
-                                                                     + findingText(f), m_findingsWindow);
+        if (!isMarked(f) && !notesBegun) {
+            notesBegun = true;
+            auto *heading = new QListWidgetItem(QStringLiteral("Hinweise: harmlos, im Spiel ohne sichtbare Wirkung"),
+                                                m_findingsWindow);
+            QFont font = heading->font();
+            font.setBold(true);
+            heading->setFont(font);
+            heading->setFlags(Qt::ItemIsEnabled);
+            heading->setData(Qt::UserRole, 0);
+        }
+        auto *item = new QListWidgetItem(isMarked(f) ? levelIcon(levelOf(f)) : QIcon(),
+                                         findingPlace(table, f) + QStringLiteral(": ") + findingText(f),
+                                         m_findingsWindow);
         item->setData(Qt::UserRole, f.slot);
         item->setData(Qt::AccessibleDescriptionRole, levelWord(levelOf(f)));
     }
@@ -758,7 +782,8 @@ void MainWindow::save()
 bool MainWindow::saveToCurrentPath()
 {
     usePathBox();
-    if (!m_document.mayOverwrite(m_dialogs) || !confirmSaveWithGameErrors() || !m_document.save(m_dialogs, *this))
+    if (!m_document.mayOverwrite(m_dialogs) || !confirmSaveWithGameErrors()
+        || !mayDropLinesAfterEnd(m_facts, m_document.path(), m_dialogs) || !m_document.save(m_dialogs, *this))
         return false;
     showSaved();
     return true;
@@ -783,7 +808,8 @@ void MainWindow::saveAs()
     if (!name)
         return;
     showChosenPath(*name);
-    if (m_document.mayOverwrite(m_dialogs) && confirmSaveWithGameErrors() && m_document.saveAs(*this))
+    if (m_document.mayOverwrite(m_dialogs) && confirmSaveWithGameErrors()
+        && mayDropLinesAfterEnd(m_facts, m_document.path(), m_dialogs) && m_document.saveAs(*this))
         showSaved();
 }
 

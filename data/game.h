@@ -1,0 +1,231 @@
+#pragma once
+
+#include "columns.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// What a game makes of the particle file: how it reads and keeps each
+// column, its particle types with their textures, and the limits of its
+// loader. The game check, the help texts and the preview read this one
+// description; each game is one table of the same kind.
+namespace morvella {
+
+// How the game turns a column's token into its value: a whole number (atoi,
+// which stops at the first character that is no digit) or a decimal (atof,
+// which stops at a comma).
+enum class GameRead { Whole, Decimal };
+
+// Where the game keeps a value; a whole number beyond it wraps.
+enum class Stored { Float, Unsigned8, Unsigned16, Signed16, Unsigned32, Signed32 };
+
+struct ColumnInfo
+{
+    // The number's place on a line of this game, 0 first; -1 where the game has no such column.
+    int position;
+    GameRead read;
+    Stored stored;
+    // The game takes at most this before storing a whole number; 0: no such limit.
+    int most;
+    // German, as a modder would say it: what the game does with the number.
+    const char *help;
+    const char *unit;   // or null, where the number has none
+    const char *values; // the values that mean something, or null
+};
+
+// The bits of the flags column.
+enum Flag : unsigned {
+    ZcheckFirst = 1,
+    ZcheckStep = 2,
+    DrawOpaque = 4,
+    ScreenTrail = 8,
+    SpeedTrail = 16,
+    RandVertV = 32,
+    CycleAnim = 64,
+    DrawDark = 128,
+    VertTrail = 256,
+    DrawTop2d = 1024,
+    Clipout2d = 2048,
+    ZcheckBump = 4096,
+    ZcheckBumpFirst = 8192,
+};
+
+struct FlagBit
+{
+    unsigned value;
+    const char *name;
+    const char *meaning; // German
+};
+
+// What the game's own code often passes for a type in place of the file's values.
+enum Passed : unsigned {
+    PassedSize = 1,
+    PassedColour = 2,
+    PassedSpin = 4,
+    PassedFrame = 8,
+    PassedLifeSpan = 16,
+};
+
+struct ParticleType
+{
+    const char *name; // as the game's code names it
+    // The textures the type draws, in frame order; none: the texture of the
+    // type drawn before stays.
+    std::span<const char *const> textures;
+    // The ground flags (ZcheckFirst, ZcheckBump) whose ground reaction exists for this type.
+    unsigned groundReaction;
+    unsigned passed; // Passed bits
+};
+
+// Where the two games compute the same columns otherwise at run time, as far
+// as the check looks at it.
+struct GameRules
+{
+    // Intensity and alpha fade by amount ÷ time in whole numbers every frame,
+    // so an amount smaller than its time fades nothing; otherwise by the
+    // whole amount every time + 1 frames.
+    bool dividedFades;
+    // SCREEN_TRAIL stops the growth and its error.
+    bool screenTrailStopsGrowth;
+};
+
+struct GameLimits
+{
+    qsizetype fileBytes; // the loader's work buffer, counted after CR LF became LF
+    qsizetype lineChars; // the line buffer, its end included
+    qsizetype nameBytes; // the name's field, its ending NUL included
+    int numbers;         // numbers a line
+    int pool;            // live particles of all types together
+};
+
+// The games whose particle.cfg the editor reads and writes. Both read the
+// file with the same loader; GTA III's lines lack three of Vice City's
+// columns, and its table holds fewer types.
+enum class GameId { ViceCity, Gta3 };
+inline constexpr int kGameCount = 2;
+
+class Game
+{
+public:
+    Game(GameId id, const char *name, const std::array<ColumnInfo, kColumnCount> &columns,
+         std::span<const ParticleType> types, std::span<const FlagBit> flagBits, std::span<const int> dragValues,
+         const GameLimits &limits, const GameRules &rules);
+
+    GameId id() const { return m_id; }
+    const char *name() const { return m_name; }
+    const ColumnInfo &columnInfo(Col column) const { return m_columns[size_t(index(column))]; }
+    bool hasColumn(Col column) const { return columnInfo(column).position >= 0; }
+    // The editor's column of each number on a line of this game, in file order.
+    std::span<const Col> lineColumns() const { return m_lineColumns; }
+    std::span<const ParticleType> types() const { return m_types; }
+    int typeCount() const { return int(m_types.size()); }
+    // The index of the type of that name, 0 first; -1 where the game has none.
+    int typeIndex(std::string_view name) const;
+    // The textures of the type at `typeIndex` (0 first) in frame order; none for an index past the types.
+    std::span<const char *const> textureSet(int typeIndex) const;
+    std::span<const FlagBit> flagBits() const { return m_flagBits; }
+    unsigned knownFlags() const { return m_knownFlags; }
+    // The drag values that slow a particle; every other value does nothing.
+    std::span<const int> dragValues() const { return m_dragValues; }
+    const GameLimits &limits() const { return m_limits; }
+    const GameRules &rules() const { return m_rules; }
+
+    // What the game makes of the value the editor stores: atoi or atof of the
+    // text the writer writes for it, then the column's limit, width and sign.
+    double gameValue(Col column, double value) const;
+    // The same for a whole number already read, as from a token of the file.
+    double storedValue(Col column, double whole) const;
+
+private:
+    GameId m_id;
+    const char *m_name;
+    const std::array<ColumnInfo, kColumnCount> &m_columns;
+    std::span<const ParticleType> m_types;
+    std::span<const FlagBit> m_flagBits;
+    std::span<const int> m_dragValues;
+    GameLimits m_limits;
+    GameRules m_rules;
+    unsigned m_knownFlags = 0;
+    std::vector<std::pair<std::string_view, int>> m_sortedNames;
+    std::vector<Col> m_lineColumns;
+};
+
+const Game &viceCity();
+const Game &gta3();
+const Game &gameOf(GameId game);
+// The game that is not `game`.
+const Game &otherGame(const Game &game);
+// The game a type of this name belongs to alone; none where both games have
+// it, or neither does.
+std::optional<GameId> onlyGameWithType(std::string_view name);
+
+// What the game's atoi makes of the text itself that the writer writes for `value`.
+double writtenWholeNumber(double value);
+
+// What the game's atoi makes of the text that the writer writes for
+// `value`; without the text for most values, as the check runs it on every
+// value of a table.
+inline double gameWholeNumber(double value)
+{
+    // Below this the writer writes decimals in plain form with their 15 significant digits.
+    constexpr double kPlainSmallest = 1e-4, kPlainLargest = 1e9;
+    const double magnitude = std::abs(value);
+    if (magnitude < kPlainLargest) {
+        const auto whole = double(int64_t(value));
+        if (whole == value)
+            return value;
+        // Far enough from the next whole number that 15 digits do not round
+        // up to it, the text's digits before the point are the value's.
+        if (magnitude >= kPlainSmallest && std::abs(whole) + 1 - magnitude > 1e-5)
+            return whole;
+    }
+    return writtenWholeNumber(value);
+}
+
+// A whole number kept in `stored`, wrapped as the game's integer types wrap it.
+inline double wrappedTo(Stored stored, double whole)
+{
+    if (!(std::abs(whole) < 9e18))
+        return whole;
+    const auto n = int64_t(whole);
+    switch (stored) {
+    case Stored::Unsigned8:
+        return double(n & 0xff);
+    case Stored::Unsigned16:
+        return double(n & 0xffff);
+    case Stored::Signed16:
+        return double(int16_t(uint16_t(n & 0xffff)));
+    case Stored::Unsigned32:
+        return double(n & 0xffffffff);
+    case Stored::Signed32:
+        return double(int32_t(uint32_t(n & 0xffffffff)));
+    case Stored::Float:
+        break;
+    }
+    return whole;
+}
+
+inline double Game::storedValue(Col column, double whole) const
+{
+    const ColumnInfo &info = columnInfo(column);
+    if (info.most != 0 && whole > info.most)
+        whole = info.most;
+    return wrappedTo(info.stored, whole);
+}
+
+inline double Game::gameValue(Col column, double value) const
+{
+    if (columnInfo(column).read == GameRead::Decimal)
+        return std::isfinite(value) ? double(float(value)) : value;
+    return storedValue(column, gameWholeNumber(value));
+}
+
+} // namespace morvella

@@ -37,6 +37,8 @@ private slots:
     void textureSets_data();
     void textureSets();
     void helpOfTypes();
+    void helpFollowsTheGame_data();
+    void helpFollowsTheGame();
     void linesAfterEndAskBeforeASave();
     void writtenLineAtItsLimit_data();
     void writtenLineAtItsLimit();
@@ -792,6 +794,50 @@ void TestGameCheck::helpOfTypes()
     }
     QVERIFY(columnHelp(game, Col::ColourR).contains(QStringLiteral("\nWerte: 0 bis 255\n")));
     QVERIFY(columnHelp(game, Col::ColourFadeTime).contains(QStringLiteral("\nEinheit: Millisekunden")));
+}
+
+void TestGameCheck::helpFollowsTheGame_data()
+{
+    QTest::addColumn<bool>("gta3");
+    QTest::addColumn<Col>("column");
+    QTest::addColumn<int>("type"); // -1: the column's help alone
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("VC fade time, signed") << false << Col::FadeToBlackTime << -1 << "16 Bit (-32768 bis 32767)";
+    QTest::newRow("III fade time, unsigned") << true << Col::FadeToBlackTime << -1 << "16 Bit (0 bis 65535)";
+    QTest::newRow("III fade time, in steps") << true << Col::AlphaFadeTime << -1 << "so viele und eines mehr";
+    QTest::newRow("VC last frame, 8 bits") << false << Col::LastFrame << -1 << "8 Bit (0 bis 255)";
+    QTest::newRow("III last frame, 16 bits") << true << Col::LastFrame << -1 << "16 Bit (0 bis 65535)";
+    QTest::newRow("VC spin in degrees") << false << Col::Spin << -1 << "Grad je Bild";
+    QTest::newRow("III spin in radians") << true << Col::Spin << -1 << "Bogenmaß";
+    QTest::newRow("VC growth by speed") << false << Col::ExpansionRate << -1 << "mal (1 + Tempo)";
+    QTest::newRow("III growth with a screen trail") << true << Col::ExpansionRate << -1 << "auch mit SCREEN_TRAIL";
+    QTest::newRow("VC wind") << false << Col::WindFactor << -1 << "Windes";
+    QTest::newRow("III has no wind") << true << Col::WindFactor << -1 << "GTA III hat keinen solchen Wert";
+    QTest::newRow("III has no stretch") << true << Col::StretchX << -1 << "das Feld bleibt 0";
+    QTest::newRow("III create range") << true << Col::CreateRange << -1 << "Erzeugungsweite";
+    QTest::newRow("III BOAT_WAKE's texture") << true << Col::LastFrame << 40 << "Textur dieses Typs: wake_old.";
+    QTest::newRow("III WHEEL_DIRT's five textures") << true << Col::FirstFrame << 2 << "smokeII_1, smokeII_2";
+    QTest::newRow("VC WHEEL_DIRT's one texture") << false << Col::FirstFrame << 3 << "Textur dieses Typs: smokeII_3.";
+}
+
+// The help of a field says what the file's game does with its number.
+void TestGameCheck::helpFollowsTheGame()
+{
+    QFETCH(bool, gta3);
+    QFETCH(Col, column);
+    QFETCH(int, type);
+    QFETCH(QString, says);
+
+    const Game &game = gta3 ? morvella::gta3() : viceCity();
+    const QString help = type < 0 ? columnHelp(game, column) : typeColumnHelp(game, type, column);
+    QVERIFY2(help.contains(says), qPrintable(help));
+    if (type < 0 && !gta3)
+        QVERIFY(!help.contains(QStringLiteral("keinen solchen Wert")));
+    if (type >= 0) {
+        QVERIFY(typeHelp(game, type).contains(QString::fromLatin1(game.types()[size_t(type)].name)));
+        QVERIFY(typeHelp(game, game.typeCount()).contains(QStringLiteral("%1 Typen").arg(game.typeCount())));
+    }
 }
 
 // A mod says "add this line at the end of the file"; after ";the end" the game

@@ -13,7 +13,7 @@ class Dialogs
 public:
     enum class Answer { Yes, No, Cancel };
     enum class Buttons { YesNo, YesNoCancel };
-    enum class Icon { Information, Question };
+    enum class Icon { Information, Question, Warning };
     // What the open dialog takes: a file that exists, or any name, for a file
     // that is only written later.
     enum class Accept { ExistingFile, AnyName };

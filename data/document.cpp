@@ -5,28 +5,29 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace morvella {
 
-namespace {
-
-// Whether two paths name one file: by the file itself where both exist, by name otherwise.
-bool sameFile(const QString &a, const QString &b)
+bool Document::KnownFile::is(const QString &other) const
 {
-    const QFileInfo first(a), second(b);
-    if (first.exists() && second.exists())
-        return first == second;
-    return first.absoluteFilePath() == second.absoluteFilePath();
+    if (identity) {
+        if (const std::optional<FileIdentity> otherIdentity = fileIdentity(other); otherIdentity == identity)
+            return true;
+    }
+    // Or by name: a file that was replaced since, by this editor's save too, is still the one.
+    return sameFile(path, other);
 }
-
-} // namespace
 
 ReadResult Document::load(StatusSink &status, FileFacts *facts)
 {
     m_table.reset();
     const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_path, status, facts);
     m_held = !result.failed ? Held::Everything : result.failedLine > 0 ? Held::Part : Held::Nothing;
-    m_partialPath = m_held == Held::Part ? m_path : QString();
+    m_source = m_held == Held::Nothing ? std::nullopt : std::optional(KnownFile{m_path, fileIdentity(m_path)});
     m_partialLine = m_held == Held::Part ? result.failedLine : 0;
+    m_written.clear();
+    m_tablePath = m_path;
     forgetChanges();
     return result;
 }
@@ -68,34 +69,70 @@ bool Document::mayDiscardChanges(Dialogs &dialogs) const
         == Dialogs::Answer::Yes;
 }
 
-bool Document::mayOverwrite(Dialogs &dialogs) const
+bool Document::maySave(Dialogs &dialogs, StatusSink &status) const
 {
+    return mayReplace(dialogs, status, false);
+}
+
+bool Document::maySaveAs(Dialogs &dialogs, StatusSink &status) const
+{
+    return mayReplace(dialogs, status, true);
+}
+
+bool Document::mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAsked) const
+{
+    // A question whose answer changes nothing is not asked.
+    if (const FileError blocked = writeBlocked(m_path); blocked != FileError::None) {
+        status.setStatus(texts::saveFailureCaption(blocked));
+        return false;
+    }
     // A name that is no file yet loses nothing.
-    if (m_held == Held::Everything || !QFileInfo::exists(m_path))
+    if (!fileIdentity(m_path) && !QFileInfo::exists(m_path))
         return true;
-    if (m_held == Held::Part && !sameFile(m_partialPath, m_path))
+    const auto ask = [&dialogs](const QString &text) {
+        return dialogs.ask({text, texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
+                            Dialogs::Icon::Information, Dialogs::Answer::No})
+               == Dialogs::Answer::Yes;
+    };
+    if (m_held == Held::Part && m_source->is(m_path))
+        return ask(texts::partialSaveQuestion(m_partialLine));
+    if (wrote(m_path))
         return true;
-    const QString text =
-        m_held == Held::Part ? texts::partialSaveQuestion(m_partialLine) : texts::unreadSaveQuestion();
-    return dialogs.ask({text, texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo, Dialogs::Icon::Information,
-                        Dialogs::Answer::No})
-        == Dialogs::Answer::Yes;
+    if (m_held == Held::Nothing)
+        return ask(texts::unreadSaveQuestion());
+    if (replacingAsked || m_source->is(m_path))
+        return true;
+    return ask(texts::notLoadedSaveQuestion(m_path, m_source->path));
 }
 
 bool Document::save(Dialogs &dialogs, StatusSink &status)
 {
     if (!Speichern_Befehl(m_table, m_path, dialogs, status))
         return false;
-    forgetChanges();
+    saved();
     return true;
 }
 
-bool Document::saveAs(StatusSink &status)
+bool Document::saveAs(Dialogs &dialogs, StatusSink &status)
 {
-    if (!speichern_(m_table, m_path, status))
+    if (!writeTable(m_table, m_path, dialogs, status))
         return false;
-    forgetChanges();
+    saved();
     return true;
+}
+
+bool Document::wrote(const QString &path) const
+{
+    return std::any_of(m_written.begin(), m_written.end(), [&path](const KnownFile &f) { return f.is(path); });
+}
+
+void Document::saved()
+{
+    // Once by each name: saving again does not make the list grow.
+    if (!wrote(m_path))
+        m_written.push_back({m_path, fileIdentity(m_path)});
+    m_tablePath = m_path;
+    forgetChanges();
 }
 
 void Document::forgetChanges()

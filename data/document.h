@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "fileaccess.h"
 #include "particlefile.h"
 #include "particletable.h"
 #include "status.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace morvella {
 
@@ -66,18 +68,45 @@ public:
     // the user lets them go. The default answer keeps them.
     bool mayDiscardChanges(Dialogs &dialogs) const;
 
-    // Before any save to path(): asks, default No, where the file there would
-    // lose entries that are not in the table (it holds only part of that
-    // file, or no file at all). True when the save may go on.
-    bool mayOverwrite(Dialogs &dialogs) const;
-    // "Speichern", also at the end, once mayOverwrite() said yes: saves with
-    // the backup question. True when the file was written; the changes then
-    // count as saved.
+    // Before "Speichern", also at the end: false, with the reason in the
+    // caption, where the file at path() cannot be written at all. Else asks,
+    // default No, before a save over an existing file that would lose what the
+    // table does not hold: one whose load stopped part-way; any file while no
+    // file was read; and one the table was not read from and this document
+    // has not written, which holds another file's entries. A name that is no
+    // file yet is never asked about. Files count as one by their identity, so
+    // no other spelling of a name, nor a link, passes by. True when the save
+    // may go on.
+    bool maySave(Dialogs &dialogs, StatusSink &status) const;
+    // Before "Speichern unter" to path(): the same, but the file dialog has
+    // asked already before replacing another file, so that is not asked again.
+    bool maySaveAs(Dialogs &dialogs, StatusSink &status) const;
+    // "Speichern", also at the end, once maySave() said yes: saves with the
+    // backup question. True when the file was written; the changes then count
+    // as saved.
     bool save(Dialogs &dialogs, StatusSink &status);
-    // "Speichern unter", once the path is set: the same, without the backup question.
-    bool saveAs(StatusSink &status);
+    // "Speichern unter", once maySaveAs() said yes: the same, without the backup question.
+    bool saveAs(Dialogs &dialogs, StatusSink &status);
+
+    // The file the table was last read from or saved to, as it was named
+    // then: where the path box goes back to when the user keeps the edits
+    // instead of loading another file.
+    const QString &tablePath() const { return m_tablePath; }
 
 private:
+    // A file by the name it was used under and the identity it had then.
+    struct KnownFile
+    {
+        QString path;
+        std::optional<FileIdentity> identity;
+        bool is(const QString &other) const;
+    };
+
+    bool mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAsked) const;
+    // Whether a save since the last load wrote the file at `path`.
+    bool wrote(const QString &path) const;
+    // After a save: path() holds the table now.
+    void saved();
     void forgetChanges();
 
     static std::uint64_t key(int slot, int column) { return std::uint64_t(slot) * kColumnCount + std::uint64_t(column); }
@@ -86,9 +115,12 @@ private:
     ParticleTable m_table;
     Row m_rowBuffer{};
     Held m_held = Held::Nothing;
-    // The file whose load stopped at m_partialLine, as it was named then.
-    QString m_partialPath;
+    // The file of the last load that read anything.
+    std::optional<KnownFile> m_source;
     int m_partialLine = 0;
+    // The files saved since that load: they hold the table's entries.
+    std::vector<KnownFile> m_written;
+    QString m_tablePath;
     // Only the values that differ from the file, so that a read costs no more memory than the table.
     std::unordered_map<std::uint64_t, double> m_fileValues;
     // How many values of each slot differ.

@@ -1,6 +1,7 @@
 #include "gamecheck.h"
 
 #include "codepage.h"
+#include "fileaccess.h"
 #include "gamehelp.h"
 #include "numberforms.h"
 #include "texts.h"
@@ -704,7 +705,7 @@ std::vector<Finding> saveErrors(const ParticleTable &table, const Game &game)
 bool mayDropLinesAfterEnd(const FileFacts &facts, const QString &target, Dialogs &dialogs)
 {
     if (facts.linesAfterEnd.empty() || facts.path.isEmpty() || !QFileInfo::exists(target)
-        || QFileInfo(facts.path) != QFileInfo(target))
+        || !sameFile(facts.path, target))
         return true;
     const Dialogs::Question question{texts::linesAfterEndQuestion(facts.linesAfterEnd.front(),
                                                                   int(facts.linesAfterEnd.size())),

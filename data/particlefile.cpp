@@ -426,17 +426,21 @@ qsizetype writtenLineLength(const ParticleTable &table, int slot)
     return putEntryLine(line.data(), table.name(slot), table.row(slot), game) - line.data();
 }
 
-bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status)
+bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status,
+                std::optional<DamagedFile> *damaged)
 {
     // The whole text is made before the file is touched.
+    std::optional<QByteArray> lost;
     FileError error = FileError::None;
     try {
-        error = writeFileSafely(path, particleText(table));
+        error = writeFileSafely(path, particleText(table), path, Links::Follow, &lost);
     } catch (const std::bad_alloc &) {
         error = FileError::OutOfMemory; // the old file is untouched: nothing was written yet
     }
     if (error != FileError::None)
-        status.setStatus(texts::saveFailureCaption(error));
+        status.setStatus(lost ? texts::damagedFileCaption(error) : texts::saveFailureCaption(error));
+    if (damaged && lost)
+        *damaged = DamagedFile{error, std::move(*lost)};
     return error == FileError::None;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -142,8 +143,17 @@ qsizetype writtenLineLength(const ParticleTable &table, int slot);
 
 // Writes `table` to `path`. The file is replaced only once it has been
 // written completely, so after a failure the old file is unchanged and the
-// status is the save failure caption with its reason; only a file written in place, in a
-// folder that takes no new file, can be left cut short (writeFileSafely).
-bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status);
+// status is the save failure caption with its reason. Only a file written in
+// place, in a folder that takes no new file, can be left damaged, where a
+// failure part-way could not put its old bytes back either: the caption then
+// says so, and `damaged`, if given, gets the reason and its old bytes
+// (writeFileSafely).
+struct DamagedFile
+{
+    FileError reason = FileError::None;
+    QByteArray oldBytes;
+};
+bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status,
+                std::optional<DamagedFile> *damaged = nullptr);
 
 } // namespace morvella

@@ -14,7 +14,9 @@ namespace morvella {
 
 QString backupPath(const QString &path)
 {
-    return path + QStringLiteral(".orig");
+    // As the system names the file: on Windows "particle.cfg." is particle.cfg,
+    // whose backup is particle.cfg.orig.
+    return resolvedName(path) + QStringLiteral(".orig");
 }
 
 FileError kopieren(const QString &path)
@@ -48,22 +50,60 @@ FileError kopieren(const QString &path)
 
 bool Speichern_Befehl(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status)
 {
+    // A question whose answer changes nothing is not asked.
+    if (const FileError blocked = writeBlocked(path); blocked != FileError::None) {
+        status.setStatus(texts::saveFailureCaption(blocked));
+        return false;
+    }
     // Any backup counts, even an empty one: it was made before the first save.
     // A file that does not exist yet has nothing to back up.
-    if (QFileInfo::exists(path) && !QFileInfo(backupPath(path)).isFile()) {
-        const auto answer = dialogs.ask({texts::backupQuestion(), texts::backupQuestionTitle(),
-                                         Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Information});
-        if (answer == Dialogs::Answer::Cancel)
-            return false;
-        // Without its backup the old file must not be overwritten, or its comments would be lost for good.
-        if (answer == Dialogs::Answer::Yes) {
-            if (const FileError error = kopieren(path); error != FileError::None) {
-                status.setStatus(texts::saveFailureCaption(error));
+    const QString backup = backupPath(path);
+    if (QFileInfo::exists(path) && !QFileInfo(backup).isFile()) {
+        if (const FileError noBackup = newFileBlocked(backup); noBackup != FileError::None) {
+            const auto answer = dialogs.ask({texts::noBackupQuestion(backup, noBackup), texts::backupQuestionTitle(),
+                                             Dialogs::Buttons::YesNo, Dialogs::Icon::Information,
+                                             Dialogs::Answer::No});
+            if (answer != Dialogs::Answer::Yes)
                 return false;
+        } else {
+            const auto answer = dialogs.ask({texts::backupQuestion(), texts::backupQuestionTitle(),
+                                             Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Information});
+            if (answer == Dialogs::Answer::Cancel)
+                return false;
+            // Without its backup the old file must not be overwritten, or its comments would be lost for good.
+            if (answer == Dialogs::Answer::Yes) {
+                if (const FileError error = kopieren(path); error != FileError::None) {
+                    status.setStatus(texts::backupFailureCaption(error));
+                    return false;
+                }
             }
         }
     }
-    return speichern_(table, path, status);
+    return writeTable(table, path, dialogs, status);
+}
+
+bool writeTable(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status)
+{
+    std::optional<DamagedFile> damaged;
+    if (speichern_(table, path, status, &damaged))
+        return true;
+    if (!damaged)
+        return false;
+    // The caption says it too; the box tells what can still be done, until
+    // the old text is safe elsewhere or the user lets it go.
+    for (FileError retry = FileError::None;;) {
+        const auto answer =
+            dialogs.ask({texts::damagedFileQuestion(path, damaged->reason, retry), texts::backupQuestionTitle(),
+                         Dialogs::Buttons::YesNo, Dialogs::Icon::Warning, Dialogs::Answer::Yes});
+        if (answer != Dialogs::Answer::Yes)
+            return false;
+        const std::optional<QString> elsewhere = dialogs.saveFileName(QString(), QString());
+        if (!elsewhere)
+            continue;
+        retry = writeFileSafely(*elsewhere, damaged->oldBytes);
+        if (retry == FileError::None)
+            return false;
+    }
 }
 
 } // namespace morvella

@@ -2,6 +2,8 @@
 
 #include "numberforms.h"
 
+#include <QDir>
+
 namespace morvella::texts {
 
 namespace {
@@ -78,6 +80,18 @@ QString saveFailureCaption(FileError reason)
     return title() + QStringLiteral(" - Fehler beim Speichern der Datei") + inParentheses(reason);
 }
 
+QString backupFailureCaption(FileError reason)
+{
+    return title() + QStringLiteral(" - Fehler beim Speichern der Datei (Sicherheitskopie: ") + failureReason(reason)
+           + QLatin1Char(')');
+}
+
+QString damagedFileCaption(FileError reason)
+{
+    return title() + QStringLiteral(" - Fehler beim Speichern der Datei (") + failureReason(reason)
+           + QStringLiteral(", Datei beschädigt)");
+}
+
 QString backupQuestion()
 {
     return QStringLiteral("Die Datei wird überschrieben und alle Kommentare in ihr werden gelöscht ! "
@@ -87,6 +101,14 @@ QString backupQuestion()
 QString backupQuestionTitle()
 {
     return QStringLiteral("Achtung");
+}
+
+QString noBackupQuestion(const QString &backup, FileError reason)
+{
+    return QStringLiteral("Die Datei wird überschrieben und alle Kommentare in ihr werden gelöscht ! Die "
+                          "Sicherheitskopie %1 kann in diesem Ordner nicht erstellt werden (%2). Trotzdem ohne "
+                          "Sicherheitskopie speichern ?")
+        .arg(QDir::toNativeSeparators(backup), failureReason(reason));
 }
 
 QString saveQuestion()
@@ -115,6 +137,26 @@ QString unreadSaveQuestion()
 {
     return QStringLiteral("Es wurde keine Datei gelesen, die Liste der Einträge ist leer. Beim Speichern gehen alle "
                           "Einträge der Datei verloren. Trotzdem speichern ?");
+}
+
+QString notLoadedSaveQuestion(const QString &target, const QString &source)
+{
+    return QStringLiteral("Die Datei %1 wurde nicht geladen und wird durch die Einträge aus %2 ersetzt. Trotzdem "
+                          "speichern ?")
+        .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(source));
+}
+
+QString damagedFileQuestion(const QString &path, FileError reason, FileError retry)
+{
+    const QString failedTry = retry == FileError::None
+                                  ? QString()
+                                  : QStringLiteral(" Das Speichern dort ist fehlgeschlagen (%1).").arg(failureReason(retry));
+    return QStringLiteral("Die Datei %1 konnte nicht gespeichert werden (%2), und ihr alter Inhalt ließ sich nicht "
+                          "zurückschreiben: die Datei ist jetzt beschädigt und das Spiel liest sie so nicht.%3 Der "
+                          "alte Inhalt ist noch im Editor. Möchten Sie ihn jetzt unter einem anderen Namen "
+                          "speichern ? Von dort können Sie ihn zurückkopieren, sobald der Datenträger wieder "
+                          "schreibt.")
+        .arg(QDir::toNativeSeparators(path), failureReason(reason), failedTry);
 }
 
 QString discardQuestion(int entries)

@@ -20,9 +20,17 @@ QString readFailureCaption(FileError reason);
 QString readFailureSuffix(int line, FileError reason);
 // "Morvella V1.1 - Fehler beim Speichern der Datei (Zugriff verweigert)"
 QString saveFailureCaption(FileError reason);
+// "Morvella V1.1 - Fehler beim Speichern der Datei (Sicherheitskopie: Zugriff
+// verweigert)": the backup failed, so the file was not written.
+QString backupFailureCaption(FileError reason);
+// A write in place that failed and could not put the old bytes back either.
+QString damagedFileCaption(FileError reason);
 
 QString backupQuestion();
 QString backupQuestionTitle();
+// Asked, with the backup question's title, instead of it where no backup can
+// be made at `backup`, for `reason`.
+QString noBackupQuestion(const QString &backup, FileError reason);
 QString saveQuestion();
 QString saveQuestionTitle();
 // Asked before a save over a file whose load stopped at line `line`.
@@ -31,6 +39,13 @@ QString partialSaveQuestionTitle();
 // Asked, with the same title, before a save over an existing file while no
 // file has been read: the table is empty.
 QString unreadSaveQuestion();
+// Asked, with the same title, before a save over the existing file `target`
+// that the table was not read from: it holds the entries of `source`.
+QString notLoadedSaveQuestion(const QString &target, const QString &source);
+// Told after a write in place to `path` failed for `reason` and left it
+// damaged; Ja saves the old text elsewhere. `retry` is why the last try to do
+// so failed, if it did.
+QString damagedFileQuestion(const QString &path, FileError reason, FileError retry);
 // Asked before a load would drop the changes of `entries` entries.
 QString discardQuestion(int entries);
 QString discardQuestionTitle();

@@ -49,8 +49,12 @@ wine_end() {
 # The fault cases of tst_faults on Windows. The full disk is a small tmpfs,
 # mounted here and mapped as Wine's drive M:, whose folder the tests find in
 # MORVELLA_SMALL_DISK; mounting needs root, and without it those cases skip
-# with their reason. The program that holds a file open without sharing it is
-# holdfile.exe, which the build puts beside the tests.
+# with their reason. A folder that takes no new file is one on it made
+# immutable, which stops root too, with a writable file in it, named in
+# MORVELLA_LOCKED_FOLDER. The program that holds a file open without sharing
+# it is holdfile.exe, which the build puts beside the tests.
+# Another spelling of the tests' temporary folder: drive T: maps it, and Z:
+# maps the whole Unix file system, where it is MORVELLA_TEMP_UNIX.
 small_disk=
 wine_faults_start() {
   small_disk=$xsession_dir/small-disk
@@ -58,13 +62,28 @@ wine_faults_start() {
   if [[ $(id -u) == 0 ]] && mount -t tmpfs -o size=64k,mode=0755 tmpfs "$small_disk"; then
     ln -sfn "$small_disk" "$WINEPREFIX/dosdevices/m:"
     export MORVELLA_SMALL_DISK=M:/
+    mkdir "$small_disk/locked"
+    : >"$small_disk/locked/particle.cfg"
+    if chattr +i "$small_disk/locked" 2>/dev/null; then
+      export MORVELLA_LOCKED_FOLDER=M:/locked
+    else
+      echo "wine-check.sh: no folder that takes no new file: the small disk refuses chattr +i"
+    fi
   else
     small_disk=
     echo "wine-check.sh: no small disk for the full-disk cases: mounting a tmpfs needs root"
   fi
+  local temp
+  temp=$(wine cmd /c 'echo %TEMP%' </dev/null 2>/dev/null | tr -d '\r')
+  temp=$(winepath -u "$temp" 2>/dev/null)
+  if [[ -d "$temp" ]]; then
+    ln -sfn "$temp" "$WINEPREFIX/dosdevices/t:"
+    export MORVELLA_TEMP_DRIVE=T: MORVELLA_TEMP_UNIX=${temp%/}
+  fi
 }
 wine_faults_end() {
   if [[ -n "$small_disk" ]]; then
+    chattr -i "$small_disk/locked" 2>/dev/null || true
     umount -l "$small_disk" 2>/dev/null || true
   fi
 }

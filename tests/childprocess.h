@@ -14,6 +14,7 @@
 // systems only, as limits and FIFOs do.
 #ifdef Q_OS_WIN
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #define SKIP_WITHOUT_CHILD_PROCESSES() \
@@ -50,6 +51,36 @@ private:
     QTemporaryDir m_folder;
 };
 
+// A folder that takes no new file, holding one writable file, as a game's
+// folder under "Program Files" is to a user without administrator rights.
+// Wine runs the tests as root, whom no right stops, so scripts/wine-check.sh
+// makes the folder immutable on the small disk and names it in
+// MORVELLA_LOCKED_FOLDER; its file particle.cfg is already there.
+class LockedFolder
+{
+public:
+    static bool available() { return !qEnvironmentVariableIsEmpty("MORVELLA_LOCKED_FOLDER"); }
+    static QString unavailable()
+    {
+        return QStringLiteral("needs a folder that takes no new file named in MORVELLA_LOCKED_FOLDER; "
+                              "scripts/wine-check.sh makes one");
+    }
+    explicit LockedFolder(const QString &) : m_folder(qEnvironmentVariable("MORVELLA_LOCKED_FOLDER")) {}
+    QString folder() const { return m_folder; }
+    QString file() const { return m_folder + QStringLiteral("/particle.cfg"); }
+    // Puts `bytes` into the file, as it was before a save.
+    bool prepare(const QByteArray &bytes) const
+    {
+        QFile file(this->file());
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+    // Runs `check` as a user whom the folder stops.
+    int run(const std::function<int()> &check) const { return check(); }
+
+private:
+    QString m_folder;
+};
+
 #else
 
 #include <QFile>
@@ -65,6 +96,7 @@ private:
 #include <fcntl.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -191,6 +223,47 @@ private:
     QByteArray m_folder;
     bool m_mounted = false;
     QString m_error;
+};
+
+// A folder `locked` in `parent` that takes no new file, holding one file,
+// particle.cfg, that anyone may write. Root may make files in any folder, so
+// run() runs its check as "nobody" then; the folder belongs to root. It is
+// opened again when it goes, so that its temporary parent can be removed.
+class LockedFolder
+{
+public:
+    static bool available() { return true; }
+    static QString unavailable() { return QString(); }
+    explicit LockedFolder(const QString &parent)
+        : m_folder(parent + QStringLiteral("/locked"))
+    {
+        const QByteArray folder = QFile::encodeName(m_folder);
+        m_made = ::mkdir(folder.constData(), 0755) == 0;
+        // "nobody" must get there.
+        (void)::chmod(QFile::encodeName(parent).constData(), 0755);
+    }
+    ~LockedFolder() { (void)::chmod(QFile::encodeName(m_folder).constData(), 0755); }
+    LockedFolder(const LockedFolder &) = delete;
+    LockedFolder &operator=(const LockedFolder &) = delete;
+
+    QString folder() const { return m_folder; }
+    QString file() const { return m_folder + QStringLiteral("/particle.cfg"); }
+    // Puts `bytes` into the file, as it was before a save, and locks the folder.
+    bool prepare(const QByteArray &bytes) const
+    {
+        (void)::chmod(QFile::encodeName(m_folder).constData(), 0755);
+        QFile file(this->file());
+        if (!m_made || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        return ::chmod(QFile::encodeName(this->file()).constData(), 0666) == 0
+               && ::chmod(QFile::encodeName(m_folder).constData(), 0555) == 0;
+    }
+    int run(const std::function<int()> &check) const { return runUnprivileged(check); }
+
+private:
+    QString m_folder;
+    bool m_made = false;
 };
 
 // Lowers this process's file size limit, so that a write past it fails with

@@ -1,16 +1,19 @@
 // Holds a file open without sharing it, as a program that keeps
-// particle.cfg locked does on Windows, until its standard input ends:
-//   holdfile <file>
+// particle.cfg locked does on Windows, until its standard input ends; with
+// "readwrite", it lets others read and write the file, but not delete it:
+//   holdfile <file> [readwrite]
 // It prints "holding" once the file is held.
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc != 2)
+    if (argc != 2 && !(argc == 3 && std::wcscmp(argv[2], L"readwrite") == 0))
         return 2;
-    const HANDLE file = CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    const DWORD sharing = argc == 3 ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+    const HANDLE file = CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, sharing, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "holdfile: cannot open the file (error %lu)\n", GetLastError());

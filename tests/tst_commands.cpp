@@ -30,6 +30,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace morvella;
 using Answer = Dialogs::Answer;
@@ -87,6 +90,11 @@ private slots:
     void saveOverWhatWasNotRead();
     void saveOverAnUnreadableFile();
     void twoReturnsAtTheCloseQuestion();
+    void everySpellingMeetsTheGuard_data();
+    void everySpellingMeetsTheGuard();
+    void saveOverAnotherFile_data();
+    void saveOverAnotherFile();
+    void notLoadedQuestionInARealMessageBox();
     void gta3FileEditedAndSaved();
 };
 
@@ -189,12 +197,16 @@ void TestCommands::partialLoadGuardEnds()
     }
     QVERIFY(m_dialogs->asked.isEmpty());
 
-    // Back to the partly read file: does saving over it ask?
+    // Back to the partly read file: does saving over it still ask the guard's
+    // question? After another file's load, the question is that the file was
+    // not loaded.
     child<QLineEdit>("Pfad")->setText(path);
     m_dialogs->answers = {Answer::No};
     action("speichern")->trigger();
-    QCOMPARE(m_dialogs->asked.size(), asks ? 1 : 0);
-    QCOMPARE(readAll(path) == kPartialFile, asks);
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().text,
+             asks ? texts::partialSaveQuestion(4) : texts::notLoadedSaveQuestion(path, other));
+    QCOMPARE(readAll(path), kPartialFile);
 }
 
 // The question in a real message box, answered with a click on its button.
@@ -575,7 +587,9 @@ void TestCommands::failedSaveKeepsTheFile()
         QVERIFY(limit.active());
         action("speichern")->trigger();
     }
-    QCOMPARE(m_window->windowTitle(), texts::saveFailureCaption(FileError::FileTooLarge));
+    QCOMPARE(m_window->windowTitle(), answers == QList<Answer>{Answer::Yes}
+                                          ? texts::backupFailureCaption(FileError::FileTooLarge)
+                                          : texts::saveFailureCaption(FileError::FileTooLarge));
     QCOMPARE(readAll(path), before);
     QCOMPARE(QFile::exists(path + ".orig"), backupExists);
     if (backupExists)
@@ -1187,6 +1201,269 @@ void TestCommands::twoReturnsAtTheCloseQuestion()
     QCOMPARE(readAll(path), bytes);
     QVERIFY(!QFile::exists(path + ".orig"));
     window.findChild<QAction *>("end")->trigger();
+}
+
+namespace {
+
+// A second name for the file at `path`; false where the system refuses one.
+bool hardLink(const QString &path, const QString &link)
+{
+#ifdef Q_OS_WIN
+    return CreateHardLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(link).utf16()),
+                           reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), nullptr);
+#else
+    return ::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0;
+#endif
+}
+
+} // namespace
+
+void TestCommands::everySpellingMeetsTheGuard_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<int>("badLine"); // where the load stops: 3 leaves no entry, 47 the 44 before it
+
+    QStringList spellings{"dots", "link"};
+#ifdef Q_OS_WIN
+    // Windows resolves names further: letter case, the dots and blanks that
+    // end a name, 8.3 short names and every drive that maps the folder.
+    spellings << "case" << "trailing dot" << "blank and dot" << "short name" << "drive" << "drive Z" << "slashes";
+#else
+    spellings << "double slash" << "symbolic link" << "linked folder";
+#endif
+    for (const QString &spelling : spellings) {
+        QTest::addRow("%s, no entry read", qPrintable(spelling)) << spelling << 3;
+        QTest::addRow("%s, 44 entries read", qPrintable(spelling)) << spelling << 47;
+    }
+}
+
+// A file whose load stopped at a line, then the same file typed otherwise
+// into the path box, then "Speichern": the guard's question, whose default is
+// Nein, and Nein leaves the file byte for byte. The backup is there, so no
+// other question comes between.
+void TestCommands::everySpellingMeetsTheGuard()
+{
+    QFETCH(QString, spelling);
+    QFETCH(int, badLine);
+
+    const QByteArray bytes = gameSizedFile(badLine);
+    QDir folder(m_dir->path());
+    QVERIFY(folder.mkdir("game"));
+    const QString path = folder.filePath("game/template.cfg");
+    QVERIFY(writeFile(path, bytes));
+    QVERIFY(writeFile(path + ".orig", bytes));
+    load(path);
+    QCOMPARE(m_window->table().entryCount(), badLine - 3);
+
+    QString other;
+    if (spelling == "dots") {
+        other = folder.filePath("game/../game/./template.cfg");
+    } else if (spelling == "link") {
+        other = folder.filePath("twin.cfg");
+        if (!hardLink(path, other))
+            QSKIP("the file system refuses a hard link here");
+    } else if (spelling == "double slash") {
+        other = m_dir->path() + "//game//template.cfg";
+    } else if (spelling == "symbolic link") {
+        other = folder.filePath("link.cfg");
+        QVERIFY(QFile::link(path, other));
+    } else if (spelling == "linked folder") {
+        QVERIFY(QFile::link(folder.filePath("game"), folder.filePath("elsewhere")));
+        other = folder.filePath("elsewhere/template.cfg");
+    } else if (spelling == "case") {
+        other = folder.filePath("GAME/Template.CFG");
+    } else if (spelling == "trailing dot") {
+        other = path + ".";
+    } else if (spelling == "blank and dot") {
+        other = path + " .";
+    } else if (spelling == "slashes") {
+        other = QDir::toNativeSeparators(folder.path()) + "/game\\template.cfg";
+    } else if (spelling == "short name") {
+#ifdef Q_OS_WIN
+        const QString longPath = folder.filePath("game/particle_template.cfg");
+        QVERIFY(QFile::rename(path, longPath));
+        QVERIFY(QFile::rename(path + ".orig", longPath + ".orig"));
+        load(longPath);
+        wchar_t shortName[MAX_PATH];
+        const DWORD length = GetShortPathNameW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(longPath).utf16()),
+                                               shortName, MAX_PATH);
+        other = QString::fromWCharArray(shortName, int(length));
+        if (length == 0 || other.endsWith("particle_template.cfg", Qt::CaseInsensitive))
+            QSKIP("the file system gives no short names here");
+#endif
+    } else if (spelling == "drive" || spelling == "drive Z") {
+        // The Wine tests map the temporary folder as a drive of its own (T:),
+        // and Z: maps the whole Unix file system.
+        const QString variable = spelling == "drive" ? "MORVELLA_TEMP_DRIVE" : "MORVELLA_TEMP_UNIX";
+        if (qEnvironmentVariableIsEmpty(qPrintable(variable)))
+            QSKIP(qPrintable("needs another drive for the temporary folder, named in " + variable
+                             + "; scripts/wine-check.sh maps one"));
+        const QString relative = QDir(QDir::tempPath()).relativeFilePath(path);
+        other = (spelling == "drive" ? qEnvironmentVariable("MORVELLA_TEMP_DRIVE") + "/"
+                                     : "Z:" + qEnvironmentVariable("MORVELLA_TEMP_UNIX") + "/")
+                + relative;
+    }
+    const QString loaded = m_window->currentPath();
+    const QByteArray before = readAll(loaded);
+    QVERIFY(QFileInfo::exists(other));
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, other);
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    const Dialogs::Question &q = m_dialogs->asked.first();
+    QCOMPARE(q.text, texts::partialSaveQuestion(badLine));
+    QCOMPARE(q.defaultAnswer, Answer::No);
+    QCOMPARE(readAll(loaded), before);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    QCOMPARE(QDir(folder.filePath("game")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestCommands::saveOverAnotherFile_data()
+{
+    QTest::addColumn<int>("badLine"); // of file A; 0: it reads in full
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QStringList>("asked");  // "discard", "close", "not loaded", "partial"
+    QTest::addColumn<QString>("written");    // the file a save changed: "A", "B", "new" or ""
+
+    // Steps: "edit", "type F" (F is A, B or new.cfg), "go", "change F"
+    // (Pfad ändern), "save", "saveas F", "close". A and B both exist with a
+    // backup beside them; new.cfg does not.
+    using L = QStringList;
+    using A = QList<Answer>;
+    QTest::newRow("Go on B, edits kept with Nein, Speichern saves A")
+        << 0 << L{"edit", "type B", "go", "save"} << A{Answer::No} << L{"discard"} << "A";
+    QTest::newRow("Go on B, edits kept with Nein, B typed again, Speichern")
+        << 0 << L{"edit", "type B", "go", "type B", "save"} << A{Answer::No, Answer::No} << L{"discard", "not loaded"}
+        << "";
+    QTest::newRow("partial load, B typed, Speichern") << 47 << L{"type B", "save"} << A{Answer::No} << L{"not loaded"}
+                                                      << "";
+    QTest::newRow("no entry read, B typed, Speichern") << 3 << L{"type B", "save"} << A{Answer::No} << L{"not loaded"}
+                                                       << "";
+    QTest::newRow("partial load, B chosen with Pfad ändern, Speichern")
+        << 47 << L{"change B", "save"} << A{Answer::No} << L{"not loaded"} << "";
+    QTest::newRow("loaded unedited, B typed, closed with Ja")
+        << 0 << L{"type B", "close"} << A{Answer::Yes, Answer::No} << L{"close", "not loaded"} << "";
+    QTest::newRow("B typed, Ja to the question writes B") << 0 << L{"type B", "save"} << A{Answer::Yes}
+                                                          << L{"not loaded"} << "B";
+    QTest::newRow("partial load, Speichern unter onto a hard link of it")
+        << 47 << L{"saveas link"} << A{Answer::No} << L{"partial"} << "";
+    // Nothing new is asked where nothing is lost.
+    QTest::newRow("a new name") << 0 << L{"edit", "type new.cfg", "save"} << A{} << L{} << "new";
+    QTest::newRow("back to the loaded file") << 0 << L{"change B", "change A", "edit", "save"} << A{} << L{} << "A";
+    QTest::newRow("Speichern unter onto B: its own dialog asked") << 0 << L{"saveas B"} << A{} << L{} << "B";
+    QTest::newRow("saved as B, then Speichern there again")
+        << 0 << L{"saveas B", "edit", "save"} << A{} << L{} << "B";
+}
+
+// The path box is where the next save goes; a table is never written over
+// another existing file, nor one by another name, without a question whose
+// default is Nein.
+void TestCommands::saveOverAnotherFile()
+{
+    QFETCH(int, badLine);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, written);
+
+    const QString a = m_dir->filePath("a.cfg");
+    const QString b = m_dir->filePath("b.cfg");
+    const QString fresh = m_dir->filePath("new.cfg");
+    const QString link = m_dir->filePath("a-link.cfg");
+    const QByteArray aBytes = gameSizedFile(badLine), bBytes = gameSizedFile(30);
+    for (const auto &[path, bytes] : {std::pair{a, aBytes}, std::pair{b, bBytes}})
+        QVERIFY(writeFile(path, bytes) && writeFile(path + ".orig", bytes));
+    load(a);
+    const auto file = [&](const QString &word) {
+        return word == "A" ? a : word == "B" ? b : word == "link" ? link : fresh;
+    };
+
+    QLineEdit *box = child<QLineEdit>("Pfad");
+    m_dialogs->answers = answers;
+    for (const QString &step : steps) {
+        const QString word = step.section(' ', 1);
+        if (step == "edit") {
+            field(8)->selectAll();
+            QTest::keyClicks(field(8), "7");
+        } else if (step.startsWith("type")) {
+            box->selectAll();
+            QTest::keyClicks(box, file(word));
+        } else if (step == "go") {
+            QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+            // Nein keeps the edits, and the box names their file again.
+            QCOMPARE(box->text(), a);
+            QCOMPARE(m_window->currentPath(), a);
+        } else if (step.startsWith("change")) {
+            m_dialogs->fileNames = {file(word)};
+            action("change")->trigger();
+        } else if (step == "save") {
+            action("speichern")->trigger();
+        } else if (step.startsWith("saveas")) {
+            if (word == "link" && !hardLink(a, link))
+                QSKIP("the file system refuses a hard link here");
+            m_dialogs->fileNames = {file(word)};
+            action("saveas")->trigger();
+        } else if (step == "close") {
+            QVERIFY(!m_window->close());
+            QVERIFY(m_window->isVisible());
+        }
+    }
+
+    QStringList kinds;
+    for (const Dialogs::Question &q : m_dialogs->asked) {
+        if (q.text == texts::saveQuestion())
+            kinds.append("close");
+        else if (q.text.startsWith("Die Änderungen an"))
+            kinds.append("discard");
+        else if (q.text == texts::notLoadedSaveQuestion(b, a))
+            kinds.append("not loaded");
+        else if (q.text == texts::partialSaveQuestion(badLine))
+            kinds.append("partial");
+        else
+            kinds.append(q.text);
+        // Every question whose Ja destroys something has Nein as its default.
+        if (q.text != texts::saveQuestion())
+            QCOMPARE(q.defaultAnswer, Answer::No);
+    }
+    QCOMPARE(kinds, asked);
+    QVERIFY(m_dialogs->answers.isEmpty());
+    QCOMPARE(readAll(a), written == "A" ? particleText(m_window->table()) : aBytes);
+    QCOMPARE(readAll(b), written == "B" ? particleText(m_window->table()) : bBytes);
+    QCOMPARE(readAll(fresh), written == "new" ? particleText(m_window->table()) : QByteArray("<missing>"));
+    if (QFileInfo::exists(link))
+        QCOMPARE(readAll(link), aBytes);
+}
+
+// The question in a real message box: Return is Nein, and B stays as it was.
+void TestCommands::notLoadedQuestionInARealMessageBox()
+{
+    const QString a = m_dir->filePath("a.cfg");
+    const QString b = m_dir->filePath("b.cfg");
+    QVERIFY(writeFile(a, gameSizedFile()) && writeFile(b, gameSizedFile(30)) && writeFile(b + ".orig", "; old\r\n"));
+    RealEditor editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+    editor.load(a);
+    auto *box = editor.window.findChild<QLineEdit *>("Pfad");
+    box->selectAll();
+    QTest::keyClicks(box, b);
+
+    const NextMessageBox shown("Return");
+    editor.window.findChild<QAction *>("speichern")->trigger();
+
+    QCOMPARE(shown.title, QStringLiteral("Achtung"));
+    QCOMPARE(shown.text, QStringLiteral("Die Datei %1 wurde nicht geladen und wird durch die Einträge aus %2 ersetzt. "
+                                        "Trotzdem speichern ?")
+                             .arg(QDir::toNativeSeparators(b), QDir::toNativeSeparators(a)));
+    QStringList buttons = shown.buttons;
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
+    QCOMPARE(readAll(b), gameSizedFile(30));
 }
 
 // GTA III's file through the window, as the check of the Windows program

@@ -12,6 +12,10 @@
 
 #include <cmath>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using namespace morvella;
 using Answer = Dialogs::Answer;
 
@@ -49,7 +53,7 @@ private slots:
 private:
     QString file(const QString &name) const;
     QByteArray readAll(const QString &name) const { return ::readAll(file(name)); }
-    // The kind of each question asked: "backup", "partial N", "unread" or "discard N".
+    // The kind of each question asked: "backup", "partial N", "unread", "not loaded" or "discard N".
     QStringList askedKinds() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -70,6 +74,8 @@ QStringList TestDocument::askedKinds() const
             kind = QStringLiteral("backup");
         else if (q.text == texts::unreadSaveQuestion())
             kind = QStringLiteral("unread");
+        else if (q.text.contains(QStringLiteral(" wurde nicht geladen und wird durch die Einträge aus ")))
+            kind = QStringLiteral("not loaded");
         for (int n = 0; n < 10; ++n) {
             if (q.text == texts::partialSaveQuestion(n))
                 kind = QStringLiteral("partial %1").arg(n);
@@ -110,7 +116,8 @@ void TestDocument::editSequences_data()
 
     // Steps: "open F" sets the path and loads; "path F" only sets the path;
     // "edit S C V"; "save" is "Speichern", "saveas" "Speichern unter" to the
-    // path set; "remove F" deletes a file. F is a file in the test's folder.
+    // path set; "remove F" deletes a file; "hardlink F G" and "symlink F G"
+    // give F another name G. F is a file in the test's folder.
     using L = QStringList;
     using A = QList<Answer>;
     const L both = {"particle.cfg", "partial.cfg"};
@@ -165,12 +172,48 @@ void TestDocument::editSequences_data()
         << L{"partial 4"} << "" << 0 << both;
     QTest::newRow("partial load, the same file by another name")
         << L{"open partial.cfg", "path ./partial.cfg", "save"} << A{Answer::No} << L{"partial 4"} << "" << 0 << both;
-    QTest::newRow("partial load, another file asks nothing")
-        << L{"open partial.cfg", "path particle.cfg", "save"} << A{} << L{} << "" << 0 << part;
+    QTest::newRow("partial load, another file: not loaded, Nein")
+        << L{"open partial.cfg", "path particle.cfg", "save"} << A{Answer::No} << L{"not loaded"} << "" << 0 << both;
     QTest::newRow("partial load, file gone since") << L{"open partial.cfg", "remove partial.cfg", "save"} << A{}
                                                    << L{} << "" << 0 << full;
     QTest::newRow("partial load, then a good load")
-        << L{"open partial.cfg", "open particle.cfg", "path partial.cfg", "save"} << A{} << L{} << "" << 0 << full;
+        << L{"open partial.cfg", "open particle.cfg", "path partial.cfg", "save"} << A{Answer::Yes}
+        << L{"not loaded"} << "" << 0 << full;
+
+    // The table holds another file's entries: a save over an existing file it
+    // was not read from asks, by whatever name; new names and the files this
+    // document wrote do not.
+    QTest::newRow("another file, Nein") << L{"open particle.cfg", "path partial.cfg", "save"} << A{Answer::No}
+                                        << L{"not loaded"} << "" << 0 << both;
+    QTest::newRow("another file, Ja") << L{"open particle.cfg", "path partial.cfg", "save"} << A{Answer::Yes}
+                                      << L{"not loaded"} << "" << 0 << full;
+    QTest::newRow("another file, edits kept by Nein")
+        << L{"open particle.cfg", "edit 1 0 42", "path partial.cfg", "save"} << A{Answer::No} << L{"not loaded"}
+        << "10" << 1 << both;
+    QTest::newRow("another file, Speichern unter: its dialog asked already")
+        << L{"open particle.cfg", "path partial.cfg", "saveas"} << A{} << L{} << "" << 0 << full;
+    QTest::newRow("a new name, then saved there again")
+        << L{"open particle.cfg", "path new.cfg", "save", "save"} << A{Answer::No} << L{"backup"} << "" << 0 << both;
+    QTest::newRow("saved as, then saved there again")
+        << L{"open particle.cfg", "path copy.cfg", "saveas", "save"} << A{Answer::No} << L{"backup"} << "" << 0
+        << both;
+    QTest::newRow("back to the loaded file") << L{"open particle.cfg", "path copy.cfg", "path ./particle.cfg", "save"}
+                                             << A{} << L{} << "" << 0 << part;
+    QTest::newRow("a file saved before the last load") << L{"open particle.cfg", "path copy.cfg", "saveas",
+                                                            "open partial.cfg", "open particle.cfg", "path copy.cfg",
+                                                            "save"}
+                                                       << A{Answer::No} << L{"not loaded"} << "" << 0 << both;
+#ifdef Q_OS_UNIX
+    QTest::newRow("partial load, a hard link of it") << L{"open partial.cfg", "hardlink partial.cfg twin.cfg",
+                                                          "path twin.cfg", "save"}
+                                                     << A{Answer::No} << L{"partial 4"} << "" << 0 << both;
+    QTest::newRow("partial load, a symbolic link to it") << L{"open partial.cfg", "symlink partial.cfg link.cfg",
+                                                              "path link.cfg", "save"}
+                                                         << A{Answer::No} << L{"partial 4"} << "" << 0 << both;
+    QTest::newRow("a hard link of the loaded file is the loaded file")
+        << L{"open particle.cfg", "hardlink particle.cfg twin.cfg", "path twin.cfg", "save"} << A{Answer::No}
+        << L{"backup"} << "" << 0 << both;
+#endif
 
     // No file read: the table is empty, and would empty any file it is saved over.
     QTest::newRow("nothing loaded yet") << L{"path particle.cfg", "save"} << A{Answer::No} << L{"unread"} << "" << 0
@@ -216,12 +259,18 @@ void TestDocument::editSequences()
             document.setValue(words[1].toInt(), words[2].toInt(), words[3].toDouble());
         } else if (command == QLatin1String("save")) {
             const QByteArray before = ::readAll(document.path());
-            const bool saved = document.mayOverwrite(*m_dialogs) && document.save(*m_dialogs, status);
+            const bool saved = document.maySave(*m_dialogs, status) && document.save(*m_dialogs, status);
             // Saved means written: the file holds the table; otherwise it is as it was.
             QCOMPARE(::readAll(document.path()), saved ? particleText(document.table()) : before);
         } else if (command == QLatin1String("saveas")) {
-            if (document.mayOverwrite(*m_dialogs))
-                document.saveAs(status);
+            if (document.maySaveAs(*m_dialogs, status))
+                document.saveAs(*m_dialogs, status);
+        } else if (command == QLatin1String("hardlink")) {
+#ifdef Q_OS_UNIX
+            QCOMPARE(::link(QFile::encodeName(file(words[1])).constData(), QFile::encodeName(file(words[2])).constData()), 0);
+#endif
+        } else if (command == QLatin1String("symlink")) {
+            QVERIFY(QFile::link(file(words[1]), file(words[2])));
         } else if (command == QLatin1String("remove")) {
             QVERIFY(QFile::remove(file(words[1])));
         } else {
@@ -327,7 +376,7 @@ void TestDocument::manyEditsStaySparse()
                 QCOMPARE(*held + 2, document.table().value(slot, column));
         }
     m_dialogs->answers = {Answer::No};
-    QVERIFY(document.mayOverwrite(*m_dialogs) && document.save(*m_dialogs, status));
+    QVERIFY(document.maySave(*m_dialogs, status) && document.save(*m_dialogs, status));
     QVERIFY(!document.isModified());
     ParticleTable saved;
     Row rowBuffer{};
@@ -412,9 +461,9 @@ void TestDocument::gameOfTheFile()
         } else if (words[0] == QLatin1String("path")) {
             document.setPath(file(words[1]));
         } else if (words[0] == QLatin1String("save")) {
-            QVERIFY(document.mayOverwrite(*m_dialogs) && document.save(*m_dialogs, status));
+            QVERIFY(document.maySave(*m_dialogs, status) && document.save(*m_dialogs, status));
         } else if (words[0] == QLatin1String("saveas")) {
-            QVERIFY(document.mayOverwrite(*m_dialogs) && document.saveAs(status));
+            QVERIFY(document.maySaveAs(*m_dialogs, status) && document.saveAs(*m_dialogs, status));
         } else {
             QFAIL(qPrintable(step));
         }
@@ -462,7 +511,7 @@ void TestDocument::gta3EditChangesOnlyThatValue()
     QCOMPARE(document.table().value(slot, index(column)), number >= 0 ? value : 0.0);
 
     document.setPath(file("edited.cfg"));
-    QVERIFY(document.saveAs(status));
+    QVERIFY(document.maySaveAs(*m_dialogs, status) && document.saveAs(*m_dialogs, status));
     const QList<GameEntry> before = readAsGame(readAll("gta3.cfg"), 37);
     const QList<GameEntry> after = readAsGame(readAll("edited.cfg"), 37);
     QCOMPARE(after.size(), before.size());

@@ -20,11 +20,14 @@
 #endif
 
 using namespace morvella;
+using Answer = Dialogs::Answer;
+Q_DECLARE_METATYPE(QList<Dialogs::Answer>)
 
 // A write that stops part-way, as on a full disk, at every 512th byte of files
 // of the sizes players have; a disk that is full for real; a file that another
-// program holds; a flush to the disk that fails; and a load that runs out of
-// memory.
+// program holds; a flush to the disk that fails; a load that runs out of
+// memory; and the same in a folder that takes no new file, where the file is
+// written in place.
 class TestFaults : public QObject
 {
     Q_OBJECT
@@ -41,6 +44,12 @@ private slots:
     void loadOutOfMemory();
     void failedSync_data();
     void failedSync();
+    void inPlaceSave_data();
+    void inPlaceSave();
+    void inPlaceFullDisk_data();
+    void inPlaceFullDisk();
+    void inPlaceSizeLimit_data();
+    void inPlaceSizeLimit();
 };
 
 namespace {
@@ -186,7 +195,7 @@ void TestFaults::interruptedBackup()
             return 1;
         if (dialogs.asked.size() != 1 || dialogs.asked.first().text != texts::backupQuestion())
             return 2;
-        if (status.text() != texts::saveFailureCaption(FileError::FileTooLarge) || readAll(path) != old)
+        if (status.text() != texts::backupFailureCaption(FileError::FileTooLarge) || readAll(path) != old)
             return 3;
         // No ".orig": a broken one would count as the backup and the question never come again.
         if (files(dir) != QStringList{"particle.cfg"})
@@ -246,7 +255,8 @@ void TestFaults::fullDisk()
     dialogs.answers = {Dialogs::Answer::Yes};
     StatusText status;
     QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
-    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Datenträger voll)"));
+    QCOMPARE(status.text(), backupExists ? QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Datenträger voll)")
+                                         : texts::backupFailureCaption(FileError::DiskFull));
     QCOMPARE(readAll(path), old);
     if (backupExists)
         QCOMPARE(readAll(path + ".orig"), kOldBackup);
@@ -268,6 +278,8 @@ void TestFaults::heldByAnotherProgram_data()
     QTest::newRow("save beside an old backup") << "save";
     QTest::newRow("backup first") << "backup";
     QTest::newRow("load") << "load";
+    // Shared for reading and writing, the file still may not be replaced.
+    QTest::newRow("save, held sharing all but deleting") << "save shared";
 }
 
 void TestFaults::heldByAnotherProgram()
@@ -278,13 +290,17 @@ void TestFaults::heldByAnotherProgram()
     const QString path = dir.filePath("particle.cfg");
     const QByteArray old = oldFile(13 * 1024);
     QVERIFY(writeFile(path, old));
-    if (command == "save")
+    const bool shared = command == "save shared";
+    if (command.startsWith("save"))
         QVERIFY(writeFile(path + ".orig", kOldBackup));
     const QStringList before = files(dir);
 
     // Another program, as one that keeps the file locked, holds it without sharing.
     QProcess holder;
-    holder.start(QCoreApplication::applicationDirPath() + "/holdfile.exe", {QDir::toNativeSeparators(path)});
+    QStringList arguments{QDir::toNativeSeparators(path)};
+    if (shared)
+        arguments.append("readwrite");
+    holder.start(QCoreApplication::applicationDirPath() + "/holdfile.exe", arguments);
     QVERIFY2(holder.waitForStarted(10000), qPrintable(holder.errorString()));
     QVERIFY(holder.waitForReadyRead(10000));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("holding"));
@@ -302,7 +318,8 @@ void TestFaults::heldByAnotherProgram()
     } else {
         QVERIFY(!Speichern_Befehl(tableOfSize(13 * 1024, 1.5), path, dialogs, status));
         QCOMPARE(status.text(), "Morvella V1.1 - Fehler beim Speichern der Datei " + reason);
-        QCOMPARE(dialogs.asked.size(), command == "backup" ? 1 : 0);
+        // Found before any question: the backup question's Ja would copy for nothing.
+        QVERIFY(dialogs.asked.isEmpty());
     }
     QCOMPARE(files(dir), before);
 
@@ -310,7 +327,7 @@ void TestFaults::heldByAnotherProgram()
     QVERIFY(holder.waitForFinished(10000));
     QCOMPARE(holder.exitCode(), 0);
     QCOMPARE(readAll(path), old);
-    if (command == "save")
+    if (command.startsWith("save"))
         QCOMPARE(readAll(path + ".orig"), kOldBackup);
 #else
     QSKIP("no program can keep another from replacing a file on Linux: sharing modes are Windows'");
@@ -386,9 +403,10 @@ void TestFaults::failedSync()
     // Every write succeeds; only the flush to the disk fails, which used to be
     // reported as a save, with the old file replaced.
     QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
-    QCOMPARE(status.text(),
-             QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Ein-/Ausgabefehler)"));
-    QCOMPARE(dialogs.asked.size(), fileExists && !backupExists ? 1 : 0);
+    const bool backupFirst = fileExists && !backupExists;
+    QCOMPARE(status.text(), backupFirst ? texts::backupFailureCaption(FileError::IoError)
+                                        : texts::saveFailureCaption(FileError::IoError));
+    QCOMPARE(dialogs.asked.size(), backupFirst ? 1 : 0);
     QCOMPARE(files(dir), before);
     if (fileExists)
         QCOMPARE(readAll(path), old);
@@ -397,6 +415,210 @@ void TestFaults::failedSync()
 #else
     QSKIP("a failing fsync() is made by preloading a library, which is Linux's LD_PRELOAD");
 #endif
+}
+
+namespace {
+
+// The game's file of 11.5 KB as the user left it, and a table whose text
+// (13.3 KB) takes a page more on the disk than the file did.
+const QByteArray &inPlaceOld()
+{
+    static const QByteArray bytes = oldFile(11 * 1024);
+    return bytes;
+}
+const ParticleTable &inPlaceTable()
+{
+    static const ParticleTable table = tableOfSize(13 * 1024, 1.5);
+    return table;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+void TestFaults::inPlaceSave_data()
+{
+    QTest::addColumn<qsizetype>("oldSize"); // of the file before the save
+    QTest::addColumn<qint64>("failAfter");  // bytes of the new text written before the disk fails; -1: never
+    QTest::addColumn<bool>("restoringFails");
+    QTest::addColumn<QList<Answer>>("rescue"); // the answers to the box that says the file is damaged
+    QTest::addColumn<QString>("left");         // "new", "old" or "damaged"
+
+    const qint64 written = particleText(inPlaceTable()).size();
+    const QList<Answer> none;
+    QTest::newRow("the file grows") << qsizetype(11 * 1024) << qint64(-1) << false << none << "new";
+    QTest::newRow("the file shrinks") << qsizetype(20 * 1024) << qint64(-1) << false << none << "new";
+    for (const qint64 after : {qint64(0), qint64(4096), written - 1})
+        QTest::addRow("the disk fails after %lld of %lld bytes: the old bytes are back", qlonglong(after),
+                      qlonglong(written))
+            << qsizetype(11 * 1024) << after << false << none << "old";
+    QTest::newRow("the file shrinks, the disk fails: the old bytes are back")
+        << qsizetype(20 * 1024) << qint64(4096) << false << none << "old";
+    QTest::newRow("restoring fails too: Ja saves the old text elsewhere")
+        << qsizetype(11 * 1024) << qint64(4096) << true << QList<Answer>{Answer::Yes} << "damaged";
+    QTest::newRow("restoring fails too: Nein") << qsizetype(11 * 1024) << qint64(4096) << true
+                                              << QList<Answer>{Answer::No} << "damaged";
+}
+
+// A folder that takes no new file: the backup question says at once that no
+// ".orig" can be made, and Ja writes the file in place. A disk that fails
+// part-way leaves the old bytes; only where they cannot be put back either
+// does a box say so, and offer to keep them elsewhere.
+void TestFaults::inPlaceSave()
+{
+    QFETCH(qsizetype, oldSize);
+    QFETCH(qint64, failAfter);
+    QFETCH(bool, restoringFails);
+    QFETCH(QList<Answer>, rescue);
+    QFETCH(QString, left);
+    if (!LockedFolder::available())
+        QSKIP(qPrintable(LockedFolder::unavailable()));
+
+    QTemporaryDir dir;
+    const LockedFolder locked(dir.path());
+    const QByteArray old = oldFile(oldSize);
+    QVERIFY(locked.prepare(old));
+    const QString path = locked.file();
+    // Where the old text is saved to instead, writable by the user who saves.
+    const QTemporaryDir free;
+    QVERIFY(QFile::setPermissions(free.path(), QFileDevice::Permissions(0x7777)));
+    const QString elsewhere = free.filePath("rescued.cfg");
+    const ParticleTable &table = inPlaceTable();
+
+    const int result = locked.run([&] {
+        testing::setInPlaceFault(failAfter, restoringFails);
+        FakeDialogs dialogs;
+        dialogs.answers = QList<Answer>{Answer::Yes} + rescue;
+        dialogs.fileNames = {elsewhere};
+        StatusText status;
+        const bool saved = Speichern_Befehl(table, path, dialogs, status);
+        testing::setInPlaceFault(-1, false);
+        if (saved != (left == "new"))
+            return 1;
+        if (dialogs.asked.value(0).text != texts::noBackupQuestion(backupPath(path), FileError::AccessDenied)
+            || dialogs.asked.value(0).defaultAnswer != Answer::No)
+            return 2;
+        const QString caption = left == "new"   ? QString()
+                                : left == "old" ? texts::saveFailureCaption(FileError::IoError)
+                                                : texts::damagedFileCaption(FileError::IoError);
+        if (status.text() != caption)
+            return 3;
+        if (dialogs.asked.size() != 1 + rescue.size())
+            return 4;
+        if (left == "damaged") {
+            const Dialogs::Question &box = dialogs.asked[1];
+            if (box.text != texts::damagedFileQuestion(path, FileError::IoError, FileError::None)
+                || box.icon != Dialogs::Icon::Warning || box.buttons != Dialogs::Buttons::YesNo)
+                return 5;
+            if (dialogs.fileRequests.size() != (rescue.first() == Answer::Yes ? 1 : 0))
+                return 6;
+        }
+        return 0;
+    });
+    QCOMPARE(result, 0);
+    if (left == "new")
+        QCOMPARE(readAll(path), particleText(table));
+    else if (left == "old")
+        QCOMPARE(readAll(path), old);
+    else
+        QVERIFY(readAll(path) != old);
+    QCOMPARE(readAll(elsewhere), rescue == QList<Answer>{Answer::Yes} ? old : QByteArray("<missing>"));
+    QCOMPARE(entries(locked.folder()), QStringList{"particle.cfg"});
+}
+
+void TestFaults::inPlaceFullDisk_data()
+{
+    QTest::addColumn<qsizetype>("oldSize");
+    // The new text needs room for 1 to 3 more pages of the disk than the file holds.
+    for (const qsizetype size : {qsizetype(1024), qsizetype(7 * 1024), qsizetype(11 * 1024)})
+        QTest::addRow("%lld KB file, the disk full", qlonglong(size / 1024)) << size;
+}
+
+// A full disk and a folder that takes no new file: the save stops before it
+// touches the file, and says why; with room again, it saves.
+void TestFaults::inPlaceFullDisk()
+{
+    QFETCH(qsizetype, oldSize);
+    if (!SmallDisk::canMount())
+        QSKIP(qPrintable(SmallDisk::unavailable()));
+    if (!LockedFolder::available())
+        QSKIP(qPrintable(LockedFolder::unavailable()));
+
+    QTemporaryDir mountPoint;
+    const SmallDisk disk(mountPoint.path(), 64 * 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable("mounting a small tmpfs was refused: " + disk.error()));
+    const LockedFolder locked(disk.folder());
+    const QByteArray old = oldFile(oldSize);
+    QVERIFY(locked.prepare(old));
+    const QString path = locked.file();
+    const QString filler = QDir(disk.folder()).filePath("filler");
+    QVERIFY(fillDisk(filler));
+
+    const ParticleTable &table = inPlaceTable();
+    const auto save = [&table, &path](FileError expected) {
+        FakeDialogs dialogs;
+        dialogs.answers = {Answer::Yes}; // to saving without a backup
+        StatusText status;
+        const bool saved = Speichern_Befehl(table, path, dialogs, status);
+        if (saved != (expected == FileError::None) || dialogs.asked.size() != 1)
+            return 1;
+        return status.text() == (saved ? QString() : texts::saveFailureCaption(expected)) ? 0 : 2;
+    };
+    QCOMPARE(locked.run([&save] { return save(FileError::DiskFull); }), 0);
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(entries(locked.folder()), QStringList{"particle.cfg"});
+
+    QVERIFY(QFile::remove(filler));
+    QCOMPARE(locked.run([&save] { return save(FileError::None); }), 0);
+    QCOMPARE(readAll(path), particleText(table));
+}
+
+void TestFaults::inPlaceSizeLimit_data()
+{
+    QTest::addColumn<qsizetype>("limit");
+    // From a few bytes short of the new text down to none of it.
+    const qsizetype total = particleText(inPlaceTable()).size();
+    QList<qsizetype> limits{total - 1, total - 3};
+    for (qsizetype limit = (total - 4) / kStep * kStep; limit > 0; limit -= kStep)
+        limits.append(limit);
+    limits << 1 << 0;
+    for (const qsizetype limit : limits)
+        QTest::addRow("room for %lld of %lld bytes", qlonglong(limit), qlonglong(total)) << limit;
+}
+
+// The room runs out at every size: where a file may grow no further than
+// the limit, as on a full disk, written in place, the file keeps its old bytes.
+void TestFaults::inPlaceSizeLimit()
+{
+    SKIP_WITHOUT_CHILD_PROCESSES();
+    QFETCH(qsizetype, limit);
+
+    QTemporaryDir dir;
+    const LockedFolder locked(dir.path());
+    QVERIFY(locked.prepare(inPlaceOld()));
+    const QString path = locked.file();
+    const ParticleTable &table = inPlaceTable();
+    const int result = locked.run([&] {
+        return runWithFileSizeLimit(limit, [&] {
+            FakeDialogs dialogs;
+            dialogs.answers = {Answer::Yes, Answer::Yes};
+            StatusText status;
+            if (Speichern_Befehl(table, path, dialogs, status))
+                return 1;
+            if (status.text() != texts::saveFailureCaption(FileError::FileTooLarge) || readAll(path) != inPlaceOld())
+                return 2;
+            if (!liftFileSizeLimit() || !Speichern_Befehl(table, path, dialogs, status))
+                return 3;
+            return 0;
+        });
+    });
+    QCOMPARE(result, 0);
+    QCOMPARE(readAll(path), particleText(table));
+    QCOMPARE(entries(locked.folder()), QStringList{"particle.cfg"});
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

@@ -148,18 +148,20 @@ void TestQtDialogs::messageBox_data()
     QTest::addColumn<QString>("press"); // a button's text, "Escape" or "close" (the box's close button)
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<Answer>("defaultAnswer");
+    QTest::addColumn<bool>("warning"); // the icon of a box that tells of harm done; else as the buttons suggest
 
-    QTest::newRow("Ja") << Buttons::YesNoCancel << "Ja" << Answer::Yes << Answer::Yes;
-    QTest::newRow("Nein") << Buttons::YesNoCancel << "Nein" << Answer::No << Answer::Yes;
-    QTest::newRow("Abbrechen") << Buttons::YesNoCancel << "Abbrechen" << Answer::Cancel << Answer::Yes;
-    QTest::newRow("Escape with Abbrechen") << Buttons::YesNoCancel << "Escape" << Answer::Cancel << Answer::Yes;
-    QTest::newRow("Ja of two") << Buttons::YesNo << "Ja" << Answer::Yes << Answer::Yes;
-    QTest::newRow("Escape of two") << Buttons::YesNo << "Escape" << Answer::Cancel << Answer::Yes;
-    QTest::newRow("close button of two") << Buttons::YesNo << "close" << Answer::Cancel << Answer::Yes;
+    QTest::newRow("Ja") << Buttons::YesNoCancel << "Ja" << Answer::Yes << Answer::Yes << false;
+    QTest::newRow("Nein") << Buttons::YesNoCancel << "Nein" << Answer::No << Answer::Yes << false;
+    QTest::newRow("Abbrechen") << Buttons::YesNoCancel << "Abbrechen" << Answer::Cancel << Answer::Yes << false;
+    QTest::newRow("Escape with Abbrechen") << Buttons::YesNoCancel << "Escape" << Answer::Cancel << Answer::Yes << false;
+    QTest::newRow("Ja of two") << Buttons::YesNo << "Ja" << Answer::Yes << Answer::Yes << false;
+    QTest::newRow("Escape of two") << Buttons::YesNo << "Escape" << Answer::Cancel << Answer::Yes << false;
+    QTest::newRow("close button of two") << Buttons::YesNo << "close" << Answer::Cancel << Answer::Yes << false;
     // Return presses the default button, which is Nein where Ja destroys something.
-    QTest::newRow("Return, Ja by default") << Buttons::YesNo << "Return" << Answer::Yes << Answer::Yes;
-    QTest::newRow("Return, Nein by default") << Buttons::YesNo << "Return" << Answer::No << Answer::No;
-    QTest::newRow("Return of three, Nein by default") << Buttons::YesNoCancel << "Return" << Answer::No << Answer::No;
+    QTest::newRow("Return, Ja by default") << Buttons::YesNo << "Return" << Answer::Yes << Answer::Yes << false;
+    QTest::newRow("Return, Nein by default") << Buttons::YesNo << "Return" << Answer::No << Answer::No << false;
+    QTest::newRow("Return of three, Nein by default") << Buttons::YesNoCancel << "Return" << Answer::No << Answer::No << false;
+    QTest::newRow("warning") << Buttons::YesNo << "Ja" << Answer::Yes << Answer::Yes << true;
 }
 
 void TestQtDialogs::messageBox()
@@ -168,6 +170,7 @@ void TestQtDialogs::messageBox()
     QFETCH(QString, press);
     QFETCH(Answer, answer);
     QFETCH(Answer, defaultAnswer);
+    QFETCH(bool, warning);
 
     QStringList seen;
     QString title, text;
@@ -200,13 +203,17 @@ void TestQtDialogs::messageBox()
 
     QtDialogs dialogs;
     const Answer given = dialogs.ask({QStringLiteral("Möchten Sie?"), QStringLiteral(" Speichern"), buttons,
-                                      buttons == Buttons::YesNo ? Dialogs::Icon::Question : Dialogs::Icon::Information,
+                                      warning                      ? Dialogs::Icon::Warning
+                                      : buttons == Buttons::YesNo ? Dialogs::Icon::Question
+                                                                  : Dialogs::Icon::Information,
                                       defaultAnswer});
 
     QCOMPARE(given, answer);
     QCOMPARE(title, QStringLiteral(" Speichern"));
     QCOMPARE(text, QStringLiteral("Möchten Sie?"));
-    QCOMPARE(icon, buttons == Buttons::YesNo ? QMessageBox::Question : QMessageBox::Information);
+    QCOMPARE(icon, warning                      ? QMessageBox::Warning
+                   : buttons == Buttons::YesNo ? QMessageBox::Question
+                                               : QMessageBox::Information);
     seen.sort();
     const QStringList expected = buttons == Buttons::YesNo ? QStringList{"Ja", "Nein"}
                                                            : QStringList{"Abbrechen", "Ja", "Nein"};

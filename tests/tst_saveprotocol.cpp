@@ -44,6 +44,9 @@ private slots:
     void backupOfWhatIsNoFileStopsTheSave();
     void backupIsNeverWrittenThroughALink_data();
     void backupIsNeverWrittenThroughALink();
+    void whatCannotBeWrittenIsNotAskedAbout_data();
+    void whatCannotBeWrittenIsNotAskedAbout();
+    void backupOfANameWindowsShortens();
 
 private:
     QByteArray readAll(const QString &name) const;
@@ -202,7 +205,8 @@ void TestSaveProtocol::failedCopyStopsTheSave()
     StatusText status;
     QVERIFY(!Speichern_Befehl(m_table, m_path, dialogs, status));
 
-    QCOMPARE(status.text(), texts::saveFailureCaption(FileError::NotRegularFile));
+    QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Sicherheitskopie: keine "
+                                           "gewöhnliche Datei)"));
     QCOMPARE(readAll("particle.cfg"), kOld);
     QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig"}));
     QVERIFY(QFileInfo(m_dir->filePath("particle.cfg.orig")).isDir());
@@ -222,7 +226,7 @@ void TestSaveProtocol::unreadableFileStopsTheSave()
         dialogs.answers = {Answer::Yes};
         StatusText status;
         const bool written = Speichern_Befehl(table, path, dialogs, status);
-        return written ? 1 : status.text() == texts::saveFailureCaption(FileError::AccessDenied) ? 0 : 2;
+        return written ? 1 : status.text() == texts::backupFailureCaption(FileError::AccessDenied) ? 0 : 2;
     });
     QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 
@@ -371,7 +375,7 @@ void TestSaveProtocol::backupIsNeverWrittenThroughALink()
         StatusText status;
         QVERIFY(!Speichern_Befehl(m_table, m_path, dialogs, status));
         QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (keine gewöhnliche Datei)"));
+        QCOMPARE(status.text(), texts::backupFailureCaption(FileError::NotRegularFile));
         QVERIFY(!QFileInfo::exists(planted));
     } else {
         QCOMPARE(kopieren(m_path), FileError::NotRegularFile);
@@ -384,6 +388,84 @@ void TestSaveProtocol::backupIsNeverWrittenThroughALink()
              dangling ? QStringList{} : QStringList{"planted"});
 #else
     QSKIP("on Windows QFile::link() makes a shortcut (.lnk), not a symbolic link");
+#endif
+}
+
+void TestSaveProtocol::whatCannotBeWrittenIsNotAskedAbout_data()
+{
+    QTest::addColumn<QString>("name"); // in the test's folder, or a name as typed
+    QTest::addColumn<FileError>("reason");
+
+    QTest::newRow("read-only file") << "particle.cfg" << FileError::ReadOnly;
+    QTest::newRow("a folder") << "folder" << FileError::NotRegularFile;
+#ifdef Q_OS_WIN
+    // Windows' devices, in every folder and with any extension.
+    for (const char *device : {"CON", "NUL", "COM1", "LPT1", "nul.cfg", "Aux .cfg"})
+        QTest::addRow("device %s", device) << device << FileError::NotRegularFile;
+#endif
+}
+
+// A file that cannot be written fails the save before any question: the
+// backup question's Ja would make a ".orig" for nothing.
+void TestSaveProtocol::whatCannotBeWrittenIsNotAskedAbout()
+{
+    QFETCH(QString, name);
+    QFETCH(FileError, reason);
+    const bool device = name != QLatin1String("particle.cfg") && name != QLatin1String("folder");
+    const QString path = device ? name : m_dir->filePath(name);
+    if (name == QLatin1String("folder"))
+        QVERIFY(QDir(m_dir->path()).mkdir(name));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::Permissions(0x7777)));
+    if (reason == FileError::ReadOnly)
+        QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QStringList before = files();
+
+    const ParticleTable &table = m_table;
+    const int result = [&] {
+        const auto save = [&table, &path, reason] {
+            FakeDialogs dialogs;
+            dialogs.answers = {Answer::Yes};
+            StatusText status;
+            if (Speichern_Befehl(table, path, dialogs, status))
+                return 1;
+            if (!dialogs.asked.isEmpty())
+                return 2;
+            return status.text() == texts::saveFailureCaption(reason) ? 0 : 3;
+        };
+#ifdef Q_OS_UNIX
+        // Root may write a read-only file.
+        return runUnprivileged(save);
+#else
+        return save();
+#endif
+    }();
+    QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(result, 0);
+    QCOMPARE(readAll("particle.cfg"), kOld);
+    QCOMPARE(files(), before);
+}
+
+// Windows drops the dots and blanks that end a name: "particle.cfg." is
+// particle.cfg, and its backup particle.cfg.orig.
+void TestSaveProtocol::backupOfANameWindowsShortens()
+{
+#ifdef Q_OS_WIN
+    FakeDialogs dialogs;
+    dialogs.answers = {Answer::Yes};
+    StatusText status;
+    QVERIFY(Speichern_Befehl(m_table, m_path + ".", dialogs, status));
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig"}));
+    QCOMPARE(readAll("particle.cfg.orig"), kOld);
+    QCOMPARE(readAll("particle.cfg"), particleText(m_table));
+
+    // The backup is there now, by either name.
+    dialogs.asked.clear();
+    QVERIFY(Speichern_Befehl(m_table, m_path + " . ", dialogs, status));
+    QVERIFY(dialogs.asked.isEmpty());
+    QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig"}));
+#else
+    QSKIP("only Windows drops the dots and blanks that end a name; elsewhere they are part of it");
 #endif
 }
 

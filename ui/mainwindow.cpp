@@ -629,6 +629,8 @@ void MainWindow::reload()
 {
     if (m_document.mayDiscardChanges(m_dialogs))
         load();
+    else
+        m_path->setText(m_document.tablePath()); // the edits stay, and the box names their file again
 }
 
 void MainWindow::load()
@@ -782,7 +784,7 @@ void MainWindow::save()
 bool MainWindow::saveToCurrentPath()
 {
     usePathBox();
-    if (!m_document.mayOverwrite(m_dialogs) || !confirmSaveWithGameErrors()
+    if (!m_document.maySave(m_dialogs, *this) || !confirmSaveWithGameErrors()
         || !mayDropLinesAfterEnd(m_facts, m_document.path(), m_dialogs) || !m_document.save(m_dialogs, *this))
         return false;
     showSaved();
@@ -808,8 +810,8 @@ void MainWindow::saveAs()
     if (!name)
         return;
     showChosenPath(*name);
-    if (m_document.mayOverwrite(m_dialogs) && confirmSaveWithGameErrors()
-        && mayDropLinesAfterEnd(m_facts, m_document.path(), m_dialogs) && m_document.saveAs(*this))
+    if (m_document.maySaveAs(m_dialogs, *this) && confirmSaveWithGameErrors()
+        && mayDropLinesAfterEnd(m_facts, m_document.path(), m_dialogs) && m_document.saveAs(m_dialogs, *this))
         showSaved();
 }
 

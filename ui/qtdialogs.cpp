@@ -68,8 +68,10 @@ std::optional<QString> runFileDialog(QFileDialog &dialog, const QString &filter,
 
 Dialogs::Answer QtDialogs::ask(const Question &question)
 {
-    QMessageBox box(question.icon == Icon::Question ? QMessageBox::Question : QMessageBox::Information,
-                    question.title, question.text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    const QMessageBox::Icon icon = question.icon == Icon::Question  ? QMessageBox::Question
+                                   : question.icon == Icon::Warning ? QMessageBox::Warning
+                                                                    : QMessageBox::Information;
+    QMessageBox box(icon, question.title, question.text, QMessageBox::Yes | QMessageBox::No, m_parent);
     if (question.buttons == Buttons::YesNoCancel)
         box.addButton(QMessageBox::Cancel);
     // German even where Qt's own translation is not installed.

@@ -381,19 +381,20 @@ void emptyRuns(const FileFacts &facts, Out &out)
     }
 }
 
-// Where the file's lines say less or otherwise of its game than the game it is checked for.
+// Where the file's lines say less or otherwise of its game than the game it
+// was read as; nothing where it is checked as the other game.
 void gameRules(const Game &game, const GameFacts &facts, Out &out)
 {
-    const GameId other = otherGame(game).id();
-    if (facts.entries == 0)
+    if (facts.entries == 0 || facts.game != game.id())
         return;
-    if (const GameFacts::Sign &lines = facts.of(other); lines.lines > 0)
-        out.push_back({Rule::MixedLayouts, 0, -1, lines.firstLine, double(lines.lines),
+    const GameFacts::Sign &other = facts.of(facts.otherGame());
+    if (facts.mixedLines())
+        out.push_back({Rule::MixedLayouts, 0, -1, other.firstLine, double(other.lines),
                        double(otherGame(game).limits().numbers)});
-    if (facts.game == game.id() && facts.basis != GameBasis::Numbers)
+    if (facts.basis != GameBasis::Numbers)
         out.push_back({Rule::GameUnclear, 0, -1, 0, double(int(facts.basis))});
-    if (const GameFacts::Sign &names = facts.of(other); names.names > facts.of(game.id()).names)
-        out.push_back({Rule::NamesOfOtherGame, 0, -1, names.firstNameLine, double(names.names)});
+    if (facts.namesOfOtherGame())
+        out.push_back({Rule::NamesOfOtherGame, 0, -1, other.firstNameLine, double(other.names)});
 }
 
 void fileRules(const Game &game, const ParticleTable &table, const FileFacts *facts, Out &out)
@@ -533,15 +534,15 @@ const std::array<RuleInfo, 44> kRules = {{
      "Die Zeile hat nur {v} der {g} Zahlen; hier stehen die fehlenden als 0, das Spiel aber lässt ihnen die Werte, "
      "die derselbe Typ zuvor hatte (0 nur beim ersten Laden, nicht beim Neuladen zum Start eines Spiels)"},
     {Rule::MixedLayouts, Level::Warning, true,
-     "{v:Diese Zeile hat|# Zeilen haben, die erste hier,} {g} Zahlen wie eine Zeile von {o}; die übrigen sind die "
-     "von {s}, und so liest und speichert der Editor die ganze Datei"},
+     "{v:Diese Zeile hat|# Zeilen haben, die erste hier,} {g} Zahlen wie eine Zeile von {o}; die übrigen Zeilen sind "
+     "die von {s}, und so liest und speichert der Editor die ganze Datei"},
     {Rule::GameUnclear, Level::Warning, true,
      "Die Zahlen je Zeile sagen nicht, für welches Spiel die Datei ist: der Editor liest sie als die von {s}, {b}. "
      "Gespeichert wird sie so auch"},
     {Rule::NamesOfOtherGame, Level::Warning, true,
-     "{v:Dieser Eintrag trägt den Namen eines Typs|# Einträge, der erste hier, tragen Namen von Typen}, den nur {o} "
-     "kennt; die Zahlen je Zeile aber sind die von {s}, und so liest der Editor die Datei. Ist sie für {o}, gehört "
-     "sie in dessen Ordner"},
+     "{v:Dieser Eintrag trägt den Namen eines Typs, den|# Einträge, der erste hier, tragen Namen von Typen, die} nur "
+     "{o} kennt; die Zahlen je Zeile aber sind die von {s}, und so liest der Editor die Datei. Ist sie für {o}, "
+     "gehört sie in dessen Ordner"},
     {Rule::NoEndMarker, Level::Warning, true,
      "Die Zeile \";the end\" fehlt; ohne sie sucht das Spiel hinter dem Ende der Datei weiter"},
     {Rule::EndMarkerUnterminated, Level::Warning, true,

@@ -30,6 +30,7 @@ private slots:
     void rules();
     void findingsOnlyOfWhatWasRead();
     void placesAndTexts();
+    void textsOfTheFilesGame();
     void gameWholeNumbers_data();
     void gameWholeNumbers();
     void gameValues_data();
@@ -665,6 +666,47 @@ void TestGameCheck::placesAndTexts()
                  QStringLiteral("Dieser Name gehört im Spiel dem Typ an Stelle 1; das Spiel geht nach der Stelle und "
                                 "liest die Zeile als WATER_SPARK.")),
              qPrintable(findingText(findings[0])));
+}
+
+// The findings of a file's game name both games, and what told the game.
+void TestGameCheck::textsOfTheFilesGame()
+{
+    ParticleTable table;
+    QByteArrayList lines = gta3File().split('\n');
+    const int smallLine = entryLineIndex(lines, 2);
+    lines[smallLine].insert(lines[smallLine].size() - 1, "\t1\t1\t1");
+    std::vector<Finding> findings = findingsOf(joined(lines), table);
+    const auto found = [&findings](Rule rule) {
+        return std::find_if(findings.begin(), findings.end(), [rule](const Finding &f) { return f.rule == rule; });
+    };
+    QVERIFY(found(Rule::MixedLayouts) != findings.end());
+    QCOMPARE(findingPlace(table, *found(Rule::MixedLayouts)), QStringLiteral("Zeile %1").arg(smallLine + 1));
+    QCOMPARE(findingText(*found(Rule::MixedLayouts), gta3()),
+             QStringLiteral("Diese Zeile hat 40 Zahlen wie eine Zeile von GTA Vice City; die übrigen Zeilen sind die "
+                            "von GTA III, und so liest und speichert der Editor die ganze Datei"));
+    QVERIFY(found(Rule::PhantomEntry) != findings.end());
+    QVERIFY(findingText(*found(Rule::PhantomEntry), gta3()).startsWith(QStringLiteral("Nach der 37. Zahl stehen noch 3 Angaben")));
+
+    QByteArray shortLines;
+    for (const char *name : {"BOAT_WAKE", "SMOKE", "SPARK"})
+        shortLines += QByteArray(name) + " 1 2 3\r\n";
+    findings = findingsOf(shortLines, table);
+    QVERIFY(found(Rule::GameUnclear) != findings.end());
+    QCOMPARE(findingText(*found(Rule::GameUnclear), gta3()),
+             QStringLiteral("Die Zahlen je Zeile sagen nicht, für welches Spiel die Datei ist: der Editor liest sie als "
+                            "die von GTA III, nach den Namen von Typen, die nur GTA III kennt. Gespeichert wird sie so "
+                            "auch"));
+    findings = findingsOf("SMOKE 1 2 3\r\n", table);
+    QVERIFY(findingText(*found(Rule::GameUnclear), viceCity())
+                .endsWith(QStringLiteral("als die von GTA Vice City, wie jede Datei, die nichts anderes sagt. "
+                                         "Gespeichert wird sie so auch")));
+
+    findings = findingsOf(gta3WithName(2, "SAND").replace("\nSPARK\t", "\nHEATHAZE\t"), table);
+    QVERIFY(found(Rule::NamesOfOtherGame) != findings.end());
+    QCOMPARE(findingText(*found(Rule::NamesOfOtherGame), gta3()),
+             QStringLiteral("2 Einträge, der erste hier, tragen Namen von Typen, die nur GTA Vice City kennt; die "
+                            "Zahlen je Zeile aber sind die von GTA III, und so liest der Editor die Datei. Ist sie für "
+                            "GTA Vice City, gehört sie in dessen Ordner"));
 }
 
 void TestGameCheck::gameWholeNumbers_data()

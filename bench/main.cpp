@@ -1,4 +1,5 @@
 #include "bench_data.h"
+#include "bench_sim.h"
 #include "bench_ui.h"
 #include "memory.h"
 #include "summary.h"
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
         return 1;
     }
     registerUiBenchmarks(inputs);
+    registerSimBenchmarks();
 
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include "gamecheck.h"
 #include "saveprotocol.h"
 #include "texts.h"
 
@@ -19,17 +20,25 @@ bool Document::KnownFile::is(const QString &other) const
     return sameFile(path, other);
 }
 
-ReadResult Document::load(StatusSink &status, FileFacts *facts)
+ReadResult Document::load(StatusSink &status)
 {
     m_table.reset();
-    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_path, status, facts);
+    m_facts = {};
+    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_path, status, &m_facts);
     m_held = !result.failed ? Held::Everything : result.failedLine > 0 ? Held::Part : Held::Nothing;
     m_source = m_held == Held::Nothing ? std::nullopt : std::optional(KnownFile{m_path, fileIdentity(m_path)});
     m_partialLine = m_held == Held::Part ? result.failedLine : 0;
     m_written.clear();
     m_tablePath = m_path;
     forgetChanges();
+    emit loaded();
     return result;
+}
+
+const FileFacts *Document::readFacts() const
+{
+    // A load that found no file has facts that tell nothing was read.
+    return m_facts.read || m_held == Held::Nothing ? &m_facts : nullptr;
 }
 
 void Document::setValue(int slot, int column, double value)
@@ -37,9 +46,22 @@ void Document::setValue(int slot, int column, double value)
     if (!gameOf(game()).hasColumn(Col(column)))
         return;
     const double old = m_table.value(slot, column);
+    const bool wasModified = isModified();
     m_table.setValue(slot, column, value);
-    if (slot == 0)
-        return;
+    if (slot >= 1 && size_t(slot) <= m_facts.entries.size()) {
+        EntryFacts &entry = m_facts.entries[size_t(slot - 1)];
+        entry.commaTokens &= ~(std::uint64_t(1) << column);
+        entry.exponentTokens &= ~(std::uint64_t(1) << column);
+    }
+    if (slot != 0)
+        rememberFileValue(slot, column, old, value);
+    emit valueChanged(slot, column);
+    if (isModified() != wasModified)
+        emit modifiedChanged(isModified());
+}
+
+void Document::rememberFileValue(int slot, int column, double old, double value)
+{
     const auto found = m_fileValues.find(key(slot, column));
     if (found == m_fileValues.end()) {
         if (value != old) {
@@ -105,11 +127,22 @@ bool Document::mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAs
     return ask(texts::notLoadedSaveQuestion(m_path, m_source->path));
 }
 
+bool Document::mayWriteGameErrors(Dialogs &dialogs) const
+{
+    const std::vector<Finding> errors = saveErrors(m_table);
+    if (errors.empty())
+        return true;
+    const QString first = findingPlace(m_table, errors.front()) + QStringLiteral(": ") + findingText(errors.front());
+    return dialogs.ask({texts::gameErrorSaveQuestion(first, int(errors.size()) - 1), texts::partialSaveQuestionTitle(),
+                        Dialogs::Buttons::YesNo, Dialogs::Icon::Information, Dialogs::Answer::No})
+        == Dialogs::Answer::Yes;
+}
+
 bool Document::save(Dialogs &dialogs, StatusSink &status)
 {
     if (!Speichern_Befehl(m_table, m_path, dialogs, status))
         return false;
-    saved();
+    wasSaved();
     return true;
 }
 
@@ -117,7 +150,7 @@ bool Document::saveAs(Dialogs &dialogs, StatusSink &status)
 {
     if (!writeTable(m_table, m_path, dialogs, status))
         return false;
-    saved();
+    wasSaved();
     return true;
 }
 
@@ -126,19 +159,24 @@ bool Document::wrote(const QString &path) const
     return std::any_of(m_written.begin(), m_written.end(), [&path](const KnownFile &f) { return f.is(path); });
 }
 
-void Document::saved()
+void Document::wasSaved()
 {
     // Once by each name: saving again does not make the list grow.
     if (!wrote(m_path))
         m_written.push_back({m_path, fileIdentity(m_path)});
     m_tablePath = m_path;
+    m_facts = {};
     forgetChanges();
+    emit saved();
 }
 
 void Document::forgetChanges()
 {
+    const bool wasModified = isModified();
     m_fileValues.clear();
     m_changedColumns.clear();
+    if (wasModified)
+        emit modifiedChanged(false);
 }
 
 } // namespace morvella

@@ -6,6 +6,7 @@
 #include "particletable.h"
 #include "status.h"
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -16,25 +17,18 @@
 namespace morvella {
 
 // The particle file being edited: its path, the table and the reader's row
-// buffer, what the file held for each value changed since the last load or
-// save, and whether the table holds every entry of the file it came from.
-// The reader, the writer and the save protocol do the work; the document
-// keeps what they leave behind, so that no edit and no entry of a file is
-// lost unasked.
-class Document
+// buffer, what the reader saw of the raw file, what the file held for each
+// value changed since the last load or save, and whether the table holds
+// every entry of the file it came from. The reader, the writer and the save
+// protocol do the work; the document keeps what they leave behind, so that no
+// edit and no entry of a file is lost unasked, and tells its views what
+// changed.
+class Document : public QObject
 {
+    Q_OBJECT
+
 public:
-    // How much of a file the table holds.
-    enum class Held {
-        // The last load read its file to the end.
-        Everything,
-        // No file was read: nothing loaded yet, or the last load failed before
-        // its first line. The table is empty, so a save over any existing file
-        // would leave none of its entries.
-        Nothing,
-        // The last load stopped at a line: only the entries before it are here.
-        Part,
-    };
+    explicit Document(QObject *parent = nullptr) : QObject(parent) {}
 
     const QString &path() const { return m_path; }
     // Where reading and saving go next; the table and what it holds stay.
@@ -46,16 +40,18 @@ public:
     GameId game() const { return m_table.game(); }
 
     // "Go" and "Öffnen": the table anew from the file at path(), and no value
-    // counts as changed any more. The result says where the reader stopped;
-    // `facts`, if given, gets what the reader saw of the raw file.
-    ReadResult load(StatusSink &status, FileFacts *facts = nullptr);
+    // counts as changed any more. The result says where the reader stopped.
+    ReadResult load(StatusSink &status);
 
-    Held held() const { return m_held; }
-    // The line the last load stopped at; 0 unless held() is Part.
-    int stoppedAtLine() const { return m_partialLine; }
+    // What the last load saw of the raw file; nothing once a save wrote the game's layout.
+    const FileFacts &facts() const { return m_facts; }
+    // The same for the game check, which speaks of the table as a save writes
+    // it where there are none: nullptr after a save.
+    const FileFacts *readFacts() const;
 
     // An edit: stores `value` and remembers what the file held there. Slot 0
-    // is no entry and never counts as changed. A column that the file's game
+    // is no entry and never counts as changed. The typed value replaces the
+    // file's token, so its comma or E is gone. A column that the file's game
     // has no number for stays 0: no save would write it.
     void setValue(int slot, int column, double value);
     // What the file held where the value has changed since; nothing where it has not.
@@ -81,6 +77,10 @@ public:
     // Before "Speichern unter" to path(): the same, but the file dialog has
     // asked already before replacing another file, so that is not asked again.
     bool maySaveAs(Dialogs &dialogs, StatusSink &status) const;
+    // Before any save: asks, default No, where the table would be written in
+    // a way the game misreads. True when there is nothing such, or the save
+    // may go on.
+    bool mayWriteGameErrors(Dialogs &dialogs) const;
     // "Speichern", also at the end, once maySave() said yes: saves with the
     // backup question. True when the file was written; the changes then count
     // as saved.
@@ -93,7 +93,28 @@ public:
     // instead of loading another file.
     const QString &tablePath() const { return m_tablePath; }
 
+signals:
+    // A load ended, whether it read anything or not.
+    void loaded();
+    // The table was written; no value counts as changed, and the raw file's facts are gone.
+    void saved();
+    // An edit of one value, also one that leaves it as it was.
+    void valueChanged(int slot, int column);
+    void modifiedChanged(bool modified);
+
 private:
+    // How much of a file the table holds.
+    enum class Held {
+        // The last load read its file to the end.
+        Everything,
+        // No file was read: nothing loaded yet, or the last load failed before
+        // its first line. The table is empty, so a save over any existing file
+        // would leave none of its entries.
+        Nothing,
+        // The last load stopped at a line: only the entries before it are here.
+        Part,
+    };
+
     // A file by the name it was used under and the identity it had then.
     struct KnownFile
     {
@@ -105,8 +126,11 @@ private:
     bool mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAsked) const;
     // Whether a save since the last load wrote the file at `path`.
     bool wrote(const QString &path) const;
-    // After a save: path() holds the table now.
-    void saved();
+    void rememberFileValue(int slot, int column, double old, double value);
+    // After a save: path() holds the table now, in the layout the game
+    // reads; what the reader saw of the raw file is gone, and no value
+    // counts as changed.
+    void wasSaved();
     void forgetChanges();
 
     static std::uint64_t key(int slot, int column) { return std::uint64_t(slot) * kColumnCount + std::uint64_t(column); }
@@ -114,6 +138,7 @@ private:
     QString m_path;
     ParticleTable m_table;
     Row m_rowBuffer{};
+    FileFacts m_facts;
     Held m_held = Held::Nothing;
     // The file of the last load that read anything.
     std::optional<KnownFile> m_source;

@@ -65,11 +65,6 @@ QString countCaption(int entryCount)
     return title() + QStringLiteral("   ") + QString::number(entryCount) + QStringLiteral(" Einträge gefunden");
 }
 
-QString readFailureCaption(FileError reason)
-{
-    return title() + readFailureSuffix(0, reason);
-}
-
 QString readFailureSuffix(int line, FileError reason)
 {
     return kReadFailure + (line > 0 ? QStringLiteral(" (Zeile %1)").arg(line) : inParentheses(reason));

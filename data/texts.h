@@ -12,9 +12,9 @@ QString countCaption(int entryCount);
 // The reason of a failure, in the parentheses that end a failure caption:
 // "Datenträger voll". Empty for FileError::None.
 QString failureReason(FileError error);
-// "Morvella V1.1  Fehler beim Öffnen der Datei (Datei nicht gefunden)"
-QString readFailureCaption(FileError reason);
-// Appended to the count caption when a load stopped early: "  Fehler beim
+// Appended to the title when a read failed ("Morvella V1.1  Fehler beim
+// Öffnen der Datei (Datei nicht gefunden)"), and to the count caption when a
+// load stopped early: "  Fehler beim
 // Öffnen der Datei", then " (Zeile N)" when line N of the file was at fault,
 // or else the reason why the file could not be read.
 QString readFailureSuffix(int line, FileError reason);

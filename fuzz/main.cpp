@@ -19,6 +19,7 @@ constexpr Target kTargets[] = {
     {"roundtrip", morvella::fuzz::roundTrip},
     {"numbers", morvella::fuzz::numberForms},
     {"txd", morvella::fuzz::textureDictionary},
+    {"particle", morvella::fuzz::particleLife},
 };
 
 void (*selected)(const uint8_t *, size_t) = nullptr;
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
             selected = target.run;
     }
     if (!selected) {
-        std::fprintf(stderr, "morvella_fuzz: set MORVELLA_FUZZ_TARGET to reader, roundtrip, numbers or txd\n");
+        std::fprintf(stderr, "morvella_fuzz: set MORVELLA_FUZZ_TARGET to reader, roundtrip, numbers, txd or particle\n");
         std::exit(2);
     }
     return 0;

@@ -11,6 +11,7 @@ void reader(const uint8_t *data, size_t size);
 void roundTrip(const uint8_t *data, size_t size);
 void numberForms(const uint8_t *data, size_t size);
 void textureDictionary(const uint8_t *data, size_t size);
+void particleLife(const uint8_t *data, size_t size);
 
 // Reports a broken property; libFuzzer then keeps the input as a crash file.
 [[noreturn]] void fail(const char *what);

@@ -14,7 +14,7 @@ cmake --build build-fuzz --parallel --target morvella_fuzz
 # So that a report names functions and lines, not addresses.
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 
-for target in reader roundtrip numbers txd; do
+for target in reader roundtrip numbers txd particle; do
   mkdir -p "build-fuzz/corpus/$target"
   log="build-fuzz/fuzz-$target.log"
   echo "== fuzzing $target for ${seconds}s"

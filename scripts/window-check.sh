@@ -5,6 +5,9 @@
 # editor must then exit on its own, cleanly, within 5 seconds. Then it starts
 # the editor again for each of Alt and F10, which must open "Datei" with its
 # first item highlighted, so that Up picks "Beenden" without the mouse.
+# Last, a file named on the command line and one opened through the desktop
+# entry, as a file manager's "Open with" does, must load at start, and
+# --help must answer without a display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh morvella desktop
@@ -69,3 +72,48 @@ for key in Alt_L F10; do
   xdotool key Return
   expect_exit "menu opened by $key"
 done
+
+# Waits up to 10 seconds for window $1 to be titled $2.
+expect_title() {
+  local title=
+  for _ in $(seq 100); do
+    title=$(xdotool getwindowname "$1" 2>/dev/null || true)
+    [[ "$title" == "$2" ]] && return 0
+    sleep 0.1
+  done
+  echo "window-check.sh: the title is \"$title\", not \"$2\" ($3)" >&2
+  exit 1
+}
+loaded="Morvella V1.1   6 Einträge gefunden"
+
+# A relative name is the shell's: the folder the editor starts in.
+xsession_start_editor "$PWD/build/morvella" "$PWD/examples" particle.cfg
+expect_title "$editor_window" "$loaded" "a file on the command line"
+kill "$editor_pid"
+wait "$editor_pid" 2>/dev/null || true
+echo "window-check.sh: a file on the command line loads at start"
+
+# gio runs the entry's Exec line with the file in place of %f, as desktops do.
+PATH="$PWD/build:$PATH" QT_QPA_PLATFORM=xcb gio launch resources/org.example.morvella.desktop \
+  "$PWD/examples/particle.cfg" >"$xsession_dir/editor.log" 2>&1
+editor_pid=
+for _ in $(seq 100); do
+  editor_window=$(xdotool search --onlyvisible --name '^Morvella V1\.1' 2>/dev/null | head -n 1 || true)
+  [[ -n "$editor_window" ]] && break
+  sleep 0.1
+done
+if [[ -z "$editor_window" ]]; then
+  echo "window-check.sh: the desktop entry started no editor" >&2
+  cat "$xsession_dir/editor.log" >&2
+  exit 1
+fi
+expect_title "$editor_window" "$loaded" "the desktop entry"
+kill "$(xdotool getwindowpid "$editor_window")"
+echo "window-check.sh: the desktop entry loads the file it is given"
+
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb build/morvella --help)
+if [[ "$help" != "Aufruf: morvella [DATEI]"* ]]; then
+  echo "window-check.sh: --help without a display said: $help" >&2
+  exit 1
+fi
+echo "window-check.sh: --help answers without a display"

@@ -253,4 +253,30 @@ else
   echo "wine-check.sh: the saved GTA III file or its backup is not as expected" >&2
   failed=1
 fi
+
+# A file given to the program, as Explorer passes one dropped onto
+# morvella.exe or opened with "Öffnen mit": it loads at start. --help answers
+# on the console and starts no window.
+mkdir -p "$xsession_dir/given/data"
+cp examples/particle.cfg "$xsession_dir/given/data/"
+given=$(winepath -w "$xsession_dir/given/data/particle.cfg" 2>/dev/null)
+(cd "$xsession_dir/given" && exec wine "$program_dir/morvella.exe" "$given") >"$xsession_dir/editor.log" 2>&1 &
+editor_pid=$!
+xsession_wait_for_editor 60
+if wait_for_title "$editor_window" "6 Einträge gefunden"; then
+  echo "wine-check.sh: a file given to morvella.exe loads at start"
+else
+  failed=1
+fi
+read -r x y _ _ < <(xsession_geometry "$editor_window")
+menu_datei Up
+wait "$editor_pid" || true
+editor_pid=
+help=$(wine "$program_dir/morvella.exe" --help 2>/dev/null | tr -d '\r' || true)
+if [[ $help == "Aufruf: morvella [DATEI]"* ]]; then
+  echo "wine-check.sh: morvella.exe --help answers in German"
+else
+  echo "wine-check.sh: morvella.exe --help said: $help" >&2
+  failed=1
+fi
 exit "$failed"

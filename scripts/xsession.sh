@@ -66,10 +66,13 @@ xsession_frame_extents() {
   xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
 }
 
-# Starts the editor at $1 (an absolute path), in the folder $2 if given, and
-# waits until its main window is shown; sets editor_pid and editor_window.
+# Starts the editor at $1 (an absolute path), in the folder $2 if given, with
+# the arguments after it, and waits until its main window is shown; sets
+# editor_pid and editor_window.
 xsession_start_editor() {
-  (cd "${2:-.}" && QT_QPA_PLATFORM=xcb exec "$1") >"$xsession_dir/editor.log" 2>&1 &
+  local program=$1 folder=${2:-.}
+  shift $(( $# < 2 ? $# : 2 ))
+  (cd "$folder" && QT_QPA_PLATFORM=xcb exec "$program" "$@") >"$xsession_dir/editor.log" 2>&1 &
   editor_pid=$!
   xsession_wait_for_editor
 }

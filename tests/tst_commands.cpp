@@ -7,6 +7,7 @@
 #include "windowharness.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -14,14 +15,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <optional>
 
@@ -78,6 +81,8 @@ private slots:
     void saveAsksBeforeDroppingLinesAfterEnd();
     void gameErrorQuestionInARealMessageBox();
     void fileFindingsWindow();
+    void findingsWindowOpensOnlyWhenAsked();
+    void saveClearsTheFilesFindings();
     void pastedPaths_data();
     void pastedPaths();
     void chosenPathsShowTheSystemsSeparators();
@@ -90,6 +95,11 @@ private slots:
     void saveOverWhatWasNotRead();
     void saveOverAnUnreadableFile();
     void twoReturnsAtTheCloseQuestion();
+    void fileGivenAtStartLoadsAsTyped();
+    void droppedFiles_data();
+    void droppedFiles();
+    void commandLine_data();
+    void commandLine();
     void everySpellingMeetsTheGuard_data();
     void everySpellingMeetsTheGuard();
     void saveOverAnotherFile_data();
@@ -778,6 +788,15 @@ void TestCommands::gameErrorQuestionInARealMessageBox()
     QCOMPARE(readAll(path), text);
 }
 
+// The findings window: the top-level window named "Befunde", or nullptr.
+static QAbstractItemView *findingsWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Befunde"))
+            return qobject_cast<QAbstractItemView *>(w);
+    return nullptr;
+}
+
 // The raw file's findings, which no field shows, are listed in a window of
 // their own that "Befunde" opens, by mouse or from the keyboard.
 void TestCommands::fileFindingsWindow()
@@ -799,26 +818,22 @@ void TestCommands::fileFindingsWindow()
     QTest::keyClick(file, Qt::Key_Left);
     QTRY_COMPARE(m_window->menuBar()->activeAction(), findings);
     QTest::keyClick(m_window->menuBar(), Qt::Key_Return);
-    auto *list = qobject_cast<QListWidget *>(
-        [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == "Befunde")
-                    return w;
-            return static_cast<QWidget *>(nullptr);
-        }());
+    QAbstractItemView *list = findingsWindow();
     QVERIFY(list);
     QTRY_VERIFY(list->isVisible());
     QCOMPARE(list->windowTitle(), QStringLiteral("Befunde der Datei"));
-    QCOMPARE(list->count(), 2);
-    QVERIFY2(list->item(0)->text().contains("Die Zeile enthält nur Leerzeichen oder Tabulatoren"),
-             qPrintable(list->item(0)->text()));
-    QVERIFY2(list->item(1)->text().contains("Eintrag 5 (SAND)") && list->item(1)->text().contains("weiteren Eintrag"),
-             qPrintable(list->item(1)->text()));
+    const QAbstractItemModel *rows = list->model();
+    QCOMPARE(rows->rowCount(), 2);
+    QVERIFY2(rows->index(0, 0).data().toString().contains("Die Zeile enthält nur Leerzeichen oder Tabulatoren"),
+             qPrintable(rows->index(0, 0).data().toString()));
+    QVERIFY2(rows->index(1, 0).data().toString().contains("Eintrag 5 (SAND)")
+                 && rows->index(1, 0).data().toString().contains("weiteren Eintrag"),
+             qPrintable(rows->index(1, 0).data().toString()));
     QVERIFY(!list->isModal());
 
     // Choosing a finding with an entry shows that entry.
-    list->setCurrentRow(1);
-    emit list->itemActivated(list->item(1));
+    list->setCurrentIndex(rows->index(1, 0));
+    emit list->activated(rows->index(1, 0));
     QCOMPARE(child<QComboBox>("Nameindex")->currentText(), QStringLiteral("SAND"));
 
     // A save writes the game's layout: the raw file's findings are gone.
@@ -826,7 +841,67 @@ void TestCommands::fileFindingsWindow()
     action("speichern")->trigger();
     QCOMPARE(m_dialogs->asked.size(), 0);
     QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
-    QCOMPARE(list->count(), 0);
+    QCOMPARE(rows->rowCount(), 0);
+}
+
+// Once closed, the findings window stays closed through "Go" and "Speichern",
+// and shows the findings of the day when it is opened again.
+void TestCommands::findingsWindowOpensOnlyWhenAsked()
+{
+    QByteArray text = gameFileWith(5, {{39, "4\t7"}});
+    text.replace(";\r\n;the end", ";\r\n \t\r\n;the end");
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, text));
+    QVERIFY(writeFile(path + ".orig", text)); // no backup question
+    load(path);
+    QVERIFY(!findingsWindow() || !findingsWindow()->isVisible());
+    action("befunde")->trigger();
+    QAbstractItemView *list = findingsWindow();
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    list->close();
+
+    load(path);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 2);
+    action("speichern")->trigger();
+    QVERIFY(!list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 0);
+
+    // The saved file has none of the raw lines; back they come.
+    QVERIFY(writeFile(path, text));
+    load(path);
+    action("befunde")->trigger();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 2);
+}
+
+// A save writes the game's layout: what the raw file held is gone from
+// "Befunde". What holds for the table, such as too few entries, stays told
+// by the name list.
+void TestCommands::saveClearsTheFilesFindings()
+{
+    QByteArray text = readAll(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg"));
+    text.replace(";the end", " \t\r\n;the end");
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, text));
+    QVERIFY(writeFile(path + ".orig", text));
+    load(path);
+    QCOMPARE(m_window->table().entryCount(), 6);
+    QAction *findings = action("befunde");
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (1)"));
+    auto *names = child<QComboBox>("Nameindex");
+    const QString few = QStringLiteral("Nur 6 Einträge");
+    QVERIFY2(names->toolTip().contains(few), qPrintable(names->toolTip()));
+
+    action("speichern")->trigger();
+    QVERIFY(m_dialogs->asked.isEmpty());
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
+    // Notes, which stay true of the saved file, may still be listed; the blank line is gone.
+    for (int row = 0; row < findingsWindow()->model()->rowCount(); ++row)
+        QVERIFY(!findingsWindow()->model()->index(row, 0).data().toString().contains(QStringLiteral("Leerzeichen")));
+    QVERIFY(names->toolTip().contains(few));
+    QVERIFY(names->accessibleDescription().contains(few));
 }
 
 void TestCommands::pastedPaths_data()
@@ -1201,6 +1276,137 @@ void TestCommands::twoReturnsAtTheCloseQuestion()
     QCOMPARE(readAll(path), bytes);
     QVERIFY(!QFile::exists(path + ".orig"));
     window.findChild<QAction *>("end")->trigger();
+}
+
+// A file named on the command line loads as its path typed into the box and
+// "Go" pressed would: the same caption, list, marks and findings.
+void TestCommands::fileGivenAtStartLoadsAsTyped()
+{
+    QByteArray text = gameFileWith(5, {{39, "4\t7"}});
+    text.replace(";\r\n;the end", ";\r\n \t\r\n;the end");
+    const QString path = QDir::toNativeSeparators(m_dir->filePath("particle.cfg"));
+    QVERIFY(writeFile(path, text));
+    const auto shown = [this] {
+        auto *names = child<QComboBox>("Nameindex");
+        return QStringList{m_window->windowTitle(), child<QLineEdit>("Pfad")->text(), action("befunde")->text(),
+                           QString::number(names->count()), names->currentText(), field(39)->text(),
+                           field(39)->toolTip()};
+    };
+    m_window->loadPath(path);
+    const QStringList given = shown();
+    QCOMPARE(given.first(), texts::countCaption(83));
+    QCOMPARE(given[1], path);
+    load(path);
+    QCOMPARE(shown(), given);
+    QVERIFY(m_dialogs->asked.isEmpty());
+}
+
+void TestCommands::droppedFiles_data()
+{
+    QTest::addColumn<QString>("target");    // the control the file is dropped onto
+    QTest::addColumn<QStringList>("files"); // "%1" stands for the test's folder
+    QTest::addColumn<bool>("edited");       // a value was changed before
+    QTest::addColumn<Answer>("answer");     // to the question before edits are dropped
+    QTest::addColumn<bool>("loads");
+
+    const QStringList one = {"%1/other.cfg"};
+    QTest::newRow("onto the window") << "dat" << one << false << Answer::Cancel << true;
+    QTest::newRow("onto a value field") << "dat(8)" << one << false << Answer::Cancel << true;
+    QTest::newRow("onto the path box") << "Pfad" << one << false << Answer::Cancel << true;
+    QTest::newRow("over edits, Ja") << "dat(8)" << one << true << Answer::Yes << true;
+    QTest::newRow("over edits, Nein") << "dat(8)" << one << true << Answer::No << false;
+    QTest::newRow("two files") << "dat" << QStringList{"%1/other.cfg", "%1/particle.cfg"} << false << Answer::Cancel
+                               << false;
+    QTest::newRow("a web address") << "dat" << QStringList{"https://example.org/particle.cfg"} << false
+                                   << Answer::Cancel << false;
+}
+
+// A file dropped onto the window loads as if its path were typed and "Go"
+// pressed; the window takes nothing else.
+void TestCommands::droppedFiles()
+{
+    QFETCH(QString, target);
+    QFETCH(QStringList, files);
+    QFETCH(bool, edited);
+    QFETCH(Answer, answer);
+    QFETCH(bool, loads);
+
+    const QString path = copyFixture("two_entries.cfg");
+    QVERIFY(writeFile(m_dir->filePath("other.cfg"), readAll(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg"))));
+    load(path);
+    if (edited) {
+        field(8)->selectAll();
+        QTest::keyClicks(field(8), "7");
+    }
+    const QString fieldText = field(8)->text();
+    m_dialogs->answers = {answer};
+
+    QList<QUrl> urls;
+    for (const QString &file : files)
+        urls.append(file.startsWith(QLatin1String("https:")) ? QUrl(file)
+                                                              : QUrl::fromLocalFile(file.arg(m_dir->path())));
+    QMimeData data;
+    data.setUrls(urls);
+    QWidget *onto = target == QLatin1String("dat") ? static_cast<QWidget *>(m_window.get()) : child<QWidget>(target);
+    const QPoint at = onto->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(onto, &enter);
+    if (enter.isAccepted()) {
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(onto, &drop);
+    }
+
+    QCOMPARE(enter.isAccepted(), files.size() == 1 && !files.first().startsWith(QLatin1String("https:")));
+    QCOMPARE(m_dialogs->asked.size(), edited && enter.isAccepted() ? 1 : 0);
+    QCOMPARE(m_window->table().entryCount(), loads ? 6 : 2);
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(loads ? 6 : 2));
+    QCOMPARE(child<QLineEdit>("Pfad")->text(), loads ? QDir::toNativeSeparators(m_dir->filePath("other.cfg")) : path);
+    if (!loads)
+        QCOMPARE(field(8)->text(), fieldText);
+}
+
+void TestCommands::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display"); // Qt may open its platform; else there is no display at all
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // how the answer starts: on the standard output, or a line of the error output
+
+    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << "Aufruf: morvella [DATEI]";
+    QTest::newRow("-h") << QStringList{"-h"} << false << 0 << "Aufruf: morvella [DATEI]";
+    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << "Morvella V1.1";
+    QTest::newRow("-v with a file") << QStringList{"particle.cfg", "-v"} << false << 0 << "Morvella V1.1";
+    QTest::newRow("an unknown option") << QStringList{"--bunt"} << true << 2
+                                       << "morvella: unbekannte Option \u201E--bunt\u201C";
+    QTest::newRow("two files") << QStringList{"a.cfg", "b.cfg"} << true << 2 << "morvella: nur eine Datei";
+}
+
+// The program answers --help and --version in German and ends, also where
+// no display can be opened; what it cannot follow it says, and ends.
+void TestCommands::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+#ifndef Q_OS_WIN
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), display ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+#endif
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MORVELLA_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(30000));
+    const QString said = QString::fromUtf8(program.readAllStandardOutput());
+    const QString complained = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    // Qt may warn about its platform before the program's own line.
+    const bool complaint = complained.startsWith(output) || complained.contains(QLatin1Char('\n') + output);
+    QVERIFY2(exitCode == 0 ? said.startsWith(output) : said.isEmpty() && complaint, qPrintable(said + complained));
 }
 
 namespace {

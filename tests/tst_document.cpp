@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +46,7 @@ private slots:
     void discardQuestion_data();
     void discardQuestion();
     void manyEditsStaySparse();
+    void signalsTellWhatChanged();
     void gameOfTheFile_data();
     void gameOfTheFile();
     void gta3EditChangesOnlyThatValue_data();
@@ -382,6 +384,50 @@ void TestDocument::manyEditsStaySparse()
     Row rowBuffer{};
     QVERIFY(!readParticleText(saved, rowBuffer, readAll("game.cfg")).failed);
     QCOMPARE(saved.value(90, 39), document.table().value(90, 39));
+}
+
+// The views follow the document: each edit, the coming and going of changes,
+// a load and a save are told; a failed save tells nothing, and the raw
+// file's facts go only with a save that wrote.
+void TestDocument::signalsTellWhatChanged()
+{
+    Document document;
+    StatusText status;
+    QSignalSpy loaded(&document, &Document::loaded), saved(&document, &Document::saved),
+        values(&document, &Document::valueChanged), modified(&document, &Document::modifiedChanged);
+    document.setPath(file("particle.cfg"));
+    QVERIFY(!document.load(status).failed);
+    QCOMPARE(loaded.size(), 1);
+    QVERIFY(document.readFacts());
+
+    document.setValue(2, 1, 99);
+    document.setValue(2, 1, 98);
+    QCOMPARE(values.size(), 2);
+    QCOMPARE(values.first(), (QVariantList{2, 1}));
+    QCOMPARE(modified.size(), 1);
+    QCOMPARE(modified.takeFirst(), QVariantList{true});
+    // Typed back to what the file holds: no change is left.
+    document.setValue(2, 1, 21);
+    QCOMPARE(modified.takeFirst(), QVariantList{false});
+    document.setValue(2, 1, 7);
+    QCOMPARE(modified.takeFirst(), QVariantList{true});
+
+    document.setPath(file("missing-folder/particle.cfg"));
+    QVERIFY(!document.saveAs(*m_dialogs, status));
+    QCOMPARE(saved.size(), 0);
+    QVERIFY(document.isModified() && document.readFacts());
+    document.setPath(file("particle.cfg"));
+    QVERIFY(document.save(*m_dialogs, status));
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(modified.takeFirst(), QVariantList{false});
+    QVERIFY(!document.readFacts());
+
+    // A load that drops changes tells that they are gone.
+    document.setValue(1, 0, 5);
+    QCOMPARE(modified.takeFirst(), QVariantList{true});
+    document.load(status);
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE(modified.takeFirst(), QVariantList{false});
 }
 
 namespace {

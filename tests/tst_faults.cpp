@@ -356,7 +356,7 @@ void TestFaults::loadOutOfMemory()
         const ReadResult read = Datei_oeffnen(table, rowBuffer, path, status);
         if (!read.failed)
             return 1;
-        return status.text() == texts::readFailureCaption(FileError::OutOfMemory) ? 0 : 2;
+        return status.text() == (texts::title() + texts::readFailureSuffix(0, FileError::OutOfMemory)) ? 0 : 2;
     });
     QCOMPARE(result, 0);
 }

@@ -1,15 +1,17 @@
 #include "columns.h"
+#include "gamecheck.h"
 #include "numberforms.h"
 #include "particlefile.h"
 #include "testfiles.h"
 #include "texts.h"
+#include "valuefield.h"
 #include "windowharness.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
-#include <QListWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -52,6 +54,14 @@ private slots:
     void changedEntriesAreMarkedInTheList();
     void undoAfterAReset_data();
     void undoAfterAReset();
+    void undoBringsBackTheFilesValue_data();
+    void undoBringsBackTheFilesValue();
+    void theSameValueIsNoChange_data();
+    void theSameValueIsNoChange();
+    void markedFieldsKeepTheWindowsFont();
+    void openListShowsOnlyChangedEntriesInBold();
+    void loadsThatReadNoEntryEmptyTheFields_data();
+    void loadsThatReadNoEntryEmptyTheFields();
 };
 
 // The out-of-range hint that opens a field's tooltip, or nothing; the game's
@@ -337,6 +347,13 @@ void TestFields::typingKeyByKey_data()
     QTest::newRow("1,5") << 8 << "1,5" << T{"1", "1,", "1,5"} << V{1, 1, 1.5};
     QTest::newRow("256") << 4 << "256" << T{"2", "25", "0"} << V{2, 25, 0};
     QTest::newRow("a letter") << 8 << "1x" << T{"1", "0"} << V{1, 0};
+    // An exponent waits for its digits, as a sign does.
+    QTest::newRow("1E-05") << 8 << "1E-05" << T{"1", "1E", "1E-", "1E-0", "1E-05"} << V{1, 1, 1, 1, 1e-05};
+    QTest::newRow("1e3") << 8 << "1e3" << T{"1", "1e", "1e3"} << V{1, 1, 1000};
+    QTest::newRow("2,5E2") << 0 << "2,5E2" << T{"2", "2,", "2,5", "2,5E", "2,5E2"} << V{2, 2, 2.5, 2.5, 250};
+    QTest::newRow("1E+2") << 8 << "1E+2" << T{"1", "1E", "1E+", "1E+2"} << V{1, 1, 1, 100};
+    QTest::newRow("an exponent beyond the range") << 0 << "3E2" << T{"3", "3E", "0"} << V{3, 3, 0};
+    QTest::newRow("a second E") << 8 << "1EE" << T{"1", "1E", "0"} << V{1, 1, 0};
 }
 
 void TestFields::typingKeyByKey()
@@ -418,10 +435,10 @@ struct FindingMarkState
 
 static FindingMarkState markOf(QWidget *window, int column)
 {
-    QWidget *mark = window->findChild<QWidget *>(QStringLiteral("mark(%1)").arg(column));
-    if (!mark)
+    auto *field = window->findChild<ValueField *>(QStringLiteral("dat(%1)").arg(column));
+    if (!field)
         return {false, -2};
-    return {mark->isVisible(), mark->property("level").isValid() ? mark->property("level").toInt() : -1};
+    return {field->findingLevel() != kNoFinding, field->findingLevel()};
 }
 
 void TestFields::gameFindingsMarkTheirFields()
@@ -499,8 +516,8 @@ void TestFields::gameMarksInLightAndDarkPalettes()
              qPrintable(corner.name() + " on " + base.name()));
     QVERIFY2(corner.red() > 200 && corner.green() > 120 && corner.blue() < 80, qPrintable(corner.name()));
     // The mark leaves the number readable.
-    const QWidget *mark = m_window->findChild<QWidget *>("mark(39)");
-    QVERIFY(field(39)->fontMetrics().horizontalAdvance(QStringLiteral("-20000,5")) + 6 < mark->geometry().left());
+    const QRect mark = m_window->findChild<ValueField *>("dat(39)")->markRect();
+    QVERIFY(field(39)->fontMetrics().horizontalAdvance(QStringLiteral("-20000,5")) + 6 < mark.left());
 }
 
 void TestFields::everyFieldSaysWhatTheGameDoes()
@@ -559,18 +576,19 @@ void TestFields::notesAreToldNotMarked()
     QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
     QVERIFY(findings->isEnabled());
     findings->trigger();
-    auto *list = qobject_cast<QListWidget *>([] {
+    auto *list = qobject_cast<QAbstractItemView *>([] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == "Befunde")
                 return w;
         return static_cast<QWidget *>(nullptr);
     }());
     QVERIFY(list);
-    QCOMPARE(list->count(), 2);
-    QVERIFY(list->item(0)->text().startsWith(QStringLiteral("Hinweise:")));
-    QVERIFY(!(list->item(0)->flags() & Qt::ItemIsSelectable));
-    QVERIFY(list->item(1)->text().contains(QStringLiteral("Eintrag 5 (SAND)")));
-    QCOMPARE(list->item(1)->data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Hinweis"));
+    const QAbstractItemModel *rows = list->model();
+    QCOMPARE(rows->rowCount(), 2);
+    QVERIFY(rows->index(0, 0).data().toString().startsWith(QStringLiteral("Hinweise:")));
+    QVERIFY(!(rows->flags(rows->index(0, 0)) & Qt::ItemIsSelectable));
+    QVERIFY(rows->index(1, 0).data().toString().contains(QStringLiteral("Eintrag 5 (SAND)")));
+    QCOMPARE(rows->index(1, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Hinweis"));
     list->close();
 
     // The type's help names what the game's code passes for SAND.
@@ -719,7 +737,7 @@ void TestFields::changedValuesAreMarked()
 void TestFields::changedEntriesAreMarkedInTheList()
 {
     const QString path = copyFixture("two_entries.cfg");
-    QFile::copy(path, path + ".orig"); // no backup question
+    QVERIFY(QFile::copy(path, path + ".orig")); // no backup question
     load(path);
     auto *names = child<QComboBox>("Nameindex");
     const auto listMarks = [names] {
@@ -820,6 +838,195 @@ void TestFields::undoAfterAReset()
     QVERIFY(shown);
     QCOMPARE(m_window->table().value(1, column), *shown);
     QVERIFY(*shown >= kColumns[size_t(column)].min && *shown <= kColumns[size_t(column)].max);
+}
+
+void TestFields::undoBringsBackTheFilesValue_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys"); // typed at the end of the field
+    QTest::addColumn<QString>("edited");
+
+    // The game ships colour variations of 128 %.
+    QTest::newRow("variation 128, a digit taken away") << 3 << "\b" << "12";
+    QTest::newRow("variation 128, a digit too many") << 3 << "5" << "0";
+    QTest::newRow("colour 300, a digit taken away") << 0 << "\b" << "30";
+    QTest::newRow("life span 32000, a digit taken away") << 28 << "\b" << "3200";
+}
+
+// Ctrl+Z after an edit of a value the file holds out of its range brings the
+// file's own value back, and the save writes it.
+void TestFields::undoBringsBackTheFilesValue()
+{
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(QString, edited);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, entryLine("WATER_SPLASH", {{0, "300"}, {3, "128"}, {28, "32000"}}) + entryLine("CALM", {})));
+    QVERIFY(writeFile(path + ".orig", {})); // no backup question
+    load(path);
+    QLineEdit *box = field(column);
+    const QString shown = box->text();
+    const double fileValue = m_window->table().value(1, column);
+    const QString hint = rangeHint(box);
+    QVERIFY(!hint.isEmpty());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, keys);
+    QCOMPARE(box->text(), edited);
+
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(m_window->table().value(1, column), fileValue);
+    QVERIFY(!m_window->document().isModified());
+    QCOMPARE(rangeHint(box), hint);
+    QVERIFY(!box->font().bold());
+    action("speichern")->trigger();
+    ParticleTable saved;
+    Row rowBuffer{};
+    QVERIFY(!readParticleText(saved, rowBuffer, readAll(path)).failed);
+    QCOMPARE(saved.value(1, column), fileValue);
+}
+
+void TestFields::theSameValueIsNoChange_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("paste"); // from the clipboard, or typed key by key
+
+    QTest::newRow("5E-3 pasted over 0,005") << 8 << "5E-3" << true;
+    QTest::newRow("0.005 pasted over 0,005") << 8 << "0.005" << true;
+    QTest::newRow("5e-3 typed over 0,005") << 8 << "5e-3" << false;
+    QTest::newRow("1,50 typed over 1,5") << 9 << "1,50" << false;
+    QTest::newRow("2.55E2 pasted over 255") << 0 << "2.55E2" << true;
+}
+
+// A value typed or pasted in another spelling than the field shows is the
+// same value: no mark, and nothing to save.
+void TestFields::theSameValueIsNoChange()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, paste);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, entryLine("GLOW", {{0, "255"}, {8, "0.005"}, {9, "1.5"}})));
+    load(path);
+    QLineEdit *box = field(column);
+    box->setFocus();
+    box->selectAll();
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(box, text);
+    }
+    QCOMPARE(box->text(), text);
+    QVERIFY(!m_window->document().isModified());
+    QVERIFY(!box->font().bold());
+    QVERIFY(!box->toolTip().contains(QStringLiteral("In der Datei")));
+    QVERIFY(!child<QComboBox>("Nameindex")->font().bold());
+}
+
+// A field whose mark came and went draws its text as every other field does.
+void TestFields::markedFieldsKeepTheWindowsFont()
+{
+    load(copyFixture("two_entries.cfg"));
+    QLineEdit *box = field(4); // FIRST_FX holds 255 there
+    const QFont normal = field(5)->font();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "17");
+    QVERIFY(box->font().bold());
+    QCOMPARE(QFontInfo(box->font()).pixelSize(), QFontInfo(normal).pixelSize());
+    box->selectAll();
+    QTest::keyClicks(box, "255");
+    QCOMPARE(box->font(), normal);
+    auto *names = child<QComboBox>("Nameindex");
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Down);
+    QCOMPARE(box->font(), normal);
+    QCOMPARE(names->font(), child<QLineEdit>("Pfad")->font());
+}
+
+// While the chosen entry is changed, the closed list shows its name in bold;
+// the open list shows only the changed entries so.
+void TestFields::openListShowsOnlyChangedEntriesInBold()
+{
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, entryLine("CHANGED", {}) + entryLine("UNCHANGED", {})));
+    load(path);
+    auto *names = child<QComboBox>("Nameindex");
+    // How far to the right each row's name is drawn in the open list.
+    const auto drawnWidths = [names] {
+        names->showPopup();
+        QAbstractItemView *view = names->view();
+        QList<int> widths;
+        if (!QTest::qWaitForWindowExposed(view->window()))
+            return widths;
+        for (int row = 0; row < 2; ++row) {
+            const QImage image = view->grab(view->visualRect(view->model()->index(row, 0))).toImage();
+            const QColor background = image.pixelColor(image.width() - 1, image.height() / 2);
+            int right = 0;
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (qAbs(image.pixelColor(x, y).lightness() - background.lightness()) > 60)
+                        right = x;
+            widths.append(right);
+        }
+        names->hidePopup();
+        return widths;
+    };
+    const QList<int> before = drawnWidths();
+    QCOMPARE(before.size(), 2);
+    field(9)->selectAll();
+    QTest::keyClicks(field(9), "2");
+    QVERIFY(names->font().bold());
+    const QList<int> after = drawnWidths();
+    QCOMPARE(after.size(), 2);
+    QVERIFY2(after[0] > before[0], qPrintable(QStringLiteral("%1 %2").arg(after[0]).arg(before[0])));
+    QCOMPARE(after[1], before[1]);
+}
+
+void TestFields::loadsThatReadNoEntryEmptyTheFields_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // "<missing>": no file at all
+
+    QTest::newRow("no file") << QByteArray("<missing>");
+    QTest::newRow("stopped at the first entry") << QByteArray("; template\r\nBROKEN\t1\t{ALPHA}\t3\r\nA 1\r\n");
+    QTest::newRow("comments only") << QByteArray("; nothing but a comment\r\n");
+}
+
+// After a load that read no entry, the fields show nothing, carry no mark,
+// and take no input, since there is no entry to take it.
+void TestFields::loadsThatReadNoEntryEmptyTheFields()
+{
+    QFETCH(QByteArray, bytes);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    load(copyFixture("two_entries.cfg")); // 300 in field 0 is out of range
+    QVERIFY(!rangeHint(field(0)).isEmpty());
+    const QColor normal = field(1)->palette().color(QPalette::Active, QPalette::Text);
+    if (bytes != "<missing>")
+        QVERIFY(writeFile(path, bytes));
+    load(path);
+    QCOMPARE(m_window->table().entryCount(), 0);
+    for (int column = 0; column < 40; ++column) {
+        QLineEdit *box = field(column);
+        QVERIFY2(box->text().isEmpty(), qPrintable(QString::number(column)));
+        QVERIFY(rangeHint(box).isEmpty());
+        QCOMPARE(box->palette().color(QPalette::Active, QPalette::Text), normal);
+        QVERIFY(!box->accessibleDescription().contains(QStringLiteral("Außerhalb")));
+    }
+    QTest::keyClicks(field(8), "7");
+    QVERIFY(field(8)->text().isEmpty());
+    QCOMPARE(m_window->table().value(0, 8), 0.0);
+
+    // A file with entries brings the fields back.
+    load(copyFixture("two_entries.cfg"));
+    field(8)->selectAll();
+    QTest::keyClicks(field(8), "7");
+    QCOMPARE(m_window->table().value(1, 8), 7.0);
 }
 
 QTEST_MAIN(TestFields)

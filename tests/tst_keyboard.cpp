@@ -1,5 +1,6 @@
 #include "layout.h"
 #include "numberforms.h"
+#include "testfiles.h"
 #include "windowharness.h"
 
 #include <QAccessible>
@@ -30,6 +31,8 @@ private slots:
     void keysRunGo();
     void keyboardOpensTheMenu_data();
     void keyboardOpensTheMenu();
+    void menuBarByKeyboard_data();
+    void menuBarByKeyboard();
     void escapeClosesTheInfoWindow();
     void accessibleNames_data();
     void accessibleNames();
@@ -158,6 +161,80 @@ void TestKeyboard::keyboardOpensTheMenu()
     QTRY_VERIFY(!file->isVisible());
     QCOMPARE(m_dialogs->fileRequests.size(), 1);
     QVERIFY(!m_dialogs->fileRequests.first().save);
+}
+
+void TestKeyboard::menuBarByKeyboard_data()
+{
+    QTest::addColumn<int>("key");          // Right or Left, pressed `presses` times
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<bool>("findings");    // a file with findings is loaded, so that "Befunde" is enabled
+    QTest::addColumn<QString>("reached");  // the item then highlighted, which Return chooses
+
+    QTest::newRow("Right: Pfad ändern") << int(Qt::Key_Right) << 1 << true << "change";
+    QTest::newRow("Right, Right: Info") << int(Qt::Key_Right) << 2 << true << "info";
+    QTest::newRow("Right three times: Befunde") << int(Qt::Key_Right) << 3 << true << "befunde";
+    QTest::newRow("Right four times: round to Datei") << int(Qt::Key_Right) << 4 << true << "Datei";
+    QTest::newRow("Left: Befunde") << int(Qt::Key_Left) << 1 << true << "befunde";
+    QTest::newRow("Left, Left: Info") << int(Qt::Key_Left) << 2 << true << "info";
+    QTest::newRow("Left three times: Pfad ändern") << int(Qt::Key_Left) << 3 << true << "change";
+    QTest::newRow("Right, Right, without findings: Info") << int(Qt::Key_Right) << 2 << false << "info";
+    QTest::newRow("Right three times, without findings: Datei") << int(Qt::Key_Right) << 3 << false << "Datei";
+    QTest::newRow("Left, without findings: Info") << int(Qt::Key_Left) << 1 << false << "info";
+}
+
+// F10 opens "Datei"; the arrow keys then reach every item of the menu bar
+// that does something, and never the blank ones that only make room.
+void TestKeyboard::menuBarByKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    QFETCH(bool, findings);
+    QFETCH(QString, reached);
+
+    if (findings) {
+        const QString path = m_dir->filePath("particle.cfg");
+        QVERIFY(writeFile(path, gameFileWith(5, {{39, "4\t7"}})));
+        load(path);
+    }
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F10);
+    QMenuBar *bar = m_window->menuBar();
+    auto *file = child<QMenu>("Datei");
+    QTRY_VERIFY(file->isVisible());
+    for (int press = 0; press < presses; ++press) {
+        QWidget *focus = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar;
+        QTest::keyClick(focus, Qt::Key(key));
+        QAction *active = bar->activeAction();
+        QVERIFY(active);
+        QVERIFY2(!active->text().isEmpty(), qPrintable(QString::number(press)));
+    }
+    QAction *active = bar->activeAction();
+    QCOMPARE(active->menu() ? active->menu()->objectName() : active->objectName(), reached);
+
+    // Return chooses it.
+    m_dialogs->fileNames = {std::nullopt};
+    QWidget *focus = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar;
+    QTest::keyClick(focus, Qt::Key_Return);
+    if (reached == QLatin1String("change")) {
+        QCOMPARE(m_dialogs->fileRequests.size(), 1);
+        QCOMPARE(m_dialogs->fileRequests.first().title, QStringLiteral("Pfad ändern"));
+    } else if (reached == QLatin1String("info")) {
+        QTRY_VERIFY(shownInfoWindow());
+        shownInfoWindow()->close();
+    } else if (reached == QLatin1String("befunde")) {
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Befunde"))
+                window = w;
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+    } else {
+        // On "Datei" Return chooses its first item, "Öffnen".
+        QCOMPARE(m_dialogs->fileRequests.size(), 1);
+        QVERIFY(!m_dialogs->fileRequests.first().save);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestKeyboard::escapeClosesTheInfoWindow()

@@ -29,6 +29,7 @@ private slots:
     void windowOnScaledScreens_data();
     void windowOnScaledScreens();
     void wholeWindowOnTheScreen();
+    void legendLinesAreDrawn();
 };
 
 namespace {
@@ -156,7 +157,8 @@ void TestPlacement::windowOnScaledScreens()
     environment.insert("QT_SCALE_FACTOR", scale);
     environment.insert("MORVELLA_TEST_DRAWN_SIZE", drawnSize ? "1" : "0");
     child.setProcessEnvironment(environment);
-    const QStringList checks = {"windowTopLeftStaysOnTheScreen", "wholeWindowOnTheScreen", "everythingFitsInTheWindow"};
+    const QStringList checks = {"windowTopLeftStaysOnTheScreen", "wholeWindowOnTheScreen", "everythingFitsInTheWindow",
+                                "legendLinesAreDrawn"};
     child.start(QCoreApplication::applicationFilePath(), checks);
     QVERIFY(child.waitForFinished(60000));
     const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
@@ -195,6 +197,25 @@ void TestPlacement::wholeWindowOnTheScreen()
         QLineEdit *f = field(column);
         QVERIFY(f->height() >= f->fontMetrics().height());
         QVERIFY(f->width() > f->fontMetrics().horizontalAdvance(QStringLiteral("-20000,5")));
+    }
+}
+
+// Both lines between the columns of the flag legend show on screen, at any
+// scale: somewhere along each line's place its frame has pixels of the line's colour.
+void TestPlacement::legendLinesAreDrawn()
+{
+    auto *flags = child<QGroupBox>("Frame14");
+    const QImage image = flags->grab().toImage();
+    const double ratio = image.devicePixelRatio();
+    const QColor background = image.pixelColor(int(10 * ratio), int(flags->height() * ratio / 2));
+    for (const char *name : {"Line1(0)", "Line1(1)"}) {
+        const QWidget *line = child<QWidget>(QString::fromLatin1(name));
+        QVERIFY(line);
+        const int y = int((line->y() + line->height() / 2) * ratio);
+        bool drawn = false;
+        for (int x = int(line->x() * ratio) - 1; x <= int((line->x() + line->width()) * ratio) + 1; ++x)
+            drawn = drawn || qAbs(image.pixelColor(x, y).lightness() - background.lightness()) > 40;
+        QVERIFY2(drawn, name);
     }
 }
 

@@ -85,7 +85,8 @@ struct Editor
     Editor()
     {
         path = dir.filePath(QStringLiteral("particle.cfg"));
-        QFile::copy(QStringLiteral(MORVELLA_FIXTURES "/two_entries.cfg"), path);
+        if (!QFile::copy(QStringLiteral(MORVELLA_FIXTURES "/two_entries.cfg"), path))
+            QTest::qFail("the fixture could not be copied", __FILE__, __LINE__);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         window = std::make_unique<MainWindow>(dialogs);
         dialogs.setParent(window.get());
@@ -162,6 +163,12 @@ void TestQtDialogs::messageBox_data()
     QTest::newRow("Return, Nein by default") << Buttons::YesNo << "Return" << Answer::No << Answer::No << false;
     QTest::newRow("Return of three, Nein by default") << Buttons::YesNoCancel << "Return" << Answer::No << Answer::No << false;
     QTest::newRow("warning") << Buttons::YesNo << "Ja" << Answer::Yes << Answer::Yes << true;
+    // Each button answers to Alt and its first letter, though no letter is underlined.
+    QTest::newRow("Alt+J") << Buttons::YesNoCancel << "Alt+J" << Answer::Yes << Answer::No << false;
+    QTest::newRow("Alt+N") << Buttons::YesNoCancel << "Alt+N" << Answer::No << Answer::Yes << false;
+    QTest::newRow("Alt+A") << Buttons::YesNoCancel << "Alt+A" << Answer::Cancel << Answer::Yes << false;
+    QTest::newRow("Alt+J of two") << Buttons::YesNo << "Alt+J" << Answer::Yes << Answer::No << false;
+    QTest::newRow("Alt+N of two") << Buttons::YesNo << "Alt+N" << Answer::No << Answer::Yes << false;
 }
 
 void TestQtDialogs::messageBox()
@@ -175,6 +182,7 @@ void TestQtDialogs::messageBox()
     QStringList seen;
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool stillOpen = false;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
@@ -196,6 +204,17 @@ void TestQtDialogs::messageBox()
             box->close();
             return;
         }
+        if (press.startsWith(QLatin1String("Alt+"))) {
+            const QKeySequence letter(press.back());
+            // Through the box's window, where the system's keys arrive and shortcuts are looked up.
+            QTest::keyClick(box->windowHandle(), Qt::Key(letter[0].key()), Qt::AltModifier);
+            // A pressed button clicks a moment later; a key that answered
+            // nothing leaves the box open, and Escape then ends the test.
+            stillOpen = !QTest::qWaitFor([box] { return !box->isVisible(); }, 2000);
+            if (stillOpen)
+                QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
         for (QAbstractButton *button : box->buttons())
             if (button->text() == press)
                 button->click();
@@ -208,6 +227,7 @@ void TestQtDialogs::messageBox()
                                                                   : Dialogs::Icon::Information,
                                       defaultAnswer});
 
+    QVERIFY(!stillOpen);
     QCOMPARE(given, answer);
     QCOMPARE(title, QStringLiteral(" Speichern"));
     QCOMPARE(text, QStringLiteral("Möchten Sie?"));

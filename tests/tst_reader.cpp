@@ -464,7 +464,7 @@ void TestReader::readFromFile()
     QCOMPARE(table.entryCount(), entries);
     QCOMPARE(result.failed, reason != FileError::None);
     QCOMPARE(result.error, reason);
-    QCOMPARE(status.text(), result.failed ? texts::readFailureCaption(reason) : QString());
+    QCOMPARE(status.text(), result.failed ? (texts::title() + texts::readFailureSuffix(0, reason)) : QString());
     if (result.failed)
         QCOMPARE(result.failedLine, 0);
 }
@@ -496,7 +496,7 @@ void TestReader::unreadableFile()
         StatusText status;
         const ReadResult result = Datei_oeffnen(table, rowBuffer, path, status);
         return result.error == FileError::AccessDenied
-                       && status.text() == texts::readFailureCaption(FileError::AccessDenied)
+                       && status.text() == (texts::title() + texts::readFailureSuffix(0, FileError::AccessDenied))
                    ? 0
                    : 1;
     });
@@ -618,7 +618,7 @@ void TestReader::onlyRegularFilesAreRead()
         const ReadResult result = Datei_oeffnen(table, rowBuffer, path, status);
         if (!result.failed)
             return table.entryCount();
-        return result.failedLine == 0 && status.text() == texts::readFailureCaption(FileError::NotRegularFile) ? 100 : 101;
+        return result.failedLine == 0 && status.text() == (texts::title() + texts::readFailureSuffix(0, FileError::NotRegularFile)) ? 100 : 101;
     });
     QCOMPARE(read, entries < 0 ? 100 : entries);
 #else

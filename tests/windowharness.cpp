@@ -32,7 +32,11 @@ void WindowHarness::cleanup()
 QString WindowHarness::copyFixture(const char *name) const
 {
     const QString path = m_dir->filePath(QString::fromLatin1(name));
-    QFile::copy(QStringLiteral(MORVELLA_FIXTURES "/") + QString::fromLatin1(name), path);
+    // A test may load its fixture afresh, over its own edits.
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(MORVELLA_FIXTURES "/") + QString::fromLatin1(name), path))
+        QTest::qFail(qPrintable(QStringLiteral("%1 could not be copied").arg(QString::fromLatin1(name))), __FILE__,
+                     __LINE__);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return path;
 }

@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "mainwindow.h"
 #include "qtdialogs.h"
 
@@ -5,11 +6,20 @@
 
 int main(int argc, char *argv[])
 {
+    // Answered before Qt opens a display, so that they work without one.
+    if (const std::optional<int> answered = morvella::commandline::answerWithoutWindow(argc, argv))
+        return *answered;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvella"));
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
     // Lets the desktop match the window to its menu entry and software-centre listing.
     QApplication::setDesktopFileName(QStringLiteral("org.example.morvella"));
+    const morvella::commandline::Start start = morvella::commandline::read(QApplication::arguments());
+    if (!start.error.isEmpty()) {
+        morvella::commandline::print(start.error, true);
+        return 2;
+    }
     // The editor speaks German, so Qt's own dialogs do too.
     morvella::installGermanQtTranslation();
 
@@ -17,5 +27,8 @@ int main(int argc, char *argv[])
     morvella::MainWindow window(dialogs);
     dialogs.setParent(&window);
     window.show();
+    // "Open with" in a file manager, a file dropped onto the program, or its name in a shell.
+    if (!start.file.isEmpty())
+        window.loadPath(start.file);
     return app.exec();
 }

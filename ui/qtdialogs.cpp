@@ -74,11 +74,18 @@ Dialogs::Answer QtDialogs::ask(const Question &question)
     QMessageBox box(icon, question.title, question.text, QMessageBox::Yes | QMessageBox::No, m_parent);
     if (question.buttons == Buttons::YesNoCancel)
         box.addButton(QMessageBox::Cancel);
-    // German even where Qt's own translation is not installed.
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
-    if (QAbstractButton *cancel = box.button(QMessageBox::Cancel))
-        cancel->setText(QStringLiteral("Abbrechen"));
+    // German even where Qt's own translation is not installed. Alt and the
+    // first letter press a button, as on every other desktop box; the texts
+    // stay without an underlined letter.
+    const auto name = [&box](QMessageBox::StandardButton which, const QString &text, Qt::Key letter) {
+        if (QAbstractButton *button = box.button(which)) {
+            button->setText(text);
+            button->setShortcut(QKeySequence(Qt::ALT | letter));
+        }
+    };
+    name(QMessageBox::Yes, QStringLiteral("Ja"), Qt::Key_J);
+    name(QMessageBox::No, QStringLiteral("Nein"), Qt::Key_N);
+    name(QMessageBox::Cancel, QStringLiteral("Abbrechen"), Qt::Key_A);
     box.setDefaultButton(question.defaultAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes);
     // Without Abbrechen, Qt would count Escape and the close button as Nein.
     UnansweredWatch watch;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPalette>
+#include <QRect>
+
+class QPainter;
+
+namespace morvella {
+
+// How the window marks what it tells about a value: the game check's corner
+// triangle (on a field, in the name list and in the findings window), the
+// tint of a changed value and the colour of a value out of its range. One
+// place, so that the three views draw the same marks.
+class MarkPainter
+{
+public:
+    // A corner triangle in `box`, as spreadsheets mark a cell with a note; `level` is a Level.
+    static void paintCorner(QPainter &painter, const QRect &box, int level);
+    // The triangle as an icon for item views; none for a note, which is not marked.
+    static QIcon icon(int level);
+    // Where the triangle goes on a field of `size`: inside its frame, clear of
+    // its text, which starts at the left.
+    static QRect cornerOf(const QSize &size);
+
+    // The background of a changed field: the field's own, drawn a little
+    // toward the selection colour, so that it shows in light and dark palettes alike.
+    static QColor changedTint(const QPalette &palette);
+    // The text of a value out of its range: a red that reads on the palette's base.
+    static QColor outOfRangeText(const QPalette &palette);
+};
+
+} // namespace morvella

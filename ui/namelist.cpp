@@ -1,0 +1,86 @@
+#include "namelist.h"
+
+#include "document.h"
+#include "fieldhelp.h"
+#include "findinggroups.h"
+#include "layout.h"
+#include "namelistmodel.h"
+
+#include <QListView>
+
+namespace morvella {
+
+NameList::NameList(const Document &document, QWidget *parent)
+    : QComboBox(parent)
+    , m_document(document)
+    , m_model(new NameListModel(document, this))
+{
+    setObjectName(layout::kNameList.name);
+    setModel(m_model);
+    setAccessibleName(QStringLiteral("Eintrag"));
+    // Opening the list must not measure every name, or a long file stalls it:
+    // the popup is a drop-down list (see the main window's style sheet),
+    // whose rows all have one height.
+    qobject_cast<QListView *>(view())->setUniformItemSizes(true);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        showChosenEntry();
+        emit entryChosen(index + 1);
+    });
+    connect(&document, &Document::valueChanged, this, [this](int slot, int) {
+        if (slot == chosenSlot())
+            showChosenEntry();
+    });
+    connect(&document, &Document::saved, this, &NameList::showChosenEntry);
+}
+
+void NameList::refill()
+{
+    m_model->refill();
+    // With no entries nothing is chosen.
+    if (count() > 0)
+        choose(1);
+    else
+        showChosenEntry();
+}
+
+void NameList::choose(int slot)
+{
+    setCurrentIndex(slot - 1);
+    showChosenEntry();
+    emit entryChosen(slot);
+}
+
+void NameList::setLevels(std::vector<signed char> levels)
+{
+    m_model->setLevels(std::move(levels));
+}
+
+void NameList::setTableFindings(const QStringList &texts)
+{
+    m_tableFindings = texts;
+    showChosenEntry();
+}
+
+void NameList::showChosenEntry()
+{
+    const int slot = chosenSlot();
+    const ParticleTable &table = m_document.table();
+    std::vector<Finding> findings;
+    const bool loaded = slot >= 1 && slot <= table.entryCount();
+    if (loaded)
+        checkEntry(table, slot, m_document.readFacts(), findings);
+    const QStringList notes = groupByColumn(findings).entryTexts + m_tableFindings;
+    // The tooltip tells the type the game reads at the entry's place too.
+    setToolTip(fieldhelp::wrapped(loaded ? notes + QStringList(fieldhelp::typeHelp(slot)) : notes));
+    setAccessibleDescription(notes.join(QStringLiteral(". ")));
+
+    // The window's font, bold or not (see ValueField::setMarks). The combo
+    // box hands its font on to the open list, whose rows set their weight
+    // each for itself (see NameListModel).
+    QFont font = parentWidget()->font();
+    font.setBold(m_document.entryChanged(slot));
+    if (font != this->font())
+        setFont(font);
+}
+
+} // namespace morvella

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QFont>
+#include <QStringList>
+
+#include <vector>
+
+namespace morvella {
+
+class Document;
+
+// The entries of the document by name, row r for slot r + 1: with the game
+// check's mark at each entry it finds fault with, and in bold each entry
+// with changed values. The names are decoded for display only.
+class NameListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    explicit NameListModel(const Document &document, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    // The names anew from the table; the levels stay until they are set anew.
+    void refill();
+    // Per row the highest level of the entry's findings, or kNoFinding.
+    void setLevels(std::vector<signed char> levels);
+
+private:
+    void entryEdited(int slot);
+    void allChangesShown();
+
+    const Document &m_document;
+    QStringList m_names;
+    std::vector<signed char> m_levels;
+    // They set the weight alone, the rest is the list's own. An unchanged
+    // entry sets it too, since the list takes the bold of the closed combo
+    // box while the chosen entry is changed.
+    QFont m_bold, m_normal;
+};
+
+} // namespace morvella

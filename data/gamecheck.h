@@ -104,8 +104,8 @@ inline const RuleInfo &ruleInfo(Rule rule)
     return kRules[size_t(rule)];
 }
 
-// The finding in words, without its place.
-QString findingText(const Finding &finding, const Game &game = viceCity());
+// The finding in words, without its place, as `game`, the one the table was checked for, has it.
+QString findingText(const Finding &finding, const Game &game);
 // Where it is, in words: "Zeile 12", "Eintrag 3 (SMOKE), Initial Intensity :".
 QString findingPlace(const ParticleTable &table, const Finding &finding);
 

@@ -618,8 +618,8 @@ void TestGameCheck::placesAndTexts()
     std::vector<Finding> findings = findingsOf(withTokens(5, {{0, "1.5"}, {10, "300"}}), table);
     QCOMPARE(findings.size(), size_t(2));
     QCOMPARE(findingPlace(table, findings[0]), QStringLiteral("Zeile %1, Eintrag 5 (SAND), Render Coluring : R :").arg(line));
-    QCOMPARE(findingText(findings[0]), QStringLiteral("Das Spiel liest diese Zahl als ganze Zahl: aus 1,5 wird 1"));
-    QCOMPARE(findingText(findings[1]),
+    QCOMPARE(findingText(findings[0], viceCity()), QStringLiteral("Das Spiel liest diese Zahl als ganze Zahl: aus 1,5 wird 1"));
+    QCOMPARE(findingText(findings[1], viceCity()),
              QStringLiteral("Das Spiel speichert diese Zahl in 8 Bit (0 bis 255): aus 300 wird 44"));
     QCOMPARE(ruleInfo(findings[1].rule).level, Level::Warning);
 
@@ -632,23 +632,23 @@ void TestGameCheck::placesAndTexts()
     findings = findingsOf(withoutEntries(3), table);
     QCOMPARE(findings.size(), size_t(1));
     QCOMPARE(findingPlace(table, findings[0]), QStringLiteral("Datei"));
-    QCOMPARE(findingText(findings[0]),
+    QCOMPARE(findingText(findings[0], viceCity()),
              QStringLiteral("Nur 80 Einträge; die Typen ohne Zeile (ab Stelle 81) sind im Spiel unsichtbar"));
 
     // Counted words agree with their number.
     findings = findingsOf(withTokens(79, {{22, "1"}, {24, "8"}}), table);
     QCOMPARE(findings.size(), size_t(1));
-    QVERIFY2(findingText(findings[0]).startsWith(QStringLiteral("Der Texturensatz dieses Typs hat 8 Texturen;")),
-             qPrintable(findingText(findings[0])));
+    QVERIFY2(findingText(findings[0], viceCity()).startsWith(QStringLiteral("Der Texturensatz dieses Typs hat 8 Texturen;")),
+             qPrintable(findingText(findings[0], viceCity())));
     findings = findingsOf(withTokens(1, {{22, "1"}, {24, "1"}}), table);
     QCOMPARE(findings.size(), size_t(1));
-    QVERIFY2(findingText(findings[0]).startsWith(QStringLiteral("Der Texturensatz dieses Typs hat eine Textur;")),
-             qPrintable(findingText(findings[0])));
+    QVERIFY2(findingText(findings[0], viceCity()).startsWith(QStringLiteral("Der Texturensatz dieses Typs hat eine Textur;")),
+             qPrintable(findingText(findings[0], viceCity())));
     findings = findingsOf(withLine(1, ""), table);
     QCOMPARE(findings.size(), size_t(1));
-    QVERIFY2(findingText(findings[0]).contains(QStringLiteral("aus dieser leeren Zeile macht es einen Eintrag ohne "
+    QVERIFY2(findingText(findings[0], viceCity()).contains(QStringLiteral("aus dieser leeren Zeile macht es einen Eintrag ohne "
                                                              "Namen, und jeder Typ danach rückt um eine Stelle weiter")),
-             qPrintable(findingText(findings[0])));
+             qPrintable(findingText(findings[0], viceCity())));
     QCOMPARE(texts::gameErrorSaveQuestion(QStringLiteral("X"), 1),
              QStringLiteral("Das Spiel liest die gespeicherte Datei falsch: X (und 1 weitere Stelle). Trotzdem speichern ?"));
     QVERIFY(texts::gameErrorSaveQuestion(QStringLiteral("X"), 2).contains(QStringLiteral("(und 2 weitere Stellen)")));
@@ -656,16 +656,16 @@ void TestGameCheck::placesAndTexts()
     // The ground flags name the types that react.
     findings = findingsOf(withTokens(5, {{39, "4100"}, {26, "0.01"}}), table);
     QCOMPARE(findings.size(), size_t(1));
-    QCOMPARE(findingText(findings[0]),
+    QCOMPARE(findingText(findings[0], viceCity()),
              QStringLiteral("Dieser Typ reagiert nicht auf den Boden: mit ZCHECK_BUMP prallen nur GUNSHELL_FIRST, "
                             "GUNSHELL, GUNSHELL_BUMP1 und GUNSHELL_BUMP2 ab, dieser fällt hindurch"));
 
     findings = findingsOf(withToken(3, -1, "SPARK"), table);
     QCOMPARE(findings.size(), size_t(1));
-    QVERIFY2(findingText(findings[0]).startsWith(
+    QVERIFY2(findingText(findings[0], viceCity()).startsWith(
                  QStringLiteral("Dieser Name gehört im Spiel dem Typ an Stelle 1; das Spiel geht nach der Stelle und "
                                 "liest die Zeile als WATER_SPARK.")),
-             qPrintable(findingText(findings[0])));
+             qPrintable(findingText(findings[0], viceCity())));
 }
 
 // The findings of a file's game name both games, and what told the game.

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 
 namespace morvella {
@@ -58,6 +59,8 @@ private:
     void showLoaded();
     void showSaved();
     void checkWholeTable();
+    // Which game the loaded file is for; nothing while no entry was read.
+    void showGame();
 
     // The commands.
     void reload();
@@ -90,6 +93,7 @@ private:
     QAction *m_findingsAction = nullptr;
     NameList *m_names = nullptr;
     QLineEdit *m_path = nullptr;
+    QLabel *m_game = nullptr;
     FieldPanel *m_fields = nullptr;
     FindingsWindow *m_findings = nullptr;
     QPointer<InfoWindow> m_info;

@@ -368,9 +368,6 @@ static_assert(std::size(kGta3Types) == 68);
 constexpr GameLimits kViceCityLimits{55'000, 500, 20, 40, 750};
 constexpr GameLimits kGta3Limits{55'000, 500, 20, 37, 1000};
 
-constexpr GameRules kViceCityRules{/*dividedFades*/ true, /*screenTrailStopsGrowth*/ true};
-constexpr GameRules kGta3Rules{/*dividedFades*/ false, /*screenTrailStopsGrowth*/ false};
-
 // From here on the writer writes whole numbers in exponent form: "1E+15".
 constexpr double kExponentForm = 1e15;
 
@@ -378,7 +375,7 @@ constexpr double kExponentForm = 1e15;
 
 Game::Game(GameId id, const char *name, const std::array<ColumnInfo, kColumnCount> &columns,
            std::span<const ParticleType> types, std::span<const FlagBit> flagBits, std::span<const int> dragValues,
-           const GameLimits &limits, const GameRules &rules)
+           const GameLimits &limits, const ParticleRules &rules)
     : m_id(id)
     , m_name(name)
     , m_columns(columns)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "columns.h"
+#include "particlerules.h"
 
 #include <QtGlobal>
 
@@ -85,18 +86,6 @@ struct ParticleType
     unsigned passed; // Passed bits
 };
 
-// Where the two games compute the same columns otherwise at run time, as far
-// as the check looks at it.
-struct GameRules
-{
-    // Intensity and alpha fade by amount ÷ time in whole numbers every frame,
-    // so an amount smaller than its time fades nothing; otherwise by the
-    // whole amount every time + 1 frames.
-    bool dividedFades;
-    // SCREEN_TRAIL stops the growth and its error.
-    bool screenTrailStopsGrowth;
-};
-
 struct GameLimits
 {
     qsizetype fileBytes; // the loader's work buffer, counted after CR LF became LF
@@ -117,7 +106,7 @@ class Game
 public:
     Game(GameId id, const char *name, const std::array<ColumnInfo, kColumnCount> &columns,
          std::span<const ParticleType> types, std::span<const FlagBit> flagBits, std::span<const int> dragValues,
-         const GameLimits &limits, const GameRules &rules);
+         const GameLimits &limits, const ParticleRules &rules);
 
     GameId id() const { return m_id; }
     const char *name() const { return m_name; }
@@ -136,7 +125,8 @@ public:
     // The drag values that slow a particle; every other value does nothing.
     std::span<const int> dragValues() const { return m_dragValues; }
     const GameLimits &limits() const { return m_limits; }
-    const GameRules &rules() const { return m_rules; }
+    // How its particles live: the rules the check and the preview follow.
+    const ParticleRules &rules() const { return m_rules; }
 
     // What the game makes of the value the editor stores: atoi or atof of the
     // text the writer writes for it, then the column's limit, width and sign.
@@ -152,7 +142,7 @@ private:
     std::span<const FlagBit> m_flagBits;
     std::span<const int> m_dragValues;
     GameLimits m_limits;
-    GameRules m_rules;
+    ParticleRules m_rules;
     unsigned m_knownFlags = 0;
     std::vector<std::pair<std::string_view, int>> m_sortedNames;
     std::vector<Col> m_lineColumns;

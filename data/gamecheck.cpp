@@ -260,7 +260,8 @@ void animationFrame(const Entry &e, Out &out)
 // time is a step of 0 in whole numbers: nothing fades.
 bool fadesAtAll(const Game &game, double time, double amount)
 {
-    return amount != 0 && !(game.rules().dividedFades && time != 0 && std::abs(amount) < std::abs(time));
+    const bool divided = game.rules().fade == ParticleRules::Fade::DividedEveryFrame;
+    return amount != 0 && !(divided && time != 0 && std::abs(amount) < std::abs(time));
 }
 
 void fades(const Entry &e, Out &out)
@@ -301,7 +302,7 @@ void trails(const Entry &e, Out &out)
     const double flags = e.value(Col::Flags);
     if (e.has(ScreenTrail) && e.has(ZcheckFirst | ZcheckBump | ZcheckBumpFirst))
         add(out, Rule::ScreenTrailGround, e, Col::Flags, flags);
-    if (e.has(ScreenTrail) && e.game.rules().screenTrailStopsGrowth)
+    if (e.has(ScreenTrail) && e.game.rules().growthBySpeed)
         for (const Col growth : {Col::ExpansionRate, Col::ExpansionRateError})
             if (e.value(growth) != 0)
                 add(out, Rule::ScreenTrailGrowth, e, growth, e.value(growth));

@@ -8,10 +8,7 @@
 
 namespace morvella::bench {
 
-namespace {
 
-constexpr int kParticles = 100;
-constexpr int kFramesPerSecond = 60;
 
 // Slow smoke as a game's file has it: 32 s of life, rising, dragged,
 // animated, with every random error at work; no fade ends it early.
@@ -32,6 +29,11 @@ Row longestLivedEntry()
     set(Col::Flags, 64 + 32);
     return row;
 }
+
+namespace {
+
+constexpr int kParticles = 100;
+constexpr int kFramesPerSecond = 60;
 
 struct Input
 {

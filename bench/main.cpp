@@ -1,4 +1,5 @@
 #include "bench_data.h"
+#include "bench_preview.h"
 #include "bench_sim.h"
 #include "bench_ui.h"
 #include "memory.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
     }
     registerUiBenchmarks(inputs);
     registerSimBenchmarks();
+    registerPreviewBenchmarks();
 
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

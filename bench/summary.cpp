@@ -154,6 +154,7 @@ void printSummary(const std::map<std::string, double> &seconds, const std::vecto
         {"txd of 100 textures 64 x 64 (DXT1), ms", ms("txd/dxt1"), 20, false},
         {"txd of 100 textures 64 x 64 (DXT3), ms", ms("txd/dxt3"), 20, false},
         {"particle life, 100 at 60/s for 32 s, ms", ms("particle life/100"), 1, false},
+        {"preview frame at its default size, ms", ms("preview frame"), 4, false},
         {"start-up/window, ms", ms("start-up/window"), 200, false},
         {"start-up/process, ms", ms("start-up/process"), 200, false},
     };

@@ -8,6 +8,8 @@
 # under Wine, docs/small-screen-windows.png, at Windows' 125 % (120 dpi).
 # With "warning", takes only docs/warning.png: the first window, with the
 # mouse on a field that the game check marks, so that its tooltip shows.
+# With "preview", takes only docs/preview.png: the preview window of the first
+# entry, opened from the keyboard.
 # With "changed", takes only docs/changed.png: the first window with three
 # values of the first entry changed by typing, and the tooltip of the first,
 # which tells what the file holds there.
@@ -58,6 +60,31 @@ if [[ "${1:-}" == changed ]]; then
   # The tooltip is a window of its own: the picture is cut from the screen.
   import -window root -crop "${width}x${height}+${x}+${y}" +repage -strip docs/changed.png
   echo "screenshot.sh: docs/changed.png, $(identify -format '%wx%h' docs/changed.png)"
+  exit 0
+fi
+if [[ "${1:-}" == preview ]]; then
+  # "Vorschau" from the keyboard; the game folder has no textures (none is
+  # ever shipped), so the preview draws its soft sprite and says why.
+  xdotool mousemove "$((x + 300))" "$((y + 300))"
+  xdotool key F10
+  sleep 0.5
+  xdotool key Left
+  sleep 0.2
+  xdotool key Return
+  preview_window=
+  for _ in $(seq 50); do
+    preview_window=$(xdotool search --onlyvisible --name '^Vorschau' 2>/dev/null | head -n 1 || true)
+    [[ -n "$preview_window" ]] && break
+    sleep 0.1
+  done
+  if [[ -z "$preview_window" ]]; then
+    echo "screenshot.sh: the preview did not open" >&2
+    exit 1
+  fi
+  # Long enough for the particles of a life to be there.
+  sleep 2
+  import -window "$preview_window" -strip docs/preview.png
+  echo "screenshot.sh: docs/preview.png, $(identify -format '%wx%h' docs/preview.png)"
   exit 0
 fi
 if [[ "${1:-}" == warning ]]; then

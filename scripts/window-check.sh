@@ -5,12 +5,14 @@
 # editor must then exit on its own, cleanly, within 5 seconds. Then it starts
 # the editor again for each of Alt and F10, which must open "Datei" with its
 # first item highlighted, so that Up picks "Beenden" without the mouse.
-# Last, a file named on the command line and one opened through the desktop
-# entry, as a file manager's "Open with" does, must load at start, and
-# --help must answer without a display.
+# Then a file named on the command line and one opened through the desktop
+# entry, as a file manager's "Open with" does, must load at start; the
+# preview must open from the keyboard, be drawn and close with Escape, and
+# its window tests pass on the X server; and --help must answer without a display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh morvella desktop
+cmake --build build --parallel --target tst_preview
 
 source scripts/xsession.sh
 xsession_start_x
@@ -110,6 +112,61 @@ fi
 expect_title "$editor_window" "$loaded" "the desktop entry"
 kill "$(xdotool getwindowpid "$editor_window")"
 echo "window-check.sh: the desktop entry loads the file it is given"
+
+# "Vorschau" from the keyboard: F10 opens "Datei", Left goes round to the
+# last item of the bar. Its window must be drawn, and Escape must close it.
+xsession_start_editor "$PWD/build/morvella" "$PWD/examples" particle.cfg
+expect_title "$editor_window" "$loaded" "the file for the preview"
+read -r x y _ _ < <(xsession_geometry "$editor_window")
+xdotool mousemove "$((x + 300))" "$((y + 300))"
+sleep 0.5
+xdotool key F10
+sleep 0.5
+xdotool key Left
+sleep 0.2
+xdotool key Return
+preview_window=
+for _ in $(seq 100); do
+  preview_window=$(xdotool search --onlyvisible --name '^Vorschau' 2>/dev/null | head -n 1 || true)
+  [[ -n "$preview_window" ]] && break
+  sleep 0.1
+done
+if [[ -z "$preview_window" ]]; then
+  echo "window-check.sh: F10, Left, Return opened no preview" >&2
+  exit 1
+fi
+sleep 0.5
+read -r px py pwidth pheight < <(xsession_geometry "$preview_window")
+import -window root "$xsession_dir/screen.png"
+colours=$(convert "$xsession_dir/screen.png" -crop "${pwidth}x${pheight}+${px}+${py}" +repage -format '%k' info:)
+echo "window-check.sh: the preview is open, $pwidth x $pheight, $colours distinct colours"
+if (( colours < 8 )); then
+  echo "window-check.sh: the preview is not drawn" >&2
+  exit 1
+fi
+xdotool mousemove "$((px + 20))" "$((py + 20))"
+sleep 0.2
+xdotool key Escape
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^Vorschau' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+if xdotool search --onlyvisible --name '^Vorschau' >/dev/null 2>&1; then
+  echo "window-check.sh: Escape did not close the preview" >&2
+  exit 1
+fi
+kill "$editor_pid"
+wait "$editor_pid" 2>/dev/null || true
+editor_pid=
+echo "window-check.sh: the preview opens from the keyboard and Escape closes it"
+
+# The preview's window tests, on this X server instead of offscreen.
+QT_QPA_PLATFORM=xcb build/tests/tst_preview >"$xsession_dir/tst_preview.log" 2>&1 || {
+  cat "$xsession_dir/tst_preview.log" >&2
+  echo "window-check.sh: tst_preview failed under xcb" >&2
+  exit 1
+}
+echo "window-check.sh: tst_preview passes under xcb"
 
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb build/morvella --help)
 if [[ "$help" != "Aufruf: morvella [DATEI]"* ]]; then

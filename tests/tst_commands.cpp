@@ -811,11 +811,13 @@ void TestCommands::fileFindingsWindow()
     QCOMPARE(findings->text(), QStringLiteral("Befunde (2)"));
     QVERIFY(findings->isEnabled());
 
-    // From the keyboard: F10 opens the menu bar, Left goes round to the last item.
+    // From the keyboard: F10 opens the menu bar, Left goes round to the last
+    // item, "Vorschau", and once more to the one before it.
     QTest::keyClick(m_window.get(), Qt::Key_F10);
     QMenu *file = m_window->menuBar()->actions().first()->menu();
     QTRY_VERIFY(file->isVisible());
     QTest::keyClick(file, Qt::Key_Left);
+    QTest::keyClick(m_window->menuBar(), Qt::Key_Left);
     QTRY_COMPARE(m_window->menuBar()->activeAction(), findings);
     QTest::keyClick(m_window->menuBar(), Qt::Key_Return);
     QAbstractItemView *list = findingsWindow();

@@ -173,13 +173,15 @@ void TestKeyboard::menuBarByKeyboard_data()
     QTest::newRow("Right: Pfad ändern") << int(Qt::Key_Right) << 1 << true << "change";
     QTest::newRow("Right, Right: Info") << int(Qt::Key_Right) << 2 << true << "info";
     QTest::newRow("Right three times: Befunde") << int(Qt::Key_Right) << 3 << true << "befunde";
-    QTest::newRow("Right four times: round to Datei") << int(Qt::Key_Right) << 4 << true << "Datei";
-    QTest::newRow("Left: Befunde") << int(Qt::Key_Left) << 1 << true << "befunde";
-    QTest::newRow("Left, Left: Info") << int(Qt::Key_Left) << 2 << true << "info";
-    QTest::newRow("Left three times: Pfad ändern") << int(Qt::Key_Left) << 3 << true << "change";
+    QTest::newRow("Right four times: Vorschau") << int(Qt::Key_Right) << 4 << true << "vorschau";
+    QTest::newRow("Right five times: round to Datei") << int(Qt::Key_Right) << 5 << true << "Datei";
+    QTest::newRow("Left: Vorschau") << int(Qt::Key_Left) << 1 << true << "vorschau";
+    QTest::newRow("Left, Left: Befunde") << int(Qt::Key_Left) << 2 << true << "befunde";
+    QTest::newRow("Left three times: Info") << int(Qt::Key_Left) << 3 << true << "info";
+    QTest::newRow("Left four times: Pfad ändern") << int(Qt::Key_Left) << 4 << true << "change";
     QTest::newRow("Right, Right, without findings: Info") << int(Qt::Key_Right) << 2 << false << "info";
-    QTest::newRow("Right three times, without findings: Datei") << int(Qt::Key_Right) << 3 << false << "Datei";
-    QTest::newRow("Left, without findings: Info") << int(Qt::Key_Left) << 1 << false << "info";
+    QTest::newRow("Right three times, without findings: Vorschau") << int(Qt::Key_Right) << 3 << false << "vorschau";
+    QTest::newRow("Left, Left, without findings: Info") << int(Qt::Key_Left) << 2 << false << "info";
 }
 
 // F10 opens "Datei"; the arrow keys then reach every item of the menu bar
@@ -222,6 +224,13 @@ void TestKeyboard::menuBarByKeyboard()
     } else if (reached == QLatin1String("info")) {
         QTRY_VERIFY(shownInfoWindow());
         shownInfoWindow()->close();
+    } else if (reached == QLatin1String("vorschau")) {
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("vorschau"))
+                window = w;
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
     } else if (reached == QLatin1String("befunde")) {
         QWidget *window = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())

@@ -199,7 +199,8 @@ void TestLayout::menu()
         const char *text;
         bool enabled;
     } bar[] = {{"Datei", "Datei", true}, {"change", "Pfad ändern", true}, {"nix2", "", false},
-               {"nn", "", true}, {"info", "Info", true}, {"befunde", "Befunde (0)", false}},
+               {"nn", "", true}, {"info", "Info", true}, {"befunde", "Befunde (0)", false},
+               {"vorschau", "Vorschau", true}},
       file[] = {{"open", "Öffnen", true},
                 {"speichern", "Speichern", true},
                 {"saveas", "Speichern unter", true},

@@ -9,6 +9,7 @@
 #include "menukeys.h"
 #include "namelist.h"
 #include "pathtext.h"
+#include "previewwindow.h"
 #include "texts.h"
 
 #include <QCloseEvent>
@@ -107,6 +108,7 @@ void MainWindow::buildMenu()
     m_findingsAction = action("befunde", QStringLiteral("Befunde (0)"), &MainWindow::showFindings);
     m_findingsAction->setEnabled(false);
     menuBar()->addAction(m_findingsAction);
+    menuBar()->addAction(action("vorschau", QStringLiteral("Vorschau"), &MainWindow::showPreview));
     new MenuKeys(menuBar());
 }
 
@@ -340,6 +342,16 @@ void MainWindow::showFindings()
     m_findings->open();
 }
 
+void MainWindow::showPreview()
+{
+    if (!m_preview) {
+        m_preview = new PreviewWindow(m_document, m_dialogs, this);
+        connect(m_names, &NameList::entryChosen, m_preview, &PreviewWindow::showEntry);
+    }
+    m_preview->showEntry(m_names->chosenSlot());
+    m_preview->open();
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (droppedFile(event->mimeData()))
@@ -397,6 +409,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_info)
         m_info->close();
     m_findings->close();
+    if (m_preview)
+        m_preview->close();
     event->accept();
 }
 

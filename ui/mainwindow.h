@@ -19,6 +19,7 @@ class FieldPanel;
 class FindingsWindow;
 class InfoWindow;
 class NameList;
+class PreviewWindow;
 
 // The editor: the name list, the path box and the 40 value fields over one
 // particle document, the menus and their commands, and the question at the
@@ -74,6 +75,7 @@ private:
     void quit();
     void showInfo();
     void showFindings();
+    void showPreview();
 
     // Where the file dialogs start: the folder of the current path, if it exists.
     QString currentFolder() const;
@@ -97,6 +99,8 @@ private:
     FieldPanel *m_fields = nullptr;
     FindingsWindow *m_findings = nullptr;
     QPointer<InfoWindow> m_info;
+    // Made when first asked for, so that the start costs no more.
+    PreviewWindow *m_preview = nullptr;
 };
 
 } // namespace morvella

@@ -1,0 +1,356 @@
+// The preview window: opened from the menu and the keyboard, following the
+// entry chosen and its edits, drawing the game's textures from a game folder
+// or its soft sprite without them, and the dictionary chosen in Qt's dialog.
+#include "windowharness.h"
+
+#include "lifeplot.h"
+#include "namelist.h"
+#include "particlepainter.h"
+#include "previewcanvas.h"
+#include "previewwindow.h"
+#include "testfiles.h"
+#include "txdbuilder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace morvella;
+
+Q_DECLARE_METATYPE(morvella::Blend)
+
+namespace {
+
+// An entry that lives two seconds at rest and at full light: white, of
+// radius 0.5, neither fading nor moving. `values` replaces columns.
+QByteArray restingEntry(const QByteArray &name, const QMap<int, QByteArray> &values = {})
+{
+    QMap<int, QByteArray> all = {{0, "255"}, {1, "255"}, {2, "255"}, {3, "0"},  {4, "255"}, {5, "255"},
+                                 {6, "255"}, {7, "0"},   {8, "0.5"}, {9, "0"},  {10, "255"}, {11, "0"},
+                                 {12, "0"},  {13, "255"}, {14, "0"}, {15, "0"}, {16, "0"},  {17, "0"},
+                                 {18, "0"},  {19, "0"},  {20, "0"},  {21, "0"}, {22, "0"},  {23, "0"},
+                                 {24, "0"},  {25, "0"},  {26, "0"},  {27, "0"}, {28, "2000"}, {29, "0"},
+                                 {30, "0"},  {31, "0"},  {32, "0"},  {33, "0"}, {34, "0"},  {35, "0"},
+                                 {36, "0"},  {37, "0"},  {38, "0"},  {39, "0"}};
+    for (auto it = values.begin(); it != values.end(); ++it)
+        all[it.key()] = it.value();
+    return entryLine(name, all);
+}
+
+// The first three of the game's types, as a file of a game folder begins.
+QByteArray threeEntries(const QMap<int, QByteArray> &firstValues = {})
+{
+    return restingEntry("SPARK", firstValues) + restingEntry("SPARK_SMALL", {{8, "0.2"}})
+           + restingEntry("WATER_SPARK", {{28, "500"}}) + ";the end\r\n";
+}
+
+// A dictionary of one 4 x 4 texture of one colour, opaque.
+QByteArray oneColourDictionary(const QByteArray &name, QRgb colour)
+{
+    txd::NativeTexture texture;
+    texture.name = name;
+    texture.width = texture.height = 4;
+    QByteArray pixels;
+    for (int k = 0; k < 16; ++k) {
+        // Direct3D keeps 8888 as B, G, R, A.
+        pixels.append(char(qBlue(colour)));
+        pixels.append(char(qGreen(colour)));
+        pixels.append(char(qRed(colour)));
+        pixels.append(char(0xff));
+    }
+    texture.levels = {pixels};
+    return txd::dictionary({txd::nativeSection(texture)});
+}
+
+PreviewWindow *shownPreview()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *preview = qobject_cast<PreviewWindow *>(w); preview && preview->isVisible())
+            return preview;
+    return nullptr;
+}
+
+// The picture the preview shows now, at its canvas's size.
+QImage pictureOf(PreviewWindow *preview)
+{
+    QImage image(preview->canvas()->size(), QImage::Format_RGB32);
+    preview->canvas()->render(image);
+    return image;
+}
+
+QRgb centreOf(const QImage &image)
+{
+    return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+class TestPreview : public WindowHarness
+{
+    Q_OBJECT
+
+private slots:
+    void opens_data();
+    void opens();
+    void followsTheEntryAndItsEdits();
+    void pausedOrClosedItStands();
+    void texturesOfAGameFolder_data();
+    void texturesOfAGameFolder();
+    void dictionaryChosenInQtsDialog();
+    void blendsAsTheGame_data();
+    void blendsAsTheGame();
+
+private:
+    // A game folder of the test's own: data/particle.cfg and, unless empty, models/particle.txd.
+    QString gameFolder(const QByteArray &particles, const QByteArray &dictionary);
+    PreviewWindow *openPreview();
+};
+
+QString TestPreview::gameFolder(const QByteArray &particles, const QByteArray &dictionary)
+{
+    QDir game(m_dir->path());
+    game.mkpath(QStringLiteral("Vice City/data"));
+    game.mkpath(QStringLiteral("Vice City/models"));
+    const QString cfg = game.filePath(QStringLiteral("Vice City/data/particle.cfg"));
+    if (!writeFile(cfg, particles))
+        return QString();
+    if (!dictionary.isEmpty() && !writeFile(game.filePath(QStringLiteral("Vice City/models/particle.txd")), dictionary))
+        return QString();
+    return cfg;
+}
+
+PreviewWindow *TestPreview::openPreview()
+{
+    action("vorschau")->trigger();
+    PreviewWindow *preview = shownPreview();
+    if (preview && !QTest::qWaitForWindowExposed(preview))
+        return nullptr;
+    return preview;
+}
+
+void TestPreview::opens_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("menu") << false;
+    QTest::newRow("keyboard: F10, Left, Return") << true;
+}
+
+// Opened either way, it shows the entry chosen and runs; Escape closes it,
+// and the next time the same window opens again.
+void TestPreview::opens()
+{
+    QFETCH(bool, byKeyboard);
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, threeEntries()));
+    load(path);
+    QVERIFY(!shownPreview());
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    if (byKeyboard) {
+        QTest::keyClick(m_window.get(), Qt::Key_F10);
+        QTRY_VERIFY(child<QMenu>("Datei")->isVisible());
+        // Left goes round from "Datei" to the last item of the bar.
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Left);
+        QCOMPARE(m_window->menuBar()->activeAction(), action("vorschau"));
+        QTest::keyClick(m_window->menuBar(), Qt::Key_Return);
+    } else {
+        QMenuBar *bar = m_window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action("vorschau")).center());
+    }
+    QTRY_VERIFY(shownPreview());
+    PreviewWindow *preview = shownPreview();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Vorschau – SPARK"));
+    QVERIFY(preview->playing());
+    QTRY_VERIFY(!preview->emitter().live().empty());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!preview->isVisible());
+    action("vorschau")->trigger();
+    QCOMPARE(shownPreview(), preview);
+}
+
+// The entry chosen in the list and every edit of it show at once: in the
+// title and the words, and in the next particle made.
+void TestPreview::followsTheEntryAndItsEdits()
+{
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, threeEntries()));
+    load(path);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    auto *words = preview->findChild<QPlainTextEdit *>("vorschauText");
+    QVERIFY2(words->toPlainText().contains(QStringLiteral("Lebt 2000 ms")), qPrintable(words->toPlainText()));
+
+    child<NameList>("Nameindex")->choose(3);
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Vorschau – WATER_SPARK"));
+    QVERIFY2(words->toPlainText().contains(QStringLiteral("Lebt 500 ms")), qPrintable(words->toPlainText()));
+    QVERIFY(preview->findChild<QListWidget *>("vorschauTexturen")->item(0)->text().startsWith(QStringLiteral("Bild 0: spark")));
+
+    // Life span 700 and red 17, typed into the main window's fields.
+    QLineEdit *life = field(28);
+    life->selectAll();
+    QTest::keyClicks(life, QStringLiteral("700"));
+    QVERIFY2(words->toPlainText().contains(QStringLiteral("Lebt 700 ms")), qPrintable(words->toPlainText()));
+    QLineEdit *red = field(0);
+    red->selectAll();
+    QTest::keyClicks(red, QStringLiteral("17"));
+    preview->findChild<QPushButton *>("vorschauAbspielen")->click();
+    QVERIFY(!preview->playing());
+    preview->step();
+    QCOMPARE(preview->emitter().live().back().state.colour[0], uint8_t(17));
+}
+
+// Paused, and closed, it makes no frame.
+void TestPreview::pausedOrClosedItStands()
+{
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, threeEntries()));
+    load(path);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    QTRY_VERIFY(preview->emitter().framesDone() > 2);
+
+    auto *play = preview->findChild<QPushButton *>("vorschauAbspielen");
+    QTest::mouseClick(play, Qt::LeftButton);
+    QCOMPARE(play->text(), QStringLiteral("Abspielen"));
+    int frames = preview->emitter().framesDone();
+    QTest::qWait(150);
+    QCOMPARE(preview->emitter().framesDone(), frames);
+    QTest::mouseClick(preview->findChild<QPushButton *>("vorschauWeiter"), Qt::LeftButton);
+    QCOMPARE(preview->emitter().framesDone(), frames + 1);
+
+    QTest::mouseClick(play, Qt::LeftButton);
+    QTRY_VERIFY(preview->emitter().framesDone() > frames + 2);
+    preview->close();
+    frames = preview->emitter().framesDone();
+    QTest::qWait(150);
+    QCOMPARE(preview->emitter().framesDone(), frames);
+}
+
+void TestPreview::texturesOfAGameFolder_data()
+{
+    QTest::addColumn<QByteArray>("textureName"); // the dictionary's one texture; empty: no dictionary
+    QTest::addColumn<bool>("drawn");             // SPARK's "rainsmall" is drawn from it
+    QTest::addColumn<QString>("state");          // what the preview says of its textures
+    QTest::addColumn<QString>("listed");         // the set's line for frame 0
+
+    QTest::newRow("the texture, in other letters") << QByteArray("RainSmall") << true << "particle.txd (nur gelesen)"
+                                                   << "Bild 0: rainsmall";
+    QTest::newRow("a dictionary without it") << QByteArray("smoke1") << false << "particle.txd (nur gelesen)"
+                                             << "Bild 0: rainsmall – fehlt im Wörterbuch";
+    QTest::newRow("no dictionary") << QByteArray() << false << "keine particle.txd im Ordner models"
+                                   << "Bild 0: rainsmall";
+}
+
+// In a game folder the preview draws the texture the type shows, tinted by
+// the entry's colour: a green texture under white light stays green, where
+// the soft sprite would be white.
+void TestPreview::texturesOfAGameFolder()
+{
+    QFETCH(QByteArray, textureName);
+    QFETCH(bool, drawn);
+    QFETCH(QString, state);
+    QFETCH(QString, listed);
+
+    const QString path = gameFolder(threeEntries(), textureName.isEmpty() ? QByteArray()
+                                                                          : oneColourDictionary(textureName, qRgb(0, 255, 0)));
+    QVERIFY(!path.isEmpty());
+    load(path);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    const QString said = preview->findChild<QLabel *>("vorschauTexturStand")->text();
+    QVERIFY2(said.contains(state), qPrintable(said));
+    QCOMPARE(preview->findChild<QListWidget *>("vorschauTexturen")->item(0)->text(), listed);
+
+    preview->findChild<QPushButton *>("vorschauAbspielen")->click();
+    preview->step();
+    const QRgb centre = centreOf(pictureOf(preview));
+    QVERIFY2(qGreen(centre) > 240, qPrintable(QString::number(centre, 16)));
+    QCOMPARE(qRed(centre) < 0x40, drawn);
+}
+
+// Outside a game folder the preview says why it has no textures and offers
+// to choose a dictionary: in Qt's own file dialog, typed in as a user does.
+void TestPreview::dictionaryChosenInQtsDialog()
+{
+    RealEditor editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+    const QString cfg = m_dir->filePath("particle.cfg");
+    const QString dictionary = m_dir->filePath("textures.txd");
+    QVERIFY(writeFile(cfg, threeEntries()));
+    QVERIFY(writeFile(dictionary, oneColourDictionary("rainsmall", qRgb(0, 0, 255))));
+    editor.load(cfg);
+    editor.window.findChild<QAction *>("vorschau")->trigger();
+    PreviewWindow *preview = shownPreview();
+    QVERIFY(preview);
+    auto *state = preview->findChild<QLabel *>("vorschauTexturStand");
+    QVERIFY2(state->text().contains(QStringLiteral("nicht im Ordner data")), qPrintable(state->text()));
+
+    QString title, filters;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QTRY_VERIFY(dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters().join(QStringLiteral(";;"));
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        edit->setFocus();
+        edit->setText(QDir::toNativeSeparators(dictionary));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTest::mouseClick(preview->findChild<QPushButton *>("vorschauTexturWahl"), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Texturen wählen"));
+    QVERIFY(filters.contains(QStringLiteral("*.txd")));
+    QVERIFY2(state->text().contains(QStringLiteral("textures.txd")), qPrintable(state->text()));
+
+    preview->findChild<QPushButton *>("vorschauAbspielen")->click();
+    preview->step();
+    const QRgb centre = centreOf(pictureOf(preview));
+    QVERIFY2(qBlue(centre) > 240 && qRed(centre) < 0x40, qPrintable(QString::number(centre, 16)));
+}
+
+void TestPreview::blendsAsTheGame_data()
+{
+    QTest::addColumn<Blend>("blend");
+    QTest::addColumn<QRgb>("background");
+    QTest::addColumn<QColor>("colour"); // the particle's drawn colour and alpha
+    QTest::addColumn<QRgb>("expected");
+
+    const QRgb grey = qRgb(100, 100, 100);
+    QTest::newRow("added light") << Blend::Add << grey << QColor(50, 20, 0, 10) << qRgb(150, 120, 100);
+    QTest::newRow("added, black is invisible") << Blend::Add << grey << QColor(0, 0, 0, 255) << grey;
+    QTest::newRow("added, bright ends at white") << Blend::Add << grey << QColor(200, 200, 200, 0) << qRgb(255, 255, 255);
+    QTest::newRow("DRAW_DARK: light times alpha") << Blend::AddByAlpha << grey << QColor(204, 102, 0, 128)
+                                                  << qRgb(202, 151, 100);
+    QTest::newRow("DRAW_OPAQUE: half over") << Blend::Over << grey << QColor(0, 200, 0, 128) << qRgb(50, 150, 50);
+    QTest::newRow("DRAW_OPAQUE: black covers") << Blend::Over << grey << QColor(0, 0, 0, 255) << qRgb(0, 0, 0);
+}
+
+// One opaque white texel under the particle's colour, blended onto one pixel.
+void TestPreview::blendsAsTheGame()
+{
+    QFETCH(Blend, blend);
+    QFETCH(QRgb, background);
+    QFETCH(QColor, colour);
+    QFETCH(QRgb, expected);
+
+    QImage white(1, 1, QImage::Format_RGBA8888);
+    white.fill(Qt::white);
+    QImage target(1, 1, QImage::Format_RGB32);
+    target.fill(background);
+    drawSprite(target, white, {0.5, 0.5}, 1, 0,
+               {uint8_t(colour.red()), uint8_t(colour.green()), uint8_t(colour.blue()), uint8_t(colour.alpha())}, blend);
+    QCOMPARE(QColor(target.pixel(0, 0)), QColor(expected));
+}
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"

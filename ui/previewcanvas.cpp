@@ -1,0 +1,102 @@
+#include "previewcanvas.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace morvella {
+
+namespace {
+
+const QColor kDark(0x12, 0x14, 0x18);
+const QColor kLight(0xd8, 0xd8, 0xd0);
+
+} // namespace
+
+PreviewCanvas::PreviewCanvas(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("vorschauBild"));
+    setAccessibleName(QStringLiteral("Vorschau der Teilchen"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 160);
+}
+
+void PreviewCanvas::setLook(std::vector<const QImage *> sprites, QStringList textureNames, Blend blend,
+                            float reach)
+{
+    m_sprites = std::move(sprites);
+    m_textureNames = std::move(textureNames);
+    m_blend = blend;
+    m_reach = reach;
+    update();
+}
+
+void PreviewCanvas::setDarkBackground(bool dark)
+{
+    m_dark = dark;
+    update();
+}
+
+void PreviewCanvas::setParticles(const std::vector<ParticleEmitter::Live> &live)
+{
+    m_live = live;
+    update();
+}
+
+QPointF PreviewCanvas::origin(const QImage &image) const
+{
+    return {image.width() / 2.0, image.height() / 2.0};
+}
+
+void PreviewCanvas::render(QImage &image) const
+{
+    image.fill(m_dark ? kDark : kLight);
+    const QPointF o = origin(image);
+    // Small particles that do not move are still drawn large enough to see.
+    constexpr float kMostPixelsPerUnit = 400;
+    const float room = 0.45f * float(std::min(image.width(), image.height()));
+    const float unit = std::clamp(room / std::max(m_reach, 1e-3f), 0.5f, kMostPixelsPerUnit * float(image.devicePixelRatio()));
+    for (const ParticleEmitter::Live &p : m_live) {
+        const ParticleState &s = p.state;
+        const QImage *sprite = s.texture >= 0 && size_t(s.texture) < m_sprites.size() ? m_sprites[size_t(s.texture)]
+                                                                                         : nullptr;
+        const QPointF at(o.x() + s.position.x * unit, o.y() - s.position.z * unit);
+        // A particle smaller than a pixel is still seen, as a pixel.
+        drawSprite(image, sprite ? *sprite : softSprite(), at, std::max(s.size * unit, 1.f), s.spinDegrees,
+                   s.drawn(), m_blend);
+    }
+    const QString label = oldestLabel();
+    if (label.isEmpty())
+        return;
+    QPainter painter(&image);
+    painter.setPen(m_dark ? QColor(0xe0, 0xe0, 0xe0) : QColor(0x20, 0x20, 0x20));
+    painter.drawText(image.rect().adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop, label);
+}
+
+QString PreviewCanvas::oldestLabel() const
+{
+    if (m_live.empty())
+        return QString();
+    const ParticleState &s = m_live.front().state;
+    QString texture = QStringLiteral("keine eigene Textur");
+    if (s.texture >= m_textureNames.size() && !m_textureNames.isEmpty())
+        texture = QStringLiteral("keine Textur für dieses Bild im Satz");
+    else if (s.texture >= 0 && s.texture < m_textureNames.size())
+        texture = m_textureNames[s.texture];
+    return QStringLiteral("Ältestes: %1 ms, Bild %2, %3").arg(qRound(s.ms)).arg(s.frame).arg(texture);
+}
+
+void PreviewCanvas::paintEvent(QPaintEvent *)
+{
+    const QSize pixels = size() * devicePixelRatioF();
+    if (m_frame.size() != pixels)
+        m_frame = QImage(pixels, QImage::Format_RGB32);
+    // Drawn at the screen's pixels, so that a scaled desktop shows it sharp.
+    m_frame.setDevicePixelRatio(devicePixelRatioF());
+    render(m_frame);
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_frame);
+}
+
+} // namespace morvella

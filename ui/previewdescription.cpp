@@ -1,0 +1,102 @@
+#include "previewdescription.h"
+
+#include "findinggroups.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <numeric>
+
+namespace morvella {
+
+namespace {
+
+QString number(double value)
+{
+    QLocale german(QLocale::German);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    return std::abs(value) >= 1000 ? german.toString(value, 'f', 0) : german.toString(value, 'g', 4);
+}
+
+QString range(double low, double high)
+{
+    return low == high ? number(low) : number(low) + QStringLiteral(" bis ") + number(high);
+}
+
+QString msRange(double low, double high)
+{
+    return range(std::round(low), std::round(high)) + QStringLiteral(" ms");
+}
+
+QString endText(EndReason reason)
+{
+    switch (reason) {
+    case EndReason::LifeSpanOver:
+        return QStringLiteral("seine Lebensdauer um ist");
+    case EndReason::AlphaZero:
+        return QStringLiteral("sein Alpha 0 erreicht");
+    case EndReason::SizeBelowZero:
+        return QStringLiteral("seine Größe unter 0 fällt");
+    case EndReason::TimeLimit:
+        return QStringLiteral("es nach zwei Minuten noch lebt (so weit folgt ihm die Vorschau)");
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList describeLife(const PreviewType &type, const ParticleParams &params, const LifeBand &band,
+                         const std::vector<Finding> &findings, int framesPerSecond)
+{
+    QStringList lines;
+    if (type.index >= 0)
+        lines.append(QStringLiteral("Typ %1 (Nummer %2 im Spiel), bei %3 Bildern je Sekunde.")
+                         .arg(type.name)
+                         .arg(type.index)
+                         .arg(framesPerSecond));
+    else
+        lines.append(QStringLiteral("Das Spiel hat an dieser Stelle keinen Typ; gezeigt wird, was die Werte ergäben."));
+
+    if (band.frames.empty()) {
+        lines.append(QStringLiteral("Es wird nie gezeichnet, weil %1, schon vor dem ersten Bild.").arg(endText(band.sample.end)));
+    } else {
+        const int count = std::accumulate(band.ends.begin(), band.ends.end(), 0);
+        const double firstMs = band.frames.front().ms, lastMs = band.frames.back().ms;
+        // The last frame before the first of them is gone; the longest-lived is there until the end.
+        double shortest = lastMs;
+        for (size_t k = 1; k < band.frames.size(); ++k)
+            if (band.frames[k].alive < count) {
+                shortest = band.frames[k - 1].ms;
+                break;
+            }
+        lines.append(QStringLiteral("Lebt %1, als erstes Bild nach %2 ms gezeichnet (Lebensdauer mit Streuung: %3).")
+                         .arg(msRange(shortest, lastMs), number(std::round(firstMs)),
+                              msRange(band.spread.shortestLifeMs, band.spread.longestLifeMs)));
+        QStringList reasons;
+        for (size_t r = 0; r < band.ends.size(); ++r)
+            if (band.ends[r] > 0)
+                reasons.append(band.ends[r] == count
+                                   ? endText(EndReason(r))
+                                   : QStringLiteral("%1 (%2 von %3)").arg(endText(EndReason(r))).arg(band.ends[r]).arg(count));
+        lines.append(QStringLiteral("Es endet, weil %1.").arg(reasons.join(QStringLiteral("; oder weil "))));
+        lines.append(QStringLiteral("Größe am Ende: %1 (zu Beginn %2).")
+                         .arg(range(band.smallestEndSize, band.largestEndSize), number(params.radius)));
+    }
+    if (band.spread.smallestGrowth != band.spread.largestGrowth)
+        lines.append(QStringLiteral("Wachstum je Bild: %1.").arg(range(band.spread.smallestGrowth, band.spread.largestGrowth)));
+
+    for (const Finding &f : findings)
+        lines.append(levelWord(levelOf(f)) + QStringLiteral(": ") + findingText(f));
+
+    if (type.passesSize || type.passesColour) {
+        const QString what = type.passesSize && type.passesColour ? QStringLiteral("Größe und Farbe")
+                             : type.passesSize                    ? QStringLiteral("Größe")
+                                                                  : QStringLiteral("Farbe");
+        lines.append(QStringLiteral("Das Spiel gibt für diesen Typ oft eine eigene %1 mit; dann gilt nicht, was hier "
+                                    "steht.")
+                         .arg(what));
+    }
+    return lines;
+}
+
+} // namespace morvella

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace morvella {
+
+// What the preview needs of the particle type an entry stands for: the game
+// gives each line of the file the next type, by its place, never by name.
+struct PreviewType
+{
+    int index = -1;       // in the game's order; -1: the game has no type there
+    QString name;         // as the game's code names it
+    QStringList textures; // the set, in frame order; empty: none
+    bool passesSize = false, passesColour = false;
+    // The game makes this type only on every other frame.
+    bool everyOtherFrame = false;
+};
+
+PreviewType previewType(int slot);
+
+} // namespace morvella

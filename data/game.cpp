@@ -458,10 +458,21 @@ const Game &otherGame(const Game &game)
 
 std::optional<GameId> onlyGameWithType(std::string_view name)
 {
-    const bool inViceCity = viceCity().typeIndex(name) >= 0, inGta3 = gta3().typeIndex(name) >= 0;
-    if (inViceCity == inGta3)
+    // The reader asks this of every entry: the few names one game alone has, sorted.
+    static const std::vector<std::pair<std::string_view, GameId>> exclusive = [] {
+        std::vector<std::pair<std::string_view, GameId>> names;
+        for (const Game *game : {&viceCity(), &gta3()})
+            for (const ParticleType &type : game->types())
+                if (otherGame(*game).typeIndex(type.name) < 0)
+                    names.emplace_back(type.name, game->id());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    const auto found = std::lower_bound(exclusive.begin(), exclusive.end(), name,
+                                        [](const auto &entry, std::string_view key) { return entry.first < key; });
+    if (found == exclusive.end() || found->first != name)
         return std::nullopt;
-    return inViceCity ? GameId::ViceCity : GameId::Gta3;
+    return found->second;
 }
 
 } // namespace morvella

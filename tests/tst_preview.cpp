@@ -27,6 +27,8 @@ using namespace morvella;
 
 Q_DECLARE_METATYPE(morvella::Blend)
 
+using Values = QMap<int, QByteArray>;
+
 namespace {
 
 // An entry that lives two seconds at rest and at full light: white, of
@@ -103,11 +105,16 @@ private slots:
     void followsTheEntryAndItsEdits();
     void showsTheTypeOfTheFilesGame();
     void pausedOrClosedItStands();
+    void livesBeyondTheRun_data();
+    void livesBeyondTheRun();
     void texturesOfAGameFolder_data();
     void texturesOfAGameFolder();
     void dictionaryChosenInQtsDialog();
+    void wordsOnThePictureFit();
     void blendsAsTheGame_data();
     void blendsAsTheGame();
+    void turnsAndClips_data();
+    void turnsAndClips();
 
 private:
     // A game folder of the test's own: data/particle.cfg and, unless empty, models/particle.txd.
@@ -260,6 +267,34 @@ void TestPreview::pausedOrClosedItStands()
     QCOMPARE(preview->emitter().framesDone(), frames);
 }
 
+void TestPreview::livesBeyondTheRun_data()
+{
+    QTest::addColumn<Values>("values"); // of SPARK, the first entry
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("within the run") << Values{} << "Lebt 2000 ms, als erstes";
+    QTest::newRow("all beyond it") << Values{{28, "10000000"}} << "Lebt länger als 120 s, als erstes";
+    // A wide spread of the life span: some end within the two minutes, some after.
+    QTest::newRow("some beyond it") << Values{{28, "1200"}, {33, "255"}} << " ms bis länger als 120 s, als erstes";
+}
+
+// The run ends after two minutes; a particle still there then is said to live
+// longer, not to end at the run's end.
+void TestPreview::livesBeyondTheRun()
+{
+    QFETCH(Values, values);
+    QFETCH(QString, said);
+
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, threeEntries(values)));
+    load(path);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    const QString words = preview->findChild<QPlainTextEdit *>("vorschauText")->toPlainText();
+    QVERIFY2(words.contains(said), qPrintable(words));
+    QVERIFY2(!words.contains(QStringLiteral("120000 ms,")), qPrintable(words));
+}
+
 void TestPreview::texturesOfAGameFolder_data()
 {
     QTest::addColumn<QByteArray>("textureName"); // the dictionary's one texture; empty: no dictionary
@@ -341,6 +376,32 @@ void TestPreview::dictionaryChosenInQtsDialog()
     QVERIFY2(qBlue(centre) > 240 && qRed(centre) < 0x40, qPrintable(QString::number(centre, 16)));
 }
 
+// The words beside the oldest particle, at their longest, fit the picture at
+// the window's first size: they wrap rather than run off its right edge.
+void TestPreview::wordsOnThePictureFit()
+{
+    // SPARK's set has one texture; its frames 3 to 5 have none.
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, threeEntries({{23, "3"}, {24, "5"}})));
+    load(path);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    preview->findChild<QPushButton *>("vorschauAbspielen")->click();
+    preview->step();
+    const PreviewCanvas *canvas = preview->canvas();
+    const QString label = canvas->oldestLabel();
+    QVERIFY2(label.endsWith(QStringLiteral("Bild 3, keine Textur für dieses Bild im Satz")), qPrintable(label));
+
+    const QImage picture = pictureOf(preview);
+    const QRect words = canvas->labelRect(picture);
+    QVERIFY2(picture.rect().contains(words),
+             qPrintable(QStringLiteral("%1 x %2 of words on a picture of %3 x %4")
+                            .arg(words.width()).arg(words.height()).arg(picture.width()).arg(picture.height())));
+    // At this size they take two lines: one would run off the edge.
+    const int lineHeight = canvas->fontMetrics().height();
+    QVERIFY2(words.height() >= 2 * lineHeight, qPrintable(QString::number(words.height())));
+}
+
 void TestPreview::blendsAsTheGame_data()
 {
     QTest::addColumn<Blend>("blend");
@@ -373,6 +434,52 @@ void TestPreview::blendsAsTheGame()
     drawSprite(target, white, {0.5, 0.5}, 1, 0,
                {uint8_t(colour.red()), uint8_t(colour.green()), uint8_t(colour.blue()), uint8_t(colour.alpha())}, blend);
     QCOMPARE(QColor(target.pixel(0, 0)), QColor(expected));
+}
+
+void TestPreview::turnsAndClips_data()
+{
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<QList<QRgb>>("quarters"); // top left, top right, bottom left, bottom right; 0: off the picture
+
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), white = qRgb(255, 255, 255);
+    const QPointF middle(10, 10);
+    QTest::newRow("upright") << 0.0 << middle << QList<QRgb>{red, green, blue, white};
+    QTest::newRow("a quarter turn") << 90.0 << middle << QList<QRgb>{blue, red, white, green};
+    QTest::newRow("a half turn") << 180.0 << middle << QList<QRgb>{white, blue, green, red};
+    QTest::newRow("a quarter turn back") << -90.0 << middle << QList<QRgb>{green, white, red, blue};
+    QTest::newRow("half beyond the left edge") << 0.0 << QPointF(0, 10) << QList<QRgb>{0, green, 0, white};
+    QTest::newRow("half beyond the bottom") << 0.0 << QPointF(10, 20) << QList<QRgb>{red, green, 0, 0};
+}
+
+// A sprite of four texels, drawn large and turned, or partly off the picture:
+// each quarter shows its texel, and beside the sprite nothing is drawn.
+void TestPreview::turnsAndClips()
+{
+    QFETCH(double, degrees);
+    QFETCH(QPointF, centre);
+    QFETCH(QList<QRgb>, quarters);
+
+    QImage sprite(2, 2, QImage::Format_RGBA8888);
+    sprite.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    sprite.setPixel(1, 0, qRgba(0, 255, 0, 255));
+    sprite.setPixel(0, 1, qRgba(0, 0, 255, 255));
+    sprite.setPixel(1, 1, qRgba(255, 255, 255, 255));
+    QImage target(20, 20, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    drawSprite(target, sprite, centre, 6, degrees, {255, 255, 255, 255}, Blend::Add);
+
+    // Two and a half pixels from the centre, into each quarter.
+    const QPoint c = centre.toPoint();
+    const QList<QPoint> probes = {c + QPoint(-3, -3), c + QPoint(2, -3), c + QPoint(-3, 2), c + QPoint(2, 2)};
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(target.rect().contains(probes[k]), quarters[k] != 0);
+        if (quarters[k])
+            QCOMPARE(QColor(target.pixel(probes[k])), QColor(quarters[k]));
+    }
+    const QPoint beside = c + QPoint(7, 0);
+    if (target.rect().contains(beside))
+        QCOMPARE(QColor(target.pixel(beside)), QColor(Qt::black));
 }
 
 QTEST_MAIN(TestPreview)

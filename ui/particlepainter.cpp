@@ -17,6 +17,18 @@ inline int channel(uint32_t pixel, int shift)
     return int((pixel >> shift) & 0xff);
 }
 
+// The four bytes of `a` and `b` added each on its own, those above 255 held at
+// 255: the seven low bits of each add without reaching the next byte, the top
+// bit and the overflow out of it follow from the carry into it.
+inline uint32_t addSaturated(uint32_t a, uint32_t b)
+{
+    constexpr uint32_t kLow = 0x7f7f7f7fu, kTop = 0x80808080u;
+    const uint32_t low = (a & kLow) + (b & kLow);
+    const uint32_t tops = (a ^ b) & kTop;
+    const uint32_t overflow = ((a & b) | (tops & low)) & kTop;
+    return (low ^ tops) | (overflow >> 7) * 0xffu;
+}
+
 } // namespace
 
 Blend blendOf(uint32_t flags)
@@ -29,7 +41,7 @@ Blend blendOf(uint32_t flags)
 void drawSprite(QImage &target, const QImage &sprite, QPointF centre, float half, double degrees, Rgba colour,
                 Blend blend)
 {
-    if (!(half > 0.01f) || sprite.isNull() || target.isNull() || !std::isfinite(centre.x()) || !std::isfinite(centre.y()))
+    if (!(half > 0.01f) || !std::isfinite(half) || sprite.isNull() || target.isNull() || !std::isfinite(centre.x()) || !std::isfinite(centre.y()))
         return;
     if (blend == Blend::Add && colour.r == 0 && colour.g == 0 && colour.b == 0)
         return;
@@ -68,7 +80,12 @@ void drawSprite(QImage &target, const QImage &sprite, QPointF centre, float half
     // Sprite coordinates (0 to 1) of a screen pixel: turned back about the
     // centre, stepped along the line.
     const auto ux = float(c) * toTexel, uy = float(s) * toTexel, vx = float(-s) * toTexel, vy = float(c) * toTexel;
-    const auto scaleU = float(tw), scaleV = float(th);
+    // Along the line the texel is stepped in fixed point, 16 bits below the
+    // texel: a float to integer per pixel costs more than the blend itself.
+    constexpr double kFixed = 65536;
+    const int64_t endU = int64_t(tw) << 16, endV = int64_t(th) << 16;
+    const auto stepU = int64_t(std::llround(double(ux) * tw * kFixed)),
+               stepV = int64_t(std::llround(double(vx) * th * kFixed));
     for (int y = top; y <= bottom; ++y) {
         auto *line = reinterpret_cast<uint32_t *>(target.scanLine(y));
         const auto dy = float(y + 0.5 - centre.y());
@@ -90,25 +107,34 @@ void drawSprite(QImage &target, const QImage &sprite, QPointF centre, float half
         within(v0, vx);
         if (first > last)
             continue;
-        const int from = left + int(std::ceil(first)), to = left + int(std::floor(last));
-        float u = u0 + ux * float(from - left), v = v0 + vx * float(from - left);
-        for (int x = from; x <= to; ++x, u += ux, v += vx) {
-            const int tx = std::clamp(int(u * scaleU), 0, tw - 1), ty = std::clamp(int(v * scaleV), 0, th - 1);
-            const uint32_t t = tinted[size_t(ty) * size_t(tw) + size_t(tx)];
-            const uint32_t d = line[x];
-            int dr = channel(d, 16), dg = channel(d, 8), db = channel(d, 0);
-            const int r = channel(t, 16), g = channel(t, 8), b = channel(t, 0);
-            if (blend == Blend::Over) {
+        int from = left + int(std::ceil(first)), to = left + int(std::floor(last));
+        const auto startU = int64_t(std::llround(double(u0) * tw * kFixed)) - stepU * left,
+                   startV = int64_t(std::llround(double(v0) * th * kFixed)) - stepV * left;
+        // The float bounds may be a pixel off at the rim; the fixed-point
+        // coordinates at both ends decide, and in between they lie on the sprite.
+        const auto onSprite = [&](int x) {
+            const int64_t u = startU + stepU * x, v = startV + stepV * x;
+            return u >= 0 && u < endU && v >= 0 && v < endV;
+        };
+        while (from <= to && !onSprite(from))
+            ++from;
+        while (to >= from && !onSprite(to))
+            --to;
+        int64_t u = startU + stepU * from, v = startV + stepV * from;
+        if (blend == Blend::Over) {
+            for (int x = from; x <= to; ++x, u += stepU, v += stepV) {
+                const uint32_t t = tinted[size_t(v >> 16) * size_t(tw) + size_t(u >> 16)];
+                const uint32_t d = line[x];
+                int dr = channel(d, 16), dg = channel(d, 8), db = channel(d, 0);
                 const int a = channel(t, 24);
-                dr += (r - dr) * a / 255;
-                dg += (g - dg) * a / 255;
-                db += (b - db) * a / 255;
-            } else {
-                dr = std::min(255, dr + r);
-                dg = std::min(255, dg + g);
-                db = std::min(255, db + b);
+                dr += (channel(t, 16) - dr) * a / 255;
+                dg += (channel(t, 8) - dg) * a / 255;
+                db += (channel(t, 0) - db) * a / 255;
+                line[x] = 0xff000000u | uint32_t(dr) << 16 | uint32_t(dg) << 8 | uint32_t(db);
             }
-            line[x] = 0xff000000u | uint32_t(dr) << 16 | uint32_t(dg) << 8 | uint32_t(db);
+        } else {
+            for (int x = from; x <= to; ++x, u += stepU, v += stepV)
+                line[x] = addSaturated(line[x], tinted[size_t(v >> 16) * size_t(tw) + size_t(u >> 16)]) | 0xff000000u;
         }
     }
 }

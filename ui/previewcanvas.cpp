@@ -10,6 +10,7 @@ namespace {
 
 const QColor kDark(0x12, 0x14, 0x18);
 const QColor kLight(0xd8, 0xd8, 0xd0);
+constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 } // namespace
 
@@ -70,8 +71,15 @@ void PreviewCanvas::render(QImage &image) const
     if (label.isEmpty())
         return;
     QPainter painter(&image);
+    painter.setFont(font());
     painter.setPen(m_dark ? QColor(0xe0, 0xe0, 0xe0) : QColor(0x20, 0x20, 0x20));
-    painter.drawText(image.rect().adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop, label);
+    painter.drawText(labelRect(image), kLabelFlags, label);
+}
+
+QRect PreviewCanvas::labelRect(const QImage &image) const
+{
+    const QRect room = QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()).adjusted(6, 4, -6, -4);
+    return QFontMetrics(font(), &image).boundingRect(room, kLabelFlags, oldestLabel());
 }
 
 QString PreviewCanvas::oldestLabel() const

@@ -37,6 +37,8 @@ public:
     void render(QImage &image) const;
     // What stands beside the oldest particle, as words.
     QString oldestLabel() const;
+    // Where those words stand in `image`, wrapped at its width.
+    QRect labelRect(const QImage &image) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -69,8 +69,14 @@ QStringList describeLife(const Game &game, const PreviewType &type, const Partic
                 shortest = band.frames[k - 1].ms;
                 break;
             }
+        // Those still there at the end of the run live longer than it: its end is no life's end.
+        QString lives = msRange(shortest, lastMs);
+        if (band.ends[size_t(EndReason::TimeLimit)] > 0) {
+            const QString beyond = QStringLiteral("länger als %1 s").arg(number(std::round(lastMs / 1000)));
+            lives = shortest == lastMs ? beyond : number(std::round(shortest)) + QStringLiteral(" ms bis ") + beyond;
+        }
         lines.append(QStringLiteral("Lebt %1, als erstes Bild nach %2 ms gezeichnet (Lebensdauer mit Streuung: %3).")
-                         .arg(msRange(shortest, lastMs), number(std::round(firstMs)),
+                         .arg(lives, number(std::round(firstMs)),
                               msRange(band.spread.shortestLifeMs, band.spread.longestLifeMs)));
         QStringList reasons;
         for (size_t r = 0; r < band.ends.size(); ++r)

@@ -1,4 +1,5 @@
 #include "game.h"
+#include "particleemitter.h"
 #include "particlefile.h"
 #include "particlesim.h"
 
@@ -108,6 +109,8 @@ private slots:
     void gameFileLivesWhole();
     void fileLivesByItsGamesRules_data();
     void fileLivesByItsGamesRules();
+    void emitterKeepsToTheGamesPool_data();
+    void emitterKeepsToTheGamesPool();
 };
 
 // Each rule of a particle's life, worked by hand. At 25 frames a second the
@@ -613,6 +616,28 @@ void TestParticleSim::fileLivesByItsGamesRules()
         assumptions.timeLimitMs = spreadOf(entry, rules).longestLifeMs + 1000;
         QVERIFY(simulateParticle(entry, rules, assumptions, 2).end != EndReason::TimeLimit);
     }
+}
+
+void TestParticleSim::emitterKeepsToTheGamesPool_data()
+{
+    QTest::addColumn<Which>("game");
+    QTest::addColumn<int>("pool");
+    QTest::newRow("Vice City") << Which::ViceCity << 750;
+    QTest::newRow("GTA III") << Which::Gta3 << 1000;
+}
+
+// One particle a frame that lives far longer than the run: the game makes no
+// more than its pool holds.
+void TestParticleSim::emitterKeepsToTheGamesPool()
+{
+    QFETCH(Which, game);
+    QFETCH(int, pool);
+
+    ParticleEmitter emitter;
+    emitter.setEntry(paramsFromRow(entry({{Col::LifeSpan, 100'000}}), modelOf(game)), modelOf(game), 1);
+    for (int frame = 0; frame < 1100; ++frame)
+        emitter.advance();
+    QCOMPARE(int(emitter.live().size()), pool);
 }
 
 QTEST_GUILESS_MAIN(TestParticleSim)

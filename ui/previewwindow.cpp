@@ -305,7 +305,7 @@ void PreviewWindow::refresh()
     m_params = paramsFromRow(table.row(m_slot), game, m_type.index);
     const Assumptions assumed = assumptions();
     m_band = lifeBand(m_params, game.rules(), assumed, m_seed);
-    m_emitter.setEntry(m_params, game.rules(), emissionInterval(m_type, m_band));
+    m_emitter.setEntry(m_params, game, emissionInterval(m_type, m_band));
     m_emitter.setAssumptions(assumed);
     m_plot->setBand(&m_band);
 

@@ -43,6 +43,8 @@ const FileFacts *Document::readFacts() const
 
 void Document::setValue(int slot, int column, double value)
 {
+    if (!gameOf(game()).hasColumn(Col(column)))
+        return;
     const double old = m_table.value(slot, column);
     const bool wasModified = isModified();
     m_table.setValue(slot, column, value);
@@ -130,7 +132,7 @@ bool Document::mayWriteGameErrors(Dialogs &dialogs) const
     const std::vector<Finding> errors = saveErrors(m_table);
     if (errors.empty())
         return true;
-    const QString first = findingPlace(m_table, errors.front()) + QStringLiteral(": ") + findingText(errors.front());
+    const QString first = findingPlace(m_table, errors.front()) + QStringLiteral(": ") + findingText(errors.front(), gameOf(m_table.game()));
     return dialogs.ask({texts::gameErrorSaveQuestion(first, int(errors.size()) - 1), texts::partialSaveQuestionTitle(),
                         Dialogs::Buttons::YesNo, Dialogs::Icon::Information, Dialogs::Answer::No})
         == Dialogs::Answer::Yes;

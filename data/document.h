@@ -35,6 +35,9 @@ public:
     void setPath(const QString &path) { m_path = path; }
 
     const ParticleTable &table() const { return m_table; }
+    // The game of the file last loaded, in whose layout every save writes:
+    // "Speichern unter" too, since nothing converts one game's file to the other's.
+    GameId game() const { return m_table.game(); }
 
     // "Go" and "Öffnen": the table anew from the file at path(), and no value
     // counts as changed any more. The result says where the reader stopped.
@@ -48,7 +51,8 @@ public:
 
     // An edit: stores `value` and remembers what the file held there. Slot 0
     // is no entry and never counts as changed. The typed value replaces the
-    // file's token, so its comma or E is gone.
+    // file's token, so its comma or E is gone. A column that the file's game
+    // has no number for stays 0: no save would write it.
     void setValue(int slot, int column, double value);
     // What the file held where the value has changed since; nothing where it has not.
     std::optional<double> fileValue(int slot, int column) const;

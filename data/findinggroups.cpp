@@ -11,12 +11,12 @@ QString levelWord(int level)
                                           : QStringLiteral("Hinweis");
 }
 
-EntryFindings groupByColumn(const std::vector<Finding> &findings)
+EntryFindings groupByColumn(const std::vector<Finding> &findings, const Game &game)
 {
     EntryFindings grouped;
     grouped.columnLevels.fill(kNoFinding);
     for (const Finding &f : findings) {
-        const QString text = levelWord(levelOf(f)) + QStringLiteral(": ") + findingText(f);
+        const QString text = levelWord(levelOf(f)) + QStringLiteral(": ") + findingText(f, game);
         if (f.column >= 0)
             grouped.columnTexts[size_t(f.column)].append(text);
         else
@@ -54,7 +54,7 @@ QStringList tableFindingTexts(const ParticleTable &table, const std::vector<Find
     for (const Finding &f : findings)
         if (f.slot == 0 && !ruleInfo(f.rule).fromFile && isMarked(f))
             texts.append(levelWord(levelOf(f)) + QStringLiteral(": ") + findingPlace(table, f) + QStringLiteral(": ")
-                         + findingText(f));
+                         + findingText(f, gameOf(table.game())));
     return texts;
 }
 

@@ -40,7 +40,7 @@ struct EntryFindings
     // The highest level of all, or kNoFinding.
     int worst = kNoFinding;
 };
-EntryFindings groupByColumn(const std::vector<Finding> &findings);
+EntryFindings groupByColumn(const std::vector<Finding> &findings, const Game &game);
 
 // The highest level of each entry's marked findings, indexed by slot - 1.
 std::vector<signed char> worstLevels(const std::vector<Finding> &findings, int entryCount);

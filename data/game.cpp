@@ -373,20 +373,27 @@ constexpr double kExponentForm = 1e15;
 
 } // namespace
 
-Game::Game(const char *name, const std::array<ColumnInfo, kColumnCount> &columns, std::span<const ParticleType> types,
-           std::span<const FlagBit> flagBits, std::span<const int> dragValues, const GameLimits &limits)
-    : m_name(name)
+Game::Game(GameId id, const char *name, const std::array<ColumnInfo, kColumnCount> &columns,
+           std::span<const ParticleType> types, std::span<const FlagBit> flagBits, std::span<const int> dragValues,
+           const GameLimits &limits, const ParticleRules &rules)
+    : m_id(id)
+    , m_name(name)
     , m_columns(columns)
     , m_types(types)
     , m_flagBits(flagBits)
     , m_dragValues(dragValues)
     , m_limits(limits)
+    , m_rules(rules)
 {
     for (const FlagBit &bit : flagBits)
         m_knownFlags |= bit.value;
     for (const ParticleType &type : types)
         m_sortedNames.emplace_back(type.name, int(m_sortedNames.size()));
     std::sort(m_sortedNames.begin(), m_sortedNames.end());
+    m_lineColumns.resize(size_t(limits.numbers));
+    for (int column = 0; column < kColumnCount; ++column)
+        if (const int position = columns[size_t(column)].position; position >= 0)
+            m_lineColumns[size_t(position)] = Col(column);
 }
 
 int Game::typeIndex(std::string_view name) const
@@ -427,15 +434,45 @@ double writtenWholeNumber(double value)
 
 const Game &viceCity()
 {
-    static const Game game("GTA Vice City", kViceCityColumns, kViceCityTypes, kFlagBits, kDragValues,
-                           kViceCityLimits);
+    static const Game game(GameId::ViceCity, "GTA Vice City", kViceCityColumns, kViceCityTypes, kFlagBits,
+                           kDragValues, kViceCityLimits, kViceCityRules);
     return game;
 }
 
 const Game &gta3()
 {
-    static const Game game("GTA III", kGta3Columns, kGta3Types, kFlagBits, kDragValues, kGta3Limits);
+    static const Game game(GameId::Gta3, "GTA III", kGta3Columns, kGta3Types, kFlagBits, kDragValues, kGta3Limits,
+                           kGta3Rules);
     return game;
+}
+
+const Game &gameOf(GameId game)
+{
+    return game == GameId::Gta3 ? gta3() : viceCity();
+}
+
+const Game &otherGame(const Game &game)
+{
+    return game.id() == GameId::Gta3 ? viceCity() : gta3();
+}
+
+std::optional<GameId> onlyGameWithType(std::string_view name)
+{
+    // The reader asks this of every entry: the few names one game alone has, sorted.
+    static const std::vector<std::pair<std::string_view, GameId>> exclusive = [] {
+        std::vector<std::pair<std::string_view, GameId>> names;
+        for (const Game *game : {&viceCity(), &gta3()})
+            for (const ParticleType &type : game->types())
+                if (otherGame(*game).typeIndex(type.name) < 0)
+                    names.emplace_back(type.name, game->id());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    const auto found = std::lower_bound(exclusive.begin(), exclusive.end(), name,
+                                        [](const auto &entry, std::string_view key) { return entry.first < key; });
+    if (found == exclusive.end() || found->first != name)
+        return std::nullopt;
+    return found->second;
 }
 
 } // namespace morvella

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "columns.h"
+#include "particlerules.h"
 
 #include <QtGlobal>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -93,15 +95,25 @@ struct GameLimits
     int pool;            // live particles of all types together
 };
 
+// The games whose particle.cfg the editor reads and writes. Both read the
+// file with the same loader; GTA III's lines lack three of Vice City's
+// columns, and its table holds fewer types.
+enum class GameId { ViceCity, Gta3 };
+inline constexpr int kGameCount = 2;
+
 class Game
 {
 public:
-    Game(const char *name, const std::array<ColumnInfo, kColumnCount> &columns, std::span<const ParticleType> types,
-         std::span<const FlagBit> flagBits, std::span<const int> dragValues, const GameLimits &limits);
+    Game(GameId id, const char *name, const std::array<ColumnInfo, kColumnCount> &columns,
+         std::span<const ParticleType> types, std::span<const FlagBit> flagBits, std::span<const int> dragValues,
+         const GameLimits &limits, const ParticleRules &rules);
 
+    GameId id() const { return m_id; }
     const char *name() const { return m_name; }
     const ColumnInfo &columnInfo(Col column) const { return m_columns[size_t(index(column))]; }
     bool hasColumn(Col column) const { return columnInfo(column).position >= 0; }
+    // The editor's column of each number on a line of this game, in file order.
+    std::span<const Col> lineColumns() const { return m_lineColumns; }
     std::span<const ParticleType> types() const { return m_types; }
     int typeCount() const { return int(m_types.size()); }
     // The index of the type of that name, 0 first; -1 where the game has none.
@@ -113,6 +125,8 @@ public:
     // The drag values that slow a particle; every other value does nothing.
     std::span<const int> dragValues() const { return m_dragValues; }
     const GameLimits &limits() const { return m_limits; }
+    // How its particles live: the rules the check and the preview follow.
+    const ParticleRules &rules() const { return m_rules; }
 
     // What the game makes of the value the editor stores: atoi or atof of the
     // text the writer writes for it, then the column's limit, width and sign.
@@ -121,18 +135,27 @@ public:
     double storedValue(Col column, double whole) const;
 
 private:
+    GameId m_id;
     const char *m_name;
     const std::array<ColumnInfo, kColumnCount> &m_columns;
     std::span<const ParticleType> m_types;
     std::span<const FlagBit> m_flagBits;
     std::span<const int> m_dragValues;
     GameLimits m_limits;
+    ParticleRules m_rules;
     unsigned m_knownFlags = 0;
     std::vector<std::pair<std::string_view, int>> m_sortedNames;
+    std::vector<Col> m_lineColumns;
 };
 
 const Game &viceCity();
 const Game &gta3();
+const Game &gameOf(GameId game);
+// The game that is not `game`.
+const Game &otherGame(const Game &game);
+// The game a type of this name belongs to alone; none where both games have
+// it, or neither does.
+std::optional<GameId> onlyGameWithType(std::string_view name);
 
 // What the game's atoi makes of the text itself that the writer writes for `value`.
 double writtenWholeNumber(double value);

@@ -256,13 +256,20 @@ void animationFrame(const Entry &e, Out &out)
         add(out, Rule::AnimationFrame, e, first >= frames ? Col::FirstFrame : Col::LastFrame, reached, frames);
 }
 
-// With an amount smaller than its time the step is 0 in whole numbers: nothing fades.
+// Where the game divides the amount by the time, an amount smaller than its
+// time is a step of 0 in whole numbers: nothing fades.
+bool fadesAtAll(const Game &game, double time, double amount)
+{
+    const bool divided = game.rules().fade == ParticleRules::Fade::DividedEveryFrame;
+    return amount != 0 && !(divided && time != 0 && std::abs(amount) < std::abs(time));
+}
+
 void fades(const Entry &e, Out &out)
 {
     for (const auto &[time, amount] : {std::pair(Col::FadeToBlackTime, Col::FadeToBlackAmount),
                                        std::pair(Col::AlphaFadeTime, Col::AlphaFadeAmount)}) {
         const double t = e.value(time), a = e.value(amount);
-        if (a != 0 && t != 0 && std::abs(a) < std::abs(t))
+        if (a != 0 && !fadesAtAll(e.game, t, a))
             add(out, Rule::NoFade, e, amount, a, t);
     }
 }
@@ -276,8 +283,8 @@ void alpha(const Entry &e, Out &out)
     }
     if (e.has(DrawOpaque | DrawDark))
         return;
-    const double time = e.value(Col::AlphaFadeTime), amount = e.value(Col::AlphaFadeAmount);
-    const bool fading = amount != 0 && !(time != 0 && std::abs(amount) < std::abs(time));
+    const bool fading = fadesAtAll(e.game, e.value(Col::AlphaFadeTime), e.value(Col::AlphaFadeAmount));
+    const double amount = e.value(Col::AlphaFadeAmount);
     if (start != 255)
         add(out, Rule::AlphaUnseen, e, Col::AlphaStart, start);
     else if (fading)
@@ -295,7 +302,7 @@ void trails(const Entry &e, Out &out)
     const double flags = e.value(Col::Flags);
     if (e.has(ScreenTrail) && e.has(ZcheckFirst | ZcheckBump | ZcheckBumpFirst))
         add(out, Rule::ScreenTrailGround, e, Col::Flags, flags);
-    if (e.has(ScreenTrail))
+    if (e.has(ScreenTrail) && e.game.rules().growthBySpeed)
         for (const Col growth : {Col::ExpansionRate, Col::ExpansionRateError})
             if (e.value(growth) != 0)
                 add(out, Rule::ScreenTrailGrowth, e, growth, e.value(growth));
@@ -375,6 +382,22 @@ void emptyRuns(const FileFacts &facts, Out &out)
     }
 }
 
+// Where the file's lines say less or otherwise of its game than the game it
+// was read as; nothing where it is checked as the other game.
+void gameRules(const Game &game, const GameFacts &facts, Out &out)
+{
+    if (facts.entries == 0 || facts.game != game.id())
+        return;
+    const GameFacts::Sign &other = facts.of(facts.otherGame());
+    if (facts.mixedLines())
+        out.push_back({Rule::MixedLayouts, 0, -1, other.firstLine, double(other.lines),
+                       double(otherGame(game).limits().numbers)});
+    if (facts.basis != GameBasis::Numbers)
+        out.push_back({Rule::GameUnclear, 0, -1, 0, double(int(facts.basis))});
+    if (facts.namesOfOtherGame())
+        out.push_back({Rule::NamesOfOtherGame, 0, -1, other.firstNameLine, double(other.names)});
+}
+
 void fileRules(const Game &game, const ParticleTable &table, const FileFacts *facts, Out &out)
 {
     // What the reader did not see, nothing can be said of.
@@ -408,13 +431,7 @@ void fileRules(const Game &game, const ParticleTable &table, const FileFacts *fa
         out.push_back({Rule::EndMarkerUnterminated, 0, -1, facts->endMarkerLine});
     for (const int line : facts->linesAfterEnd)
         out.push_back({Rule::AfterEndMarker, 0, -1, line});
-    const int gta3Numbers = gta3().limits().numbers;
-    const bool otherGame = !facts->entries.empty() && game.limits().numbers != gta3Numbers
-                           && std::all_of(facts->entries.begin(), facts->entries.end(),
-                                          [gta3Numbers](const EntryFacts &e) { return e.numbers == gta3Numbers; });
-    if (otherGame)
-        out.push_back({Rule::ThirdGameLayout, 0, -1, facts->entries.front().line, double(gta3Numbers),
-                       double(game.limits().numbers)});
+    gameRules(game, facts->game, out);
 }
 
 QString numberText(double value)
@@ -451,6 +468,17 @@ QString reactingTypes(const Game &game, unsigned bit)
     return names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
 }
 
+// By what the file's game was told, where its count of numbers a line did not tell it.
+QString basisText(const Game &game, double basis)
+{
+    const QString name = QString::fromLatin1(game.name());
+    if (basis == int(GameBasis::Names))
+        return QStringLiteral("nach den Namen von Typen, die nur %1 kennt").arg(name);
+    if (basis == int(GameBasis::Entries))
+        return QStringLiteral("da sie so viele Einträge hat, wie %1 Typen kennt (%2)").arg(name).arg(game.typeCount());
+    return QStringLiteral("wie jede Datei, die nichts anderes sagt");
+}
+
 // "50, 80, 90, 95, 96 und 99"
 QString dragValuesText(const Game &game)
 {
@@ -463,7 +491,7 @@ QString dragValuesText(const Game &game)
 
 } // namespace
 
-const std::array<RuleInfo, 42> kRules = {{
+const std::array<RuleInfo, 44> kRules = {{
     {Rule::LongLine, Level::Error, true,
      "Die Zeile hat {v} Zeichen; das Spiel liest höchstens {g} Zeichen je Zeile und bricht ab"},
     {Rule::WrittenLongLine, Level::Error, false,
@@ -506,9 +534,16 @@ const std::array<RuleInfo, 42> kRules = {{
     {Rule::FewNumbers, Level::Warning, true,
      "Die Zeile hat nur {v} der {g} Zahlen; hier stehen die fehlenden als 0, das Spiel aber lässt ihnen die Werte, "
      "die derselbe Typ zuvor hatte (0 nur beim ersten Laden, nicht beim Neuladen zum Start eines Spiels)"},
-    {Rule::ThirdGameLayout, Level::Warning, true,
-     "Jede Zeile hat {v} Zahlen, wie die Datei von GTA III; Vice City liest {g}, Streckung, Wind, Erzeugungsweite und "
-     "Flags stehen dann an falscher Stelle"},
+    {Rule::MixedLayouts, Level::Warning, true,
+     "{v:Diese Zeile hat|# Zeilen haben, die erste hier,} {g} Zahlen wie eine Zeile von {o}; die übrigen Zeilen sind "
+     "die von {s}, und so liest und speichert der Editor die ganze Datei"},
+    {Rule::GameUnclear, Level::Warning, true,
+     "Die Zahlen je Zeile sagen nicht, für welches Spiel die Datei ist: der Editor liest sie als die von {s}, {b}. "
+     "Gespeichert wird sie so auch"},
+    {Rule::NamesOfOtherGame, Level::Warning, true,
+     "{v:Dieser Eintrag trägt den Namen eines Typs, den|# Einträge, der erste hier, tragen Namen von Typen, die} nur "
+     "{o} kennt; die Zahlen je Zeile aber sind die von {s}, und so liest der Editor die Datei. Ist sie für {o}, "
+     "gehört sie in dessen Ordner"},
     {Rule::NoEndMarker, Level::Warning, true,
      "Die Zeile \";the end\" fehlt; ohne sie sucht das Spiel hinter dem Ende der Datei weiter"},
     {Rule::EndMarkerUnterminated, Level::Warning, true,
@@ -602,6 +637,12 @@ QString findingText(const Finding &finding, const Game &game)
             text += reactingTypes(game, unsigned(finding.game));
         else if (key == QLatin1String("d"))
             text += dragValuesText(game);
+        else if (key == QLatin1String("s"))
+            text += QString::fromLatin1(game.name());
+        else if (key == QLatin1String("o"))
+            text += QString::fromLatin1(otherGame(game).name());
+        else if (key == QLatin1String("b"))
+            text += basisText(game, finding.value);
         at = close + 1;
     }
     return text;

@@ -37,7 +37,9 @@ enum class Rule {
     CommaToken,
     ExponentToken,
     FewNumbers,
-    ThirdGameLayout,
+    MixedLayouts,
+    GameUnclear,
+    NamesOfOtherGame,
     NoEndMarker,
     EndMarkerUnterminated,
     AfterEndMarker,
@@ -88,39 +90,55 @@ struct RuleInfo
     // the stored width, "{n}" the value plus one, "{t}" the type the game
     // reads at the entry's place, "{f}" the flag bit in "{g}" by name and
     // "{r}" the types that react to it, "{d}" the drag values that slow a
-    // particle. "{v:ein Bild|# Bilder}" chooses by the
+    // particle, "{s}" the game checked for and "{o}" the other game, "{b}" by
+    // what the file's game was told. "{v:ein Bild|# Bilder}" chooses by the
     // value, "#" standing for it.
     const char *text;
 };
 
 // Indexed by Rule.
-extern const std::array<RuleInfo, 42> kRules;
+extern const std::array<RuleInfo, 44> kRules;
 
 inline const RuleInfo &ruleInfo(Rule rule)
 {
     return kRules[size_t(rule)];
 }
 
-// The finding in words, without its place.
-QString findingText(const Finding &finding, const Game &game = viceCity());
+// The finding in words, without its place, as `game`, the one the table was checked for, has it.
+QString findingText(const Finding &finding, const Game &game);
 // Where it is, in words: "Zeile 12", "Eintrag 3 (SMOKE), Initial Intensity :".
 QString findingPlace(const ParticleTable &table, const Finding &finding);
 
 // The findings of one entry: its values, its name and position and, with
 // `facts` from the read that filled the table, how its line stood in the file.
+// Without a game, for the table's own.
 void checkEntry(const ParticleTable &table, int slot, const FileFacts *facts, std::vector<Finding> &out,
-                const Game &game = viceCity());
+                const Game &game);
+inline void checkEntry(const ParticleTable &table, int slot, const FileFacts *facts, std::vector<Finding> &out)
+{
+    checkEntry(table, slot, facts, out, gameOf(table.game()));
+}
 // The findings about the file as a whole. With `facts` they speak only of
 // what the reader saw: none after a read that found no file, and none about
 // the lines after a malformed one. Without, of the table as a save writes it.
-void checkFile(const ParticleTable &table, const FileFacts *facts, std::vector<Finding> &out,
-               const Game &game = viceCity());
+void checkFile(const ParticleTable &table, const FileFacts *facts, std::vector<Finding> &out, const Game &game);
+inline void checkFile(const ParticleTable &table, const FileFacts *facts, std::vector<Finding> &out)
+{
+    checkFile(table, facts, out, gameOf(table.game()));
+}
 // Both: the file's findings first, then each entry's in slot order.
-std::vector<Finding> checkTable(const ParticleTable &table, const FileFacts *facts = nullptr,
-                                const Game &game = viceCity());
+std::vector<Finding> checkTable(const ParticleTable &table, const FileFacts *facts, const Game &game);
+inline std::vector<Finding> checkTable(const ParticleTable &table, const FileFacts *facts = nullptr)
+{
+    return checkTable(table, facts, gameOf(table.game()));
+}
 
 // The errors that a save of `table` would write into the file.
-std::vector<Finding> saveErrors(const ParticleTable &table, const Game &game = viceCity());
+std::vector<Finding> saveErrors(const ParticleTable &table, const Game &game);
+inline std::vector<Finding> saveErrors(const ParticleTable &table)
+{
+    return saveErrors(table, gameOf(table.game()));
+}
 
 // Before a save to `target`: where that is the file `facts` were read from
 // and lines stand after its end marker, which a save does not write, asks

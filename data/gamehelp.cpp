@@ -97,6 +97,10 @@ QString storedText(Stored stored)
 
 QString columnHelp(const Game &game, Col column)
 {
+    if (!game.hasColumn(column))
+        return QStringLiteral("%1 hat keinen solchen Wert: die Zeilen seiner Datei haben diese Zahl nicht, das Feld "
+                              "bleibt 0.")
+            .arg(QString::fromLatin1(game.name()));
     const ColumnInfo &info = game.columnInfo(column);
     QStringList lines = {QString::fromUtf8(info.help)};
     if (info.unit)

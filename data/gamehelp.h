@@ -12,7 +12,8 @@ QString storedText(Stored stored);
 
 // What the game does with a column's number: its meaning, its unit and the
 // values that mean something, whether the game reads a whole number or a
-// decimal, and where it keeps it. Lines are separated by "\n".
+// decimal, and where it keeps it. Lines are separated by "\n". For a column
+// the game has not, that it has no such value.
 QString columnHelp(const Game &game, Col column);
 
 // What only the type at `typeIndex` (0 first) adds to a column's help: the

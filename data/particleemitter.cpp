@@ -19,10 +19,11 @@ uint64_t seedOf(uint64_t seed, uint64_t n)
 
 } // namespace
 
-void ParticleEmitter::setEntry(const ParticleParams &params, const ParticleRules &rules, int interval)
+void ParticleEmitter::setEntry(const ParticleParams &params, const Game &game, int interval)
 {
     m_params = params;
-    m_rules = rules;
+    m_rules = game.rules();
+    m_pool = game.limits().pool;
     m_interval = std::max(interval, 1);
     m_hasEntry = true;
 }
@@ -48,7 +49,7 @@ void ParticleEmitter::advance()
     });
     // The first one in the first frame, so that a restart shows one at once.
     const bool makes = m_hasEntry && (m_frame - 1) % m_interval == 0;
-    if (makes && int(m_running.size()) < viceCity().limits().pool) {
+    if (makes && int(m_running.size()) < m_pool) {
         auto batch = std::make_unique<ParticleBatch>(m_params, m_rules, m_assumptions, seedOf(m_seed, m_made++));
         // Made in this frame and drawn in it, as the game updates a new particle before its first draw.
         if (batch->advance())

@@ -21,8 +21,9 @@ public:
         int age = 0; // frames drawn
     };
 
-    // One particle every `interval` frames, 1 and up.
-    void setEntry(const ParticleParams &params, const ParticleRules &rules, int interval);
+    // One particle every `interval` frames, 1 and up, living by the rules of
+    // `game` and kept to its pool.
+    void setEntry(const ParticleParams &params, const Game &game, int interval);
     void setAssumptions(const Assumptions &assumptions) { m_assumptions = assumptions; }
     const Assumptions &assumptions() const { return m_assumptions; }
     // Every particle gone; the next ones draw from `seed` as the first did.
@@ -44,6 +45,7 @@ private:
 
     ParticleParams m_params;
     ParticleRules m_rules = kViceCityRules;
+    int m_pool = 0;
     Assumptions m_assumptions;
     int m_interval = 1;
     bool m_hasEntry = false;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string_view>
 
 namespace morvella {
@@ -66,11 +67,13 @@ int countTokens(const char *p, const char *end)
     return tokens;
 }
 
-// Reads one entry line into rowBuffer and the table; false when it is
-// malformed. The game reads numbers missing at the end of a line as 0 (the
-// first time it reads the file), so the buffer starts from zeros.
-bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const char *end, FileFacts *file,
-                   EntryFacts *facts)
+// Reads one entry line into rowBuffer and the table, its numbers into the
+// columns of a line of `game`; returns how many tokens follow the name, or -1
+// when the line is malformed. The game reads numbers missing at the end of a
+// line as 0 (the first time it reads the file), so the buffer starts from
+// zeros; so do the columns the game lacks.
+int readEntryLine(ParticleTable &table, Row &rowBuffer, const Game &game, const char *p, const char *end,
+                  FileFacts *file, EntryFacts *facts)
 {
     rowBuffer.fill(0);
     while (p != end && isSeparator(*p))
@@ -80,11 +83,12 @@ bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const ch
         ++p;
     // The name must be followed by a separator on its own line.
     if (p == nameBegin || p == end)
-        return false;
+        return -1;
     const QByteArrayView name(nameBegin, p - nameBegin);
 
-    size_t column = 0;
-    for (; column < rowBuffer.size(); ++column) {
+    const std::span<const Col> columns = game.lineColumns();
+    size_t number = 0;
+    for (; number < columns.size(); ++number) {
         while (p != end && isSeparator(*p))
             ++p;
         if (p == end)
@@ -92,17 +96,19 @@ bool readEntryLine(ParticleTable &table, Row &rowBuffer, const char *p, const ch
         const char *const token = p;
         const auto value = takeFileToken(p, end);
         if (!value)
-            return false;
+            return -1;
+        const auto column = size_t(index(columns[number]));
         rowBuffer[column] = *value;
         if (facts)
             noteTokenForm(*file, *facts, column, token, p);
     }
+    const int beyond = countTokens(p, end);
     if (facts) {
-        facts->numbers = int(column);
-        facts->tokensBeyond = countTokens(p, end);
+        facts->numbers = int(number);
+        facts->tokensBeyond = beyond;
     }
     table.Neuer_Eintrag(name, rowBuffer);
-    return true;
+    return int(number) + beyond;
 }
 
 // Notes what the game makes of a line that the editor skips or reads otherwise.
@@ -151,15 +157,80 @@ void noteLinesAfterEnd(FileFacts &facts, Lines &lines, int lineNumber)
     }
 }
 
-} // namespace
-
-ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text, FileFacts *facts)
+// The name and the count of the tokens after it, of an entry line.
+std::pair<QByteArrayView, int> nameAndNumbers(QByteArrayView line)
 {
-    // At most one entry per line: making room for all of them at once spares
-    // copying the table each time it outgrows its storage.
-    // The hint is capped, so that a file of nothing but line ends does not take gigabytes.
-    constexpr qsizetype kMostReserved = qsizetype(1) << 20;
-    table.reserve(int(std::min<qsizetype>(std::count(text.begin(), text.end(), '\n') + 1, kMostReserved)));
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    while (p != end && isSeparator(*p))
+        ++p;
+    const char *const nameBegin = p;
+    while (p != end && !isSeparator(*p))
+        ++p;
+    return {QByteArrayView(nameBegin, p - nameBegin), countTokens(p, end)};
+}
+
+void note(int &count, int &first, int line)
+{
+    if (count++ == 0)
+        first = line;
+}
+
+// What one entry line says of the file's game.
+void tally(GameFacts &facts, int line, QByteArrayView name, int numbers)
+{
+    ++facts.entries;
+    for (const GameId game : {GameId::ViceCity, GameId::Gta3}) {
+        GameFacts::Sign &sign = facts.signs[size_t(game)];
+        if (numbers == gameOf(game).limits().numbers)
+            note(sign.lines, sign.firstLine, line);
+    }
+    if (const auto game = onlyGameWithType(std::string_view(name.data(), size_t(name.size())))) {
+        GameFacts::Sign &sign = facts.signs[size_t(*game)];
+        note(sign.names, sign.firstNameLine, line);
+    }
+}
+
+// The entry lines from the next of `lines` to the end marker; the one before
+// it is `lineNumber`.
+void tallyLines(GameFacts &facts, Lines &lines, int lineNumber)
+{
+    for (QByteArrayView line; lines.next(line);) {
+        ++lineNumber;
+        if (line == ";the end")
+            break;
+        if (isSkipped(line))
+            continue;
+        const auto [name, numbers] = nameAndNumbers(line);
+        tally(facts, lineNumber, name, numbers);
+    }
+}
+
+void decide(GameFacts &facts)
+{
+    const GameFacts::Sign &viceCity = facts.of(GameId::ViceCity), &gta3 = facts.of(GameId::Gta3);
+    const auto set = [&facts](bool isGta3, GameBasis basis) {
+        facts.game = isGta3 ? GameId::Gta3 : GameId::ViceCity;
+        facts.basis = basis;
+    };
+    if (viceCity.lines != gta3.lines)
+        set(gta3.lines > viceCity.lines, GameBasis::Numbers);
+    else if (viceCity.names != gta3.names)
+        set(gta3.names > viceCity.names, GameBasis::Names);
+    else if (facts.entries == gameOf(GameId::Gta3).typeCount())
+        set(true, GameBasis::Entries);
+    else if (facts.entries == gameOf(GameId::ViceCity).typeCount())
+        set(false, GameBasis::Entries);
+    else
+        set(false, GameBasis::Nothing);
+}
+
+// Appends the entry lines of `text` in the layout of `game`. With `tallied`,
+// it also tallies what every entry line up to the end marker says of the
+// file's game, those after a line it stopped at too.
+ReadResult readLines(ParticleTable &table, Row &rowBuffer, QByteArrayView text, const Game &game, FileFacts *facts,
+                     GameFacts *tallied)
+{
     if (facts) {
         *facts = {};
         facts->read = true;
@@ -205,18 +276,52 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
             entry = &facts->entries.emplace_back();
             entry->line = lineNumber;
         }
-        if (!readEntryLine(table, rowBuffer, line.data(), line.data() + line.size(), facts, entry)) {
+        const int numbers = readEntryLine(table, rowBuffer, game, line.data(), line.data() + line.size(), facts, entry);
+        if (numbers < 0) {
             if (facts) {
                 facts->entries.pop_back();
                 while (!facts->tokenPrefixes.empty() && facts->tokenPrefixes.back().entry >= int(facts->entries.size()))
                     facts->tokenPrefixes.pop_back();
                 facts->stoppedAtLine = lineNumber;
             }
+            if (tallied) {
+                const auto [name, tokens] = nameAndNumbers(line);
+                tally(*tallied, lineNumber, name, tokens);
+                tallyLines(*tallied, lines, lineNumber);
+            }
             return {true, lineNumber};
         }
+        if (tallied)
+            tally(*tallied, lineNumber, table.name(table.entryCount()), numbers);
     }
     endRun(EmptyRun::Next::EndOfFile);
     return {};
+}
+
+} // namespace
+
+ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text, FileFacts *facts)
+{
+    // At most one entry per line: making room for all of them at once spares
+    // copying the table each time it outgrows its storage.
+    // The hint is capped, so that a file of nothing but line ends does not take gigabytes.
+    constexpr qsizetype kMostReserved = qsizetype(1) << 20;
+    table.reserve(int(std::min<qsizetype>(std::count(text.begin(), text.end(), '\n') + 1, kMostReserved)));
+    // Most files are Vice City's, so the text is read in its layout while
+    // what it says of its game is tallied; one that turns out to be GTA III's
+    // is read once more in that game's layout.
+    const int entriesBefore = table.entryCount();
+    GameFacts game;
+    ReadResult result = readLines(table, rowBuffer, text, viceCity(), facts, &game);
+    decide(game);
+    if (game.game != GameId::ViceCity) {
+        table.truncate(entriesBefore);
+        result = readLines(table, rowBuffer, text, gameOf(game.game), facts, nullptr);
+    }
+    table.setGame(game.game);
+    if (facts)
+        facts->game = game;
+    return result;
 }
 
 ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status,
@@ -249,9 +354,10 @@ ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &pa
 
 namespace {
 
-// One entry's line in the writer's layout, without its line end; `w` has room
-// for the name plus kMaxNumberText + 2 characters per value and 8 more.
-char *putEntryLine(char *w, QByteArrayView name, const Row &row)
+// One entry's line in the writer's layout, with the numbers a line of
+// `game` has, without its line end; `w` has room for the name plus
+// kMaxNumberText + 2 characters per number and 8 more.
+char *putEntryLine(char *w, QByteArrayView name, const Row &row, const Game &game)
 {
     const auto put = [&w](std::string_view s) {
         std::memcpy(w, s.data(), s.size());
@@ -268,27 +374,29 @@ char *putEntryLine(char *w, QByteArrayView name, const Row &row)
     const qsizetype tabs = std::max<qsizetype>(5 - (lineStart + name.size()) / 8, 1);
     std::memset(w, '\t', size_t(tabs));
     w += tabs;
-    for (int column = 0; column < kColumnCount; ++column) {
-        w = setdataTo(w, row[size_t(column)]);
-        if (column + 1 < kColumnCount)
+    const std::span<const Col> columns = game.lineColumns();
+    for (size_t number = 0; number < columns.size(); ++number) {
+        w = setdataTo(w, row[size_t(index(columns[number]))]);
+        if (number + 1 < columns.size())
             put("\t\t");
     }
     return w;
 }
 
-qsizetype entryLineCapacity(QByteArrayView name)
+qsizetype entryLineCapacity(QByteArrayView name, const Game &game)
 {
-    return name.size() + 8 + kColumnCount * (kMaxNumberText + 2);
+    return name.size() + 8 + game.limits().numbers * (kMaxNumberText + 2);
 }
 
 } // namespace
 
 QByteArray particleText(const ParticleTable &table)
 {
+    const Game &game = gameOf(table.game());
     // The buffer is trimmed to what was written.
     qsizetype capacity = 256;
     for (int slot = 1; slot <= table.entryCount(); ++slot)
-        capacity += entryLineCapacity(table.name(slot)) + 2;
+        capacity += entryLineCapacity(table.name(slot), game) + 2;
 
     QByteArray out;
     out.resize(capacity);
@@ -303,7 +411,7 @@ QByteArray particleText(const ParticleTable &table)
     put(texts::kWebAddress);
     put("\r\n");
     for (int slot = 1; slot <= table.entryCount(); ++slot) {
-        w = putEntryLine(w, table.name(slot), table.row(slot));
+        w = putEntryLine(w, table.name(slot), table.row(slot), game);
         put("\r\n");
     }
     put(";\r\n;the end\r\n");
@@ -313,8 +421,9 @@ QByteArray particleText(const ParticleTable &table)
 
 qsizetype writtenLineLength(const ParticleTable &table, int slot)
 {
-    QByteArray line(entryLineCapacity(table.name(slot)), Qt::Uninitialized);
-    return putEntryLine(line.data(), table.name(slot), table.row(slot)) - line.data();
+    const Game &game = gameOf(table.game());
+    QByteArray line(entryLineCapacity(table.name(slot), game), Qt::Uninitialized);
+    return putEntryLine(line.data(), table.name(slot), table.row(slot), game) - line.data();
 }
 
 bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status,

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -28,10 +29,43 @@ struct ReadResult
 struct EntryFacts
 {
     int line = 0;            // counted from 1
-    int numbers = 0;         // number tokens read, at most kColumnCount
-    int tokensBeyond = 0;    // tokens after the last column's number
-    uint64_t commaTokens = 0;    // bit k: column k's token held a ","
-    uint64_t exponentTokens = 0; // bit k: column k's token held an "E" or "e"
+    int numbers = 0;         // number tokens read, at most as many as the file's game reads on a line
+    int tokensBeyond = 0;    // tokens after the last number the game reads on the line
+    uint64_t commaTokens = 0;    // bit k: the token of the editor's column k held a ","
+    uint64_t exponentTokens = 0; // bit k: the token of the editor's column k held an "E" or "e"
+};
+
+// What decided the game of a file, strongest first.
+enum class GameBasis {
+    Numbers, // more entry lines have the count of numbers of this game than of the other
+    Names,   // as many lines or none: more entries have a name that only this game has
+    Entries, // nor that: the entry count is that of this game's table
+    Nothing, // nothing tells: Vice City's, the editor's first game
+};
+
+// What the entry lines of a file say about its game. The file is read in the
+// layout of `game`; the rest tells where the file says otherwise.
+struct GameFacts
+{
+    GameId game = GameId::ViceCity;
+    GameBasis basis = GameBasis::Nothing;
+    // Indexed by GameId.
+    struct Sign
+    {
+        int lines = 0;         // entry lines with exactly as many numbers as the game reads
+        int firstLine = 0;     // the first of them, counted from 1; 0: none
+        int names = 0;         // entries named after a type that only this game has
+        int firstNameLine = 0; // the line of the first of them; 0: none
+    };
+    std::array<Sign, kGameCount> signs;
+    int entries = 0; // the entry lines up to the end marker
+
+    const Sign &of(GameId which) const { return signs[size_t(which)]; }
+    GameId otherGame() const { return game == GameId::ViceCity ? GameId::Gta3 : GameId::ViceCity; }
+    // Lines of both games' counts of numbers.
+    bool mixedLines() const { return of(GameId::ViceCity).lines > 0 && of(GameId::Gta3).lines > 0; }
+    // More names of the other game's types than of this game's.
+    bool namesOfOtherGame() const { return of(otherGame()).names > of(game).names; }
 };
 
 // What the game makes of a number token with a comma or an E: the digits
@@ -78,6 +112,7 @@ struct FileFacts
     std::vector<int> linesAfterEnd; // lines after the end marker that are neither comments nor blank
     std::vector<EntryFacts> entries; // one per entry read, in file order
     std::vector<TokenPrefix> tokenPrefixes; // in entry and column order
+    GameFacts game;
 };
 
 // The game copies each line into a buffer of this size, its end included.
@@ -85,8 +120,13 @@ inline constexpr qsizetype kGameLineLimit = 500;
 
 // Appends every entry line of the file at `path` to `table`; comments and
 // lines of nothing but spaces and tabs are skipped, and a line that is
-// exactly ";the end" ends the reading, as in the game. Numbers missing at the
-// end of a line are 0: `rowBuffer` starts from zeros for each line. On
+// exactly ";the end" ends the reading, as in the game. The file's game is
+// told by its entry lines up to the end marker: the count of numbers on most
+// of them, else the names only one game has, else the entry count of one
+// game's table, else Vice City. The table becomes that game's, and each line
+// is read in its layout, as that game reads it. Numbers missing at the end
+// of a line are 0: `rowBuffer` starts from zeros for each line, and the
+// columns the game lacks stay 0. On
 // failure the entries before the bad line stay, the status becomes the read
 // failure caption, and the result says where it stopped, or why the file
 // could not be read. With `facts`, it also gets what was seen of the raw file.
@@ -96,7 +136,7 @@ ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &pa
 // The same on bytes already in memory; never sets a status.
 ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text, FileFacts *facts = nullptr);
 
-// The whole table in the editor's column layout, CR LF line ends.
+// The whole table in the editor's column layout for the table's game, CR LF line ends.
 QByteArray particleText(const ParticleTable &table);
 // The length of the line that particleText writes for the entry in `slot`, without its line end.
 qsizetype writtenLineLength(const ParticleTable &table, int slot);

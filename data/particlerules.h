@@ -3,7 +3,8 @@
 namespace morvella {
 
 // Where the two games compute the same columns otherwise while a particle
-// lives. How each reads and keeps the numbers is the game model's (game.h).
+// lives. Each game of the model (game.h) holds its set, beside how it reads
+// and keeps the numbers.
 struct ParticleRules
 {
     enum class Fade {

@@ -12,6 +12,7 @@ ParticleTable::ParticleTable()
 void ParticleTable::initialise()
 {
     m_entryCount = 0;
+    m_game = GameId::ViceCity;
     m_values.assign(1, Row{});
     m_names.clear();
     m_nameEnds.assign(1, 0);
@@ -20,6 +21,12 @@ void ParticleTable::initialise()
 void ParticleTable::reset()
 {
     m_entryCount = 0;
+    m_game = GameId::ViceCity;
+}
+
+void ParticleTable::truncate(int entries)
+{
+    m_entryCount = std::clamp(entries, 0, m_entryCount);
 }
 
 void ParticleTable::Neuer_Eintrag(QByteArrayView name, const Row &values)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "columns.h"
+#include "game.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -17,6 +18,9 @@ using Row = std::array<double, kColumnCount>;
 // file order. Slot 0 always exists, is never an entry and is where field edits
 // land while no entry is selected.
 //
+// The table is of one game's file: the game whose layout the reader found,
+// and in which the writer writes it again.
+//
 // Names are kept as the file's bytes (Windows-1252), so they survive a load
 // and a save unchanged; only the windows decode them for display.
 class ParticleTable
@@ -26,11 +30,16 @@ public:
 
     // Back to slot 0 alone, with an empty name and zeros.
     void initialise();
-    // No entries; slot 0 keeps its content.
+    // No entries, and Vice City's until a read finds another game; slot 0 keeps its content.
     void reset();
+    // Back to its first `entries` entries, fewer than it holds.
+    void truncate(int entries);
     void Neuer_Eintrag(QByteArrayView name, const Row &values);
     // Makes room for that many more entries, so that appending them copies nothing.
     void reserve(int entries);
+
+    GameId game() const { return m_game; }
+    void setGame(GameId game) { m_game = game; }
 
     int entryCount() const { return m_entryCount; }
     QByteArrayView name(int slot) const;
@@ -40,6 +49,7 @@ public:
 
 private:
     int32_t m_entryCount = 0;
+    GameId m_game = GameId::ViceCity;
     std::vector<Row> m_values;
     // All names back to back; slot s is [m_nameEnds[s - 1], m_nameEnds[s]),
     // slot 0's name starts at 0. One buffer instead of one allocation per name.

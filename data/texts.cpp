@@ -65,6 +65,11 @@ QString countCaption(int entryCount)
     return title() + QStringLiteral("   ") + QString::number(entryCount) + QStringLiteral(" Einträge gefunden");
 }
 
+QString gameCaption(const QString &game)
+{
+    return QStringLiteral("Spiel: ") + game;
+}
+
 QString readFailureSuffix(int line, FileError reason)
 {
     return kReadFailure + (line > 0 ? QStringLiteral(" (Zeile %1)").arg(line) : inParentheses(reason));

@@ -9,6 +9,8 @@ namespace morvella::texts {
 QString title();
 // "Morvella V1.1   12 Einträge gefunden"
 QString countCaption(int entryCount);
+// "Spiel: GTA III": which game the loaded file is for.
+QString gameCaption(const QString &game);
 // The reason of a failure, in the parentheses that end a failure caption:
 // "Datenträger voll". Empty for FileError::None.
 QString failureReason(FileError error);

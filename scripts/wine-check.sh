@@ -14,7 +14,9 @@
 #   checks on every platform, and the backup the old file. "Beenden" then ends
 #   the program. Once more with the path in double quotes and a blank after
 #   it, as pasted from Explorer: the same file must be saved, and nothing
-#   beside it.
+#   beside it. Then a GTA III file, tests/fixtures/gta3_layout.cfg, edited
+#   and saved the same way: byte for byte tests/fixtures/gta3_edited.cfg, in
+#   GTA III's 37 numbers a line.
 #   bash scripts/wine-check.sh [ZIP] [build folder]
 # By default the ZIP and the build that scripts/windows.sh leaves in
 # build-windows/. MORVELLA_WINE_SCREENSHOT=<file.png> keeps a picture of the
@@ -153,15 +155,15 @@ menu_datei() {
 }
 
 # Drives the editor that runs as editor_pid in the game folder $1, where it was
-# asked to open $2: "Go", two edits, "Speichern" with "Ja", "Beenden".
+# asked to open $2 of $3 entries: "Go", two edits, "Speichern" with "Ja", "Beenden".
 edit_and_save() {
-  local game=$1 path=$2 shot=${3:-}
+  local game=$1 path=$2 entries=$3 shot=${4:-}
   read -r x y _ _ < <(xsession_geometry "$editor_window")
   # The path box and "Go" stand right of the name list, below the menu bar.
   xdotool mousemove "$((x + 436))" "$((y + 37))" click --repeat 3 1
   xdotool type --delay 20 "$path"
   xdotool mousemove "$((x + 660))" "$((y + 37))" click 1
-  wait_for_title "$editor_window" "6 Einträge gefunden"
+  wait_for_title "$editor_window" "$entries Einträge gefunden"
 
   # Red of the render colour, top left, and the colour fade time below it.
   xdotool mousemove "$((x + 100))" "$((y + 87))" click --repeat 3 1
@@ -206,7 +208,7 @@ start=$SECONDS
 editor_pid=$!
 xsession_wait_for_editor 60
 echo "wine-check.sh: morvella.exe showed its window under Wine in $((SECONDS - start)) s"
-edit_and_save "$xsession_dir/game" 'data\particle.cfg' "${MORVELLA_WINE_SCREENSHOT:-}"
+edit_and_save "$xsession_dir/game" 'data\particle.cfg' 6 "${MORVELLA_WINE_SCREENSHOT:-}"
 
 if cmp tests/fixtures/sample_edited.cfg "$xsession_dir/game/data/particle.cfg"; then
   echo "wine-check.sh: the saved file is byte for byte tests/fixtures/sample_edited.cfg"
@@ -228,13 +230,27 @@ cp examples/particle.cfg "$xsession_dir/quoted/data/"
 (cd "$xsession_dir/quoted" && exec wine "$program_dir/morvella.exe") >"$xsession_dir/editor.log" 2>&1 &
 editor_pid=$!
 xsession_wait_for_editor 60
-edit_and_save "$xsession_dir/quoted" '"data\particle.cfg" '
+edit_and_save "$xsession_dir/quoted" '"data\particle.cfg" ' 6
 listing=$(cd "$xsession_dir/quoted/data" && ls -A | paste -s -d '|')
 if [[ $listing == 'particle.cfg|particle.cfg.orig' ]] &&
    cmp tests/fixtures/sample_edited.cfg "$xsession_dir/quoted/data/particle.cfg"; then
   echo "wine-check.sh: a quoted path with a trailing blank saved the file itself, and nothing beside it"
 else
   echo "wine-check.sh: a quoted path with a trailing blank left \"$listing\" in data" >&2
+  failed=1
+fi
+# GTA III's file: the same two fields, written back in GTA III's layout.
+mkdir -p "$xsession_dir/gta3/data"
+cp tests/fixtures/gta3_layout.cfg "$xsession_dir/gta3/data/particle.cfg"
+(cd "$xsession_dir/gta3" && exec wine "$program_dir/morvella.exe") >"$xsession_dir/editor.log" 2>&1 &
+editor_pid=$!
+xsession_wait_for_editor 60
+edit_and_save "$xsession_dir/gta3" 'data\particle.cfg' 68
+if cmp tests/fixtures/gta3_edited.cfg "$xsession_dir/gta3/data/particle.cfg" &&
+   cmp tests/fixtures/gta3_layout.cfg "$xsession_dir/gta3/data/particle.cfg.orig"; then
+  echo "wine-check.sh: the GTA III file is saved byte for byte as tests/fixtures/gta3_edited.cfg, its backup the old file"
+else
+  echo "wine-check.sh: the saved GTA III file or its backup is not as expected" >&2
   failed=1
 fi
 

@@ -105,6 +105,7 @@ private slots:
     void saveOverAnotherFile_data();
     void saveOverAnotherFile();
     void notLoadedQuestionInARealMessageBox();
+    void gta3FileEditedAndSaved();
 };
 
 // Five entries, of which a template's placeholder on line 4 lets only two be read.
@@ -1671,6 +1672,35 @@ void TestCommands::notLoadedQuestionInARealMessageBox()
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"Ja", "Nein"}));
     QCOMPARE(readAll(b), gameSizedFile(30));
+}
+
+// GTA III's file through the window, as the check of the Windows program
+// edits it: two values typed, "Speichern" with its backup, then "Speichern
+// unter"; both write GTA III's lines, byte for byte the expected file.
+void TestCommands::gta3FileEditedAndSaved()
+{
+    const QString path = copyFixture("gta3_layout.cfg");
+    load(path);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   68 Einträge gefunden"));
+    QCOMPARE(m_window->table().game(), GameId::Gta3);
+    QCOMPARE(field(index(Col::Flags))->text(), QStringLiteral("260"));
+    QCOMPARE(field(index(Col::CreateRange))->text(), QStringLiteral("30"));
+    QCOMPARE(field(index(Col::StretchX))->text(), QStringLiteral("0"));
+    for (const auto &[column, text] : {std::pair{Col::ColourR, "200"}, std::pair{Col::ColourFadeTime, "450"}}) {
+        field(index(column))->selectAll();
+        QTest::keyClicks(field(index(column)), text);
+    }
+
+    m_dialogs->answers = {Answer::Yes}; // the backup
+    action("speichern")->trigger();
+    QCOMPARE(readAll(path), readAll(MORVELLA_FIXTURES "/gta3_edited.cfg"));
+    QCOMPARE(readAll(path + ".orig"), readAll(MORVELLA_FIXTURES "/gta3_layout.cfg"));
+
+    const QString copy = m_dir->filePath("copy.cfg");
+    m_dialogs->fileNames = {copy};
+    action("saveas")->trigger();
+    QCOMPARE(readAll(copy), readAll(MORVELLA_FIXTURES "/gta3_edited.cfg"));
+    QCOMPARE(m_window->table().game(), GameId::Gta3);
 }
 
 QTEST_MAIN(TestCommands)

@@ -1,5 +1,6 @@
 #include "document.h"
 #include "fakedialogs.h"
+#include "gamereader.h"
 #include "particlefile.h"
 #include "testfiles.h"
 #include "texts.h"
@@ -20,6 +21,8 @@ using namespace morvella;
 using Answer = Dialogs::Answer;
 
 Q_DECLARE_METATYPE(Dialogs::Answer)
+Q_DECLARE_METATYPE(morvella::GameId)
+Q_DECLARE_METATYPE(morvella::Col)
 
 namespace {
 
@@ -44,6 +47,10 @@ private slots:
     void discardQuestion();
     void manyEditsStaySparse();
     void signalsTellWhatChanged();
+    void gameOfTheFile_data();
+    void gameOfTheFile();
+    void gta3EditChangesOnlyThatValue_data();
+    void gta3EditChangesOnlyThatValue();
 
 private:
     QString file(const QString &name) const;
@@ -421,6 +428,146 @@ void TestDocument::signalsTellWhatChanged()
     document.load(status);
     QCOMPARE(loaded.size(), 2);
     QCOMPARE(modified.takeFirst(), QVariantList{false});
+}
+
+namespace {
+
+QByteArray linesOf(std::initializer_list<int> counts)
+{
+    QByteArray text = "; a hand-made file\r\n";
+    int entry = 0;
+    for (const int numbers : counts) {
+        text += "TYPE_" + QByteArray::number(++entry);
+        for (int k = 1; k <= numbers; ++k)
+            text += ' ' + QByteArray::number(k);
+        text += "\r\n";
+    }
+    return text;
+}
+
+// The count of numbers on each entry line of `text`.
+QList<int> numbersPerLine(const QByteArray &text)
+{
+    QList<int> counts;
+    for (const QByteArray &line : text.split('\n'))
+        if (!line.isEmpty() && !line.startsWith(';'))
+            counts.append(int(line.simplified().count(' ')));
+    return counts;
+}
+
+} // namespace
+
+// The document keeps the game of the file last loaded; every save, "Speichern
+// unter" too, writes that game's lines, whatever the file mixed.
+void TestDocument::gameOfTheFile_data()
+{
+    QTest::addColumn<QStringList>("steps"); // as in editSequences
+    QTest::addColumn<GameId>("game");
+    QTest::addColumn<QString>("saved"); // the file saved last; empty: none
+    QTest::addColumn<int>("numbers");   // on each of its entry lines
+
+    using L = QStringList;
+    const GameId vc = GameId::ViceCity, gta3 = GameId::Gta3;
+    QTest::newRow("Vice City file") << L{"open vicecity.cfg"} << vc << "" << 0;
+    QTest::newRow("GTA III file") << L{"open gta3.cfg"} << gta3 << "" << 0;
+    QTest::newRow("GTA III, then Vice City") << L{"open gta3.cfg", "open vicecity.cfg"} << vc << "" << 0;
+    QTest::newRow("GTA III, then a missing file") << L{"open gta3.cfg", "open missing.cfg"} << vc << "" << 0;
+    QTest::newRow("GTA III, Speichern") << L{"open gta3.cfg", "save"} << gta3 << "gta3.cfg" << 37;
+    QTest::newRow("GTA III, Speichern unter") << L{"open gta3.cfg", "path copy.cfg", "saveas", "open copy.cfg"}
+                                              << gta3 << "copy.cfg" << 37;
+    QTest::newRow("Vice City, Speichern unter") << L{"open vicecity.cfg", "path copy.cfg", "saveas", "open copy.cfg"}
+                                                << vc << "copy.cfg" << 40;
+    QTest::newRow("mostly GTA III's lines") << L{"open mostly-gta3.cfg", "save", "open mostly-gta3.cfg"} << gta3
+                                            << "mostly-gta3.cfg" << 37;
+    QTest::newRow("mostly Vice City's lines") << L{"open mostly-vicecity.cfg", "save", "open mostly-vicecity.cfg"}
+                                              << vc << "mostly-vicecity.cfg" << 40;
+}
+
+void TestDocument::gameOfTheFile()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(GameId, game);
+    QFETCH(QString, saved);
+    QFETCH(int, numbers);
+
+    QVERIFY(QFile::copy(MORVELLA_FIXTURES "/gta3_layout.cfg", file("gta3.cfg")));
+    QVERIFY(QFile::copy(MORVELLA_FIXTURES "/vicecity_layout.cfg", file("vicecity.cfg")));
+    QVERIFY(writeFile(file("mostly-gta3.cfg"), linesOf({37, 40, 37})));
+    QVERIFY(writeFile(file("mostly-vicecity.cfg"), linesOf({40, 37, 40, 5})));
+    // The backup question, when it comes, is answered Nein.
+    m_dialogs->answers = {Answer::No};
+
+    Document document;
+    StatusText status;
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("open")) {
+            document.setPath(file(words[1]));
+            document.load(status);
+        } else if (words[0] == QLatin1String("path")) {
+            document.setPath(file(words[1]));
+        } else if (words[0] == QLatin1String("save")) {
+            QVERIFY(document.maySave(*m_dialogs, status) && document.save(*m_dialogs, status));
+        } else if (words[0] == QLatin1String("saveas")) {
+            QVERIFY(document.maySaveAs(*m_dialogs, status) && document.saveAs(*m_dialogs, status));
+        } else {
+            QFAIL(qPrintable(step));
+        }
+    }
+    QCOMPARE(document.game(), game);
+    if (!saved.isEmpty()) {
+        const QList<int> counts = numbersPerLine(readAll(saved));
+        QVERIFY(!counts.isEmpty());
+        QCOMPARE(counts, QList<int>(counts.size(), numbers));
+    }
+}
+
+void TestDocument::gta3EditChangesOnlyThatValue_data()
+{
+    QTest::addColumn<Col>("column");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("number"); // which of the line's numbers changes for GTA III; -1: none
+
+    QTest::newRow("render colour R") << Col::ColourR << 200.0 << 0;
+    QTest::newRow("colour fade time") << Col::ColourFadeTime << 450.0 << 7;
+    QTest::newRow("trail length") << Col::TrailLengthMultiplier << 3.5 << 34;
+    QTest::newRow("create range") << Col::CreateRange << 75.0 << 35;
+    QTest::newRow("flags") << Col::Flags << 4164.0 << 36;
+    // GTA III has none of these: the value stays 0 and nothing changes.
+    QTest::newRow("stretch X") << Col::StretchX << 5.0 << -1;
+    QTest::newRow("stretch Y") << Col::StretchY << 5.0 << -1;
+    QTest::newRow("wind factor") << Col::WindFactor << 0.5 << -1;
+}
+
+void TestDocument::gta3EditChangesOnlyThatValue()
+{
+    QFETCH(Col, column);
+    QFETCH(double, value);
+    QFETCH(int, number);
+
+    const int slot = 41; // BOAT_WAKE, a type only GTA III has
+    QVERIFY(QFile::copy(MORVELLA_FIXTURES "/gta3_layout.cfg", file("gta3.cfg")));
+    Document document;
+    StatusText status;
+    document.setPath(file("gta3.cfg"));
+    QVERIFY(!document.load(status).failed);
+    QCOMPARE(document.table().name(slot), "BOAT_WAKE");
+    document.setValue(slot, index(column), value);
+    QCOMPARE(document.isModified(), number >= 0);
+    QCOMPARE(document.table().value(slot, index(column)), number >= 0 ? value : 0.0);
+
+    document.setPath(file("edited.cfg"));
+    QVERIFY(document.maySaveAs(*m_dialogs, status) && document.saveAs(*m_dialogs, status));
+    const QList<GameEntry> before = readAsGame(readAll("gta3.cfg"), 37);
+    const QList<GameEntry> after = readAsGame(readAll("edited.cfg"), 37);
+    QCOMPARE(after.size(), before.size());
+    for (int entry = 0; entry < before.size(); ++entry) {
+        QList<double> expected = before[entry].numbers;
+        if (entry == slot - 1 && number >= 0)
+            expected[number] = value;
+        QCOMPARE(after[entry].name, before[entry].name);
+        QCOMPARE(after[entry].numbers, expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTest>
@@ -62,6 +63,8 @@ private slots:
     void openListShowsOnlyChangedEntriesInBold();
     void loadsThatReadNoEntryEmptyTheFields_data();
     void loadsThatReadNoEntryEmptyTheFields();
+    void fieldsFollowTheFilesGame_data();
+    void fieldsFollowTheFilesGame();
 };
 
 // The out-of-range hint that opens a field's tooltip, or nothing; the game's
@@ -1027,6 +1030,61 @@ void TestFields::loadsThatReadNoEntryEmptyTheFields()
     field(8)->selectAll();
     QTest::keyClicks(field(8), "7");
     QCOMPARE(m_window->table().value(1, 8), 7.0);
+}
+
+void TestFields::fieldsFollowTheFilesGame_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<bool>("gta3");
+
+    QTest::newRow("GTA III") << "gta3_layout.cfg" << "GTA III" << true;
+    QTest::newRow("Vice City") << "vicecity_layout.cfg" << "GTA Vice City" << false;
+}
+
+// The window says which game the file is for, to the eye and to a screen
+// reader; the fields GTA III has no number for hold 0 and take nothing, and
+// every field's help is that of the file's game.
+void TestFields::fieldsFollowTheFilesGame()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, game);
+    QFETCH(bool, gta3);
+
+    auto *label = child<QLabel>("Spiel");
+    QVERIFY(label->text().isEmpty());
+    QCOMPARE(label->accessibleName(), QStringLiteral("Spiel"));
+    load(copyFixture(qPrintable(fixture)));
+    QCOMPARE(label->text(), "Spiel: " + game);
+    QCOMPARE(label->accessibleName(), "Spiel: " + game);
+    QVERIFY(label->isVisible());
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+
+    for (const Col column : {Col::StretchX, Col::StretchY, Col::WindFactor}) {
+        QLineEdit *box = field(index(column));
+        QCOMPARE(box->isEnabled(), !gta3);
+        if (!gta3)
+            continue;
+        QCOMPARE(box->text(), QStringLiteral("0"));
+        const QString says = QStringLiteral("GTA III hat keinen solchen Wert");
+        QVERIFY2(box->toolTip().simplified().startsWith(says), qPrintable(box->toolTip()));
+        QVERIFY2(box->accessibleDescription().startsWith(says), qPrintable(box->accessibleDescription()));
+    }
+    for (const Col column : {Col::CreateRange, Col::Flags, Col::TrailLengthMultiplier})
+        QVERIFY(field(index(column))->isEnabled());
+    const QString spin = field(index(Col::Spin))->toolTip().simplified();
+    QVERIFY2(spin.contains(gta3 ? QStringLiteral("Bogenmaß") : QStringLiteral("Grad je Bild")), qPrintable(spin));
+    // The second entry's textures are its game's: GTA III's SPARK_SMALL, Vice City's WATER_SPARK.
+    QTest::keyClick(child<QComboBox>("Nameindex"), Qt::Key_Down);
+    const QString frame = field(index(Col::FirstFrame))->toolTip().simplified();
+    QVERIFY2(frame.contains(gta3 ? QStringLiteral("Textur dieses Typs: rainsmall.") : QStringLiteral("Textur dieses Typs:")),
+             qPrintable(frame));
+
+    // A Vice City file after it makes all fields take values again.
+    load(copyFixture("two_entries.cfg"));
+    QCOMPARE(label->text(), QStringLiteral("Spiel: GTA Vice City"));
+    for (const Col column : {Col::StretchX, Col::StretchY, Col::WindFactor})
+        QVERIFY(field(index(column))->isEnabled());
 }
 
 QTEST_MAIN(TestFields)

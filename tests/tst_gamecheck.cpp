@@ -23,12 +23,14 @@ class TestGameCheck : public QObject
 
 private slots:
     void rulesAreIndexedByRule();
+    void gameLayoutGivesNoFinding_data();
     void gameLayoutGivesNoFinding();
     void shippedLikeFileGivesOnlyTrueFindings();
     void rules_data();
     void rules();
     void findingsOnlyOfWhatWasRead();
     void placesAndTexts();
+    void textsOfTheFilesGame();
     void gameWholeNumbers_data();
     void gameWholeNumbers();
     void gameValues_data();
@@ -36,6 +38,8 @@ private slots:
     void textureSets_data();
     void textureSets();
     void helpOfTypes();
+    void helpFollowsTheGame_data();
+    void helpFollowsTheGame();
     void linesAfterEndAskBeforeASave();
     void writtenLineAtItsLimit_data();
     void writtenLineAtItsLimit();
@@ -118,6 +122,48 @@ QByteArray fixtureWithEntryLine(const QByteArray &entry)
     return withLine(entryLineIndex(gameLines(), 83) + 1, entry);
 }
 
+// GTA III's own layout: its 68 types in order, 37 numbers a line.
+QByteArray gta3File()
+{
+    QFile file(MORVELLA_FIXTURES "/gta3_layout.cfg");
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the fixture gta3_layout.cfg is missing");
+    return file.readAll();
+}
+
+// GTA III's file with values of one entry replaced, by the editor's column;
+// its lines separate the name by several tabs.
+QByteArray gta3With(int slot, std::initializer_list<std::pair<Col, QByteArray>> values)
+{
+    QByteArrayList lines = gta3File().split('\n');
+    QByteArray &line = lines[entryLineIndex(lines, slot)];
+    QByteArrayList parts = line.simplified().split(' ');
+    for (const auto &[column, token] : values)
+        parts[gta3().columnInfo(column).position + 1] = token;
+    line = parts.join('\t') + '\r';
+    return joined(lines);
+}
+
+QByteArray gta3WithName(int slot, const QByteArray &name)
+{
+    QByteArrayList lines = gta3File().split('\n');
+    QByteArray &line = lines[entryLineIndex(lines, slot)];
+    line.replace(0, line.indexOf('\t'), name);
+    return joined(lines);
+}
+
+// GTA III's file with the last `count` entries left out, or `count` more at its end.
+QByteArray gta3WithEntries(int more)
+{
+    QByteArrayList lines = gta3File().split('\n');
+    const int last = entryLineIndex(lines, 68);
+    for (int k = 0; k < -more; ++k)
+        lines.removeAt(last - k);
+    for (int k = 0; k < more; ++k)
+        lines.insert(last + 1, "EXTRA" + QByteArray("\t1").repeated(37) + '\r');
+    return joined(lines);
+}
+
 std::vector<Finding> findingsOf(const QByteArray &text, ParticleTable &table)
 {
     table.reset();
@@ -137,7 +183,7 @@ QString listed(const ParticleTable &table, const std::vector<Finding> &findings)
 {
     QStringList lines;
     for (const Finding &f : findings)
-        lines.append(findingPlace(table, f) + QStringLiteral(": ") + findingText(f));
+        lines.append(findingPlace(table, f) + QStringLiteral(": ") + findingText(f, gameOf(table.game())));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -149,17 +195,31 @@ void TestGameCheck::rulesAreIndexedByRule()
         QCOMPARE(int(kRules[k].rule), int(k));
 }
 
-// The game's own file must show no error, and this one, laid out like it with
-// game-like values, shows nothing at all.
+// The game's own file must show no error, and these, laid out like it with
+// game-like values, show nothing at all, each checked by its game's rules.
+void TestGameCheck::gameLayoutGivesNoFinding_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("gta3");
+
+    QTest::newRow("Vice City") << gameFile() << false;
+    QTest::newRow("GTA III") << gta3File() << true;
+}
+
 void TestGameCheck::gameLayoutGivesNoFinding()
 {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, gta3);
+
+    const Game &game = gta3 ? morvella::gta3() : viceCity();
     ParticleTable table;
-    const std::vector<Finding> findings = findingsOf(gameFile(), table);
-    QCOMPARE(table.entryCount(), viceCity().typeCount());
-    for (int slot = 1; slot <= viceCity().typeCount(); ++slot)
-        QCOMPARE(table.name(slot), viceCity().types()[size_t(slot - 1)].name);
+    const std::vector<Finding> findings = findingsOf(text, table);
+    QCOMPARE(&gameOf(table.game()), &game);
+    QCOMPARE(table.entryCount(), game.typeCount());
+    for (int slot = 1; slot <= game.typeCount(); ++slot)
+        QCOMPARE(table.name(slot), game.types()[size_t(slot - 1)].name);
     QVERIFY2(findings.empty(), qPrintable(listed(table, findings)));
-    QVERIFY(gameFile().size() > 10'000);
+    QVERIFY(text.size() > 10'000);
 }
 
 void TestGameCheck::shippedLikeFileGivesOnlyTrueFindings()
@@ -284,13 +344,23 @@ void TestGameCheck::rules_data()
         row("a lone CR", loneCr.replace(cut, 2, "\r"), Rule::LoneCarriageReturn, true, 0, -1, lineOfPlain);
         row("CR LF", gameFile(), Rule::LoneCarriageReturn, false);
     }
+    row("no line of 37", gameFile(), Rule::MixedLayouts, false);
     {
-        QByteArray gta3 = ";GTA III\r\n";
-        for (int k = 0; k < 3; ++k)
-            gta3 += "SPARK" + QByteArray(" 1").repeated(37) + "\r\n";
-        row("37 numbers in every line", gta3, Rule::ThirdGameLayout, true, 0);
-        row("one line of 40", gta3 + "SPARK" + QByteArray(" 1").repeated(40) + "\r\n", Rule::ThirdGameLayout, false);
+        QByteArray text = gameFile();
+        const qsizetype start = text.indexOf("\nSAND\t") + 1;
+        const qsizetype end = text.indexOf("\r\n", start);
+        QByteArrayList parts = text.mid(start, end - start).split('\t');
+        text.replace(start, end - start, parts.mid(0, 38).join('\t'));
+        row("one line of GTA III's 37 numbers", text, Rule::MixedLayouts, true, 0, -1, lineOfPlain, 37);
     }
+    row("Vice City's lines tell the game", gameFile(), Rule::GameUnclear, false);
+    {
+        QByteArray shortLines;
+        for (int k = 0; k < 83; ++k)
+            shortLines += "TYPE 1 2 3\r\n";
+        row("83 short lines", shortLines, Rule::GameUnclear, true, 0);
+    }
+    row("BOAT_WAKE among Vice City's names", withToken(plain, -1, "BOAT_WAKE"), Rule::NamesOfOtherGame, false);
 
     // Warnings from the values.
     row("a fraction in a whole number", withToken(plain, 0, "1.5"), Rule::WholeNumberFraction, true, plain, 0);
@@ -408,6 +478,77 @@ void TestGameCheck::rules_data()
     row("a type one line late", withToken(plain, -1, "WHEEL_DIRT"), Rule::NameElsewhere, true, plain, -1,
         lineOfPlain);
     row("a name of its own", withToken(plain, -1, "MY_SAND"), Rule::NameElsewhere, false);
+
+    // GTA III's file, checked by GTA III's rules where they differ from Vice City's.
+    // Slot 2 SPARK_SMALL has one texture and no ground reaction; 3 WHEEL_DIRT
+    // has five textures, 5 BLOOD reacts to the ground, 41 BOAT_WAKE has one texture.
+    const QByteArrayList gta3Lines = gta3File().split('\n');
+    const int small = 2, wheelDirt = 3, bloodIII = 5, boatWake = 41;
+    const int lineOfSmall = entryLineIndex(gta3Lines, small) + 1;
+    row("III: its own file", gta3File(), Rule::GameUnclear, false);
+    row("III: its own file has no mixed lines", gta3File(), Rule::MixedLayouts, false);
+    row("III: 9 over 10 frames fades in steps",
+        gta3With(small, {{Col::FadeToBlackTime, "10"}, {Col::FadeToBlackAmount, "9"}}), Rule::NoFade, false);
+    row("III: an alpha fade of 1 every 3 frames drawn adding light",
+        gta3With(small, {{Col::Flags, "0"}, {Col::AlphaStart, "255"}, {Col::AlphaFadeTime, "2"},
+                         {Col::AlphaFadeAmount, "1"}}),
+        Rule::AlphaUnseen, true, small, at(Col::AlphaFadeAmount));
+    row("III: screen trail with growth", gta3With(small, {{Col::Flags, "12"}, {Col::ExpansionRate, "0.001"}}),
+        Rule::ScreenTrailGrowth, false);
+    row("III: a fade time of 32768 is kept", gta3With(small, {{Col::FadeToBlackTime, "32768"}}), Rule::StoredWidth,
+        false);
+    row("III: a fade time of 65536", gta3With(small, {{Col::FadeToBlackTime, "65536"}}), Rule::StoredWidth, true, small,
+        at(Col::FadeToBlackTime), -1, 0);
+    row("III: an alpha fade time of -1", gta3With(small, {{Col::AlphaFadeTime, "-1"}}), Rule::StoredWidth, true, small,
+        at(Col::AlphaFadeTime), -1, 65535);
+    row("III: last frame 256 is kept", gta3With(small, {{Col::AnimationSpeed, "0"}, {Col::LastFrame, "256"}}),
+        Rule::StoredWidth, false);
+    row("III: last frame 65536", gta3With(small, {{Col::AnimationSpeed, "0"}, {Col::LastFrame, "65536"}}),
+        Rule::StoredWidth, true, small, at(Col::LastFrame), -1, 0);
+    row("III: BOAT_WAKE frame 1 of 1, animated",
+        gta3With(boatWake, {{Col::AnimationSpeed, "1"}, {Col::FirstFrame, "0"}, {Col::LastFrame, "1"}}),
+        Rule::AnimationFrame, true, boatWake, at(Col::LastFrame), -1, 1);
+    row("III: WHEEL_DIRT frame 4 of 5, animated",
+        gta3With(wheelDirt, {{Col::AnimationSpeed, "1"}, {Col::FirstFrame, "0"}, {Col::LastFrame, "4"}}),
+        Rule::AnimationFrame, false);
+    row("III: a first test on SPARK_SMALL", gta3With(small, {{Col::Flags, "5"}, {Col::Gravity, "0.01"}}),
+        Rule::FirstWithoutReaction, true, small, at(Col::Flags));
+    row("III: a first test on BLOOD", gta3With(bloodIII, {{Col::Flags, "5"}, {Col::Gravity, "0.01"}}),
+        Rule::FirstWithoutReaction, false);
+    row("III: WHEEL_DIRT one line late", gta3WithName(4, "WHEEL_DIRT"), Rule::NameElsewhere, true, 4, -1, -1, 3);
+    row("III: SAND, a name GTA III does not have", gta3WithName(4, "SAND"), Rule::NameElsewhere, false);
+    row("III: 67 entries", gta3WithEntries(-1), Rule::FewEntries, true, 0, -1, -1, 68);
+    row("III: 68 entries", gta3File(), Rule::FewEntries, false);
+    row("III: 69 entries", gta3WithEntries(1), Rule::TooManyEntries, true, 0, -1, -1, 68);
+    row("III: 68 entries are not too many", gta3File(), Rule::TooManyEntries, false);
+    {
+        QByteArrayList lines = gta3Lines;
+        QByteArray &line = lines[lineOfSmall - 1];
+        line.insert(line.size() - 1, "\t1");
+        row("III: 38 numbers", joined(lines), Rule::PhantomEntry, true, small, -1, lineOfSmall, 37);
+        line.insert(line.size() - 1, "\t1\t1");
+        row("III: one line of 40 numbers", joined(lines), Rule::MixedLayouts, true, 0, -1, lineOfSmall, 40);
+        line = gta3Lines[lineOfSmall - 1];
+        line.truncate(line.lastIndexOf('\t'));
+        line += '\r';
+        row("III: 36 numbers", joined(lines), Rule::FewNumbers, true, small, -1, lineOfSmall, 37);
+    }
+    row("III: 37 numbers", gta3File(), Rule::FewNumbers, false);
+    {
+        QByteArrayList lines = gta3File().split('\n');
+        for (const auto &[slot, name] : {std::pair{small, QByteArray("SAND")}, std::pair{wheelDirt, QByteArray("BEASTIE")}})
+            lines[entryLineIndex(lines, slot)].replace(0, lines[entryLineIndex(lines, slot)].indexOf('\t'), name);
+        row("III: two of Vice City's names against BOAT_WAKE", joined(lines), Rule::NamesOfOtherGame, true, 0, -1,
+            lineOfSmall);
+        row("III: one of Vice City's names against BOAT_WAKE", gta3WithName(small, "SAND"), Rule::NamesOfOtherGame,
+            false);
+    }
+    {
+        QByteArray shortLines;
+        for (int k = 0; k < 68; ++k)
+            shortLines += "TYPE 1 2 3\r\n";
+        row("III: 68 short lines", shortLines, Rule::GameUnclear, true, 0);
+    }
 }
 
 void TestGameCheck::rules()
@@ -435,7 +576,7 @@ void TestGameCheck::rules()
     if (!std::isnan(game))
         QCOMPARE(hit->game, game);
     // Every rule says something of its own, with nothing left to fill in.
-    const QString said = findingText(*hit);
+    const QString said = findingText(*hit, gameOf(table.game()));
     QVERIFY(!said.isEmpty());
     QVERIFY2(!said.contains(QLatin1Char('{')) && !said.contains(QLatin1Char('#')), qPrintable(said));
 }
@@ -459,7 +600,7 @@ void TestGameCheck::findingsOnlyOfWhatWasRead()
     QCOMPARE(facts.stoppedAtLine, result.failedLine);
     const std::vector<Finding> findings = checkTable(table, &facts);
     for (const Finding &f : findings) {
-        QVERIFY2(f.rule != Rule::FewEntries && f.rule != Rule::NoEndMarker && f.rule != Rule::ThirdGameLayout,
+        QVERIFY2(f.rule != Rule::FewEntries && f.rule != Rule::NoEndMarker && f.rule != Rule::MixedLayouts,
                  qPrintable(listed(table, findings)));
         QVERIFY(f.line < result.failedLine);
     }
@@ -477,8 +618,8 @@ void TestGameCheck::placesAndTexts()
     std::vector<Finding> findings = findingsOf(withTokens(5, {{0, "1.5"}, {10, "300"}}), table);
     QCOMPARE(findings.size(), size_t(2));
     QCOMPARE(findingPlace(table, findings[0]), QStringLiteral("Zeile %1, Eintrag 5 (SAND), Render Coluring : R :").arg(line));
-    QCOMPARE(findingText(findings[0]), QStringLiteral("Das Spiel liest diese Zahl als ganze Zahl: aus 1,5 wird 1"));
-    QCOMPARE(findingText(findings[1]),
+    QCOMPARE(findingText(findings[0], viceCity()), QStringLiteral("Das Spiel liest diese Zahl als ganze Zahl: aus 1,5 wird 1"));
+    QCOMPARE(findingText(findings[1], viceCity()),
              QStringLiteral("Das Spiel speichert diese Zahl in 8 Bit (0 bis 255): aus 300 wird 44"));
     QCOMPARE(ruleInfo(findings[1].rule).level, Level::Warning);
 
@@ -491,23 +632,23 @@ void TestGameCheck::placesAndTexts()
     findings = findingsOf(withoutEntries(3), table);
     QCOMPARE(findings.size(), size_t(1));
     QCOMPARE(findingPlace(table, findings[0]), QStringLiteral("Datei"));
-    QCOMPARE(findingText(findings[0]),
+    QCOMPARE(findingText(findings[0], viceCity()),
              QStringLiteral("Nur 80 Einträge; die Typen ohne Zeile (ab Stelle 81) sind im Spiel unsichtbar"));
 
     // Counted words agree with their number.
     findings = findingsOf(withTokens(79, {{22, "1"}, {24, "8"}}), table);
     QCOMPARE(findings.size(), size_t(1));
-    QVERIFY2(findingText(findings[0]).startsWith(QStringLiteral("Der Texturensatz dieses Typs hat 8 Texturen;")),
-             qPrintable(findingText(findings[0])));
+    QVERIFY2(findingText(findings[0], viceCity()).startsWith(QStringLiteral("Der Texturensatz dieses Typs hat 8 Texturen;")),
+             qPrintable(findingText(findings[0], viceCity())));
     findings = findingsOf(withTokens(1, {{22, "1"}, {24, "1"}}), table);
     QCOMPARE(findings.size(), size_t(1));
-    QVERIFY2(findingText(findings[0]).startsWith(QStringLiteral("Der Texturensatz dieses Typs hat eine Textur;")),
-             qPrintable(findingText(findings[0])));
+    QVERIFY2(findingText(findings[0], viceCity()).startsWith(QStringLiteral("Der Texturensatz dieses Typs hat eine Textur;")),
+             qPrintable(findingText(findings[0], viceCity())));
     findings = findingsOf(withLine(1, ""), table);
     QCOMPARE(findings.size(), size_t(1));
-    QVERIFY2(findingText(findings[0]).contains(QStringLiteral("aus dieser leeren Zeile macht es einen Eintrag ohne "
+    QVERIFY2(findingText(findings[0], viceCity()).contains(QStringLiteral("aus dieser leeren Zeile macht es einen Eintrag ohne "
                                                              "Namen, und jeder Typ danach rückt um eine Stelle weiter")),
-             qPrintable(findingText(findings[0])));
+             qPrintable(findingText(findings[0], viceCity())));
     QCOMPARE(texts::gameErrorSaveQuestion(QStringLiteral("X"), 1),
              QStringLiteral("Das Spiel liest die gespeicherte Datei falsch: X (und 1 weitere Stelle). Trotzdem speichern ?"));
     QVERIFY(texts::gameErrorSaveQuestion(QStringLiteral("X"), 2).contains(QStringLiteral("(und 2 weitere Stellen)")));
@@ -515,16 +656,57 @@ void TestGameCheck::placesAndTexts()
     // The ground flags name the types that react.
     findings = findingsOf(withTokens(5, {{39, "4100"}, {26, "0.01"}}), table);
     QCOMPARE(findings.size(), size_t(1));
-    QCOMPARE(findingText(findings[0]),
+    QCOMPARE(findingText(findings[0], viceCity()),
              QStringLiteral("Dieser Typ reagiert nicht auf den Boden: mit ZCHECK_BUMP prallen nur GUNSHELL_FIRST, "
                             "GUNSHELL, GUNSHELL_BUMP1 und GUNSHELL_BUMP2 ab, dieser fällt hindurch"));
 
     findings = findingsOf(withToken(3, -1, "SPARK"), table);
     QCOMPARE(findings.size(), size_t(1));
-    QVERIFY2(findingText(findings[0]).startsWith(
+    QVERIFY2(findingText(findings[0], viceCity()).startsWith(
                  QStringLiteral("Dieser Name gehört im Spiel dem Typ an Stelle 1; das Spiel geht nach der Stelle und "
                                 "liest die Zeile als WATER_SPARK.")),
-             qPrintable(findingText(findings[0])));
+             qPrintable(findingText(findings[0], viceCity())));
+}
+
+// The findings of a file's game name both games, and what told the game.
+void TestGameCheck::textsOfTheFilesGame()
+{
+    ParticleTable table;
+    QByteArrayList lines = gta3File().split('\n');
+    const int smallLine = entryLineIndex(lines, 2);
+    lines[smallLine].insert(lines[smallLine].size() - 1, "\t1\t1\t1");
+    std::vector<Finding> findings = findingsOf(joined(lines), table);
+    const auto found = [&findings](Rule rule) {
+        return std::find_if(findings.begin(), findings.end(), [rule](const Finding &f) { return f.rule == rule; });
+    };
+    QVERIFY(found(Rule::MixedLayouts) != findings.end());
+    QCOMPARE(findingPlace(table, *found(Rule::MixedLayouts)), QStringLiteral("Zeile %1").arg(smallLine + 1));
+    QCOMPARE(findingText(*found(Rule::MixedLayouts), gta3()),
+             QStringLiteral("Diese Zeile hat 40 Zahlen wie eine Zeile von GTA Vice City; die übrigen Zeilen sind die "
+                            "von GTA III, und so liest und speichert der Editor die ganze Datei"));
+    QVERIFY(found(Rule::PhantomEntry) != findings.end());
+    QVERIFY(findingText(*found(Rule::PhantomEntry), gta3()).startsWith(QStringLiteral("Nach der 37. Zahl stehen noch 3 Angaben")));
+
+    QByteArray shortLines;
+    for (const char *name : {"BOAT_WAKE", "SMOKE", "SPARK"})
+        shortLines += QByteArray(name) + " 1 2 3\r\n";
+    findings = findingsOf(shortLines, table);
+    QVERIFY(found(Rule::GameUnclear) != findings.end());
+    QCOMPARE(findingText(*found(Rule::GameUnclear), gta3()),
+             QStringLiteral("Die Zahlen je Zeile sagen nicht, für welches Spiel die Datei ist: der Editor liest sie als "
+                            "die von GTA III, nach den Namen von Typen, die nur GTA III kennt. Gespeichert wird sie so "
+                            "auch"));
+    findings = findingsOf("SMOKE 1 2 3\r\n", table);
+    QVERIFY(findingText(*found(Rule::GameUnclear), viceCity())
+                .endsWith(QStringLiteral("als die von GTA Vice City, wie jede Datei, die nichts anderes sagt. "
+                                         "Gespeichert wird sie so auch")));
+
+    findings = findingsOf(gta3WithName(2, "SAND").replace("\nSPARK\t", "\nHEATHAZE\t"), table);
+    QVERIFY(found(Rule::NamesOfOtherGame) != findings.end());
+    QCOMPARE(findingText(*found(Rule::NamesOfOtherGame), gta3()),
+             QStringLiteral("2 Einträge, der erste hier, tragen Namen von Typen, die nur GTA Vice City kennt; die "
+                            "Zahlen je Zeile aber sind die von GTA III, und so liest der Editor die Datei. Ist sie für "
+                            "GTA Vice City, gehört sie in dessen Ordner"));
 }
 
 void TestGameCheck::gameWholeNumbers_data()
@@ -654,6 +836,50 @@ void TestGameCheck::helpOfTypes()
     }
     QVERIFY(columnHelp(game, Col::ColourR).contains(QStringLiteral("\nWerte: 0 bis 255\n")));
     QVERIFY(columnHelp(game, Col::ColourFadeTime).contains(QStringLiteral("\nEinheit: Millisekunden")));
+}
+
+void TestGameCheck::helpFollowsTheGame_data()
+{
+    QTest::addColumn<bool>("gta3");
+    QTest::addColumn<Col>("column");
+    QTest::addColumn<int>("type"); // -1: the column's help alone
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("VC fade time, signed") << false << Col::FadeToBlackTime << -1 << "16 Bit (-32768 bis 32767)";
+    QTest::newRow("III fade time, unsigned") << true << Col::FadeToBlackTime << -1 << "16 Bit (0 bis 65535)";
+    QTest::newRow("III fade time, in steps") << true << Col::AlphaFadeTime << -1 << "so viele und eines mehr";
+    QTest::newRow("VC last frame, 8 bits") << false << Col::LastFrame << -1 << "8 Bit (0 bis 255)";
+    QTest::newRow("III last frame, 16 bits") << true << Col::LastFrame << -1 << "16 Bit (0 bis 65535)";
+    QTest::newRow("VC spin in degrees") << false << Col::Spin << -1 << "Grad je Bild";
+    QTest::newRow("III spin in radians") << true << Col::Spin << -1 << "Bogenmaß";
+    QTest::newRow("VC growth by speed") << false << Col::ExpansionRate << -1 << "mal (1 + Tempo)";
+    QTest::newRow("III growth with a screen trail") << true << Col::ExpansionRate << -1 << "auch mit SCREEN_TRAIL";
+    QTest::newRow("VC wind") << false << Col::WindFactor << -1 << "Windes";
+    QTest::newRow("III has no wind") << true << Col::WindFactor << -1 << "GTA III hat keinen solchen Wert";
+    QTest::newRow("III has no stretch") << true << Col::StretchX << -1 << "das Feld bleibt 0";
+    QTest::newRow("III create range") << true << Col::CreateRange << -1 << "Erzeugungsweite";
+    QTest::newRow("III BOAT_WAKE's texture") << true << Col::LastFrame << 40 << "Textur dieses Typs: wake_old.";
+    QTest::newRow("III WHEEL_DIRT's five textures") << true << Col::FirstFrame << 2 << "smokeII_1, smokeII_2";
+    QTest::newRow("VC WHEEL_DIRT's one texture") << false << Col::FirstFrame << 3 << "Textur dieses Typs: smokeII_3.";
+}
+
+// The help of a field says what the file's game does with its number.
+void TestGameCheck::helpFollowsTheGame()
+{
+    QFETCH(bool, gta3);
+    QFETCH(Col, column);
+    QFETCH(int, type);
+    QFETCH(QString, says);
+
+    const Game &game = gta3 ? morvella::gta3() : viceCity();
+    const QString help = type < 0 ? columnHelp(game, column) : typeColumnHelp(game, type, column);
+    QVERIFY2(help.contains(says), qPrintable(help));
+    if (type < 0 && !gta3)
+        QVERIFY(!help.contains(QStringLiteral("keinen solchen Wert")));
+    if (type >= 0) {
+        QVERIFY(typeHelp(game, type).contains(QString::fromLatin1(game.types()[size_t(type)].name)));
+        QVERIFY(typeHelp(game, game.typeCount()).contains(QStringLiteral("%1 Typen").arg(game.typeCount())));
+    }
 }
 
 // A mod says "add this line at the end of the file"; after ";the end" the game

@@ -1,10 +1,12 @@
 #include "game.h"
+#include "particleemitter.h"
 #include "particlefile.h"
 #include "particlesim.h"
 
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -105,6 +107,10 @@ private slots:
     void batchEndsEachOnItsOwn();
     void gameFileLivesWhole_data();
     void gameFileLivesWhole();
+    void fileLivesByItsGamesRules_data();
+    void fileLivesByItsGamesRules();
+    void emitterKeepsToTheGamesPool_data();
+    void emitterKeepsToTheGamesPool();
 };
 
 // Each rule of a particle's life, worked by hand. At 25 frames a second the
@@ -554,6 +560,84 @@ void TestParticleSim::gameFileLivesWhole()
                 QVERIFY2(std::isfinite(s.position.x) && std::isfinite(s.position.z) && std::isfinite(s.size), name);
         }
     }
+}
+
+void TestParticleSim::fileLivesByItsGamesRules_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<Which>("game");
+    QTest::addColumn<FrameValues>("intensity"); // of the first entry, an intensity fade of 10 over 3 frames
+
+    QTest::newRow("GTA III's file") << MORVELLA_FIXTURES "/gta3_layout.cfg" << Which::Gta3
+                                    << FrameValues{{1, 255}, {3, 255}, {4, 245}, {8, 235}};
+    QTest::newRow("Vice City's file") << MORVELLA_FIXTURES "/vicecity_layout.cfg" << Which::ViceCity
+                                      << FrameValues{{1, 252}, {2, 249}, {3, 246}};
+}
+
+// The game a file is read as gives the rules its particles live by, and the
+// type of each entry is that game's.
+void TestParticleSim::fileLivesByItsGamesRules()
+{
+    QFETCH(QString, fixture);
+    QFETCH(Which, game);
+    QFETCH(FrameValues, intensity);
+
+    QFile file(fixture);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArrayList lines = file.readAll().split('\n');
+    // The first entry fades 10 over 3 frames from full brightness.
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const QByteArray &l) { return !l.startsWith(';'); });
+    QByteArrayList tokens = first->simplified().split(' ');
+    tokens[1 + index(Col::FadeToBlackStart)] = "255";
+    tokens[1 + index(Col::FadeToBlackTime)] = "3";
+    tokens[1 + index(Col::FadeToBlackAmount)] = "10";
+    *first = tokens.join('\t') + '\r';
+
+    ParticleTable table;
+    Row rowBuffer{};
+    QVERIFY(!readParticleText(table, rowBuffer, lines.join('\n')).failed);
+    const Game &model = gameOf(table.game());
+    QCOMPARE(&model, &modelOf(game));
+    const ParticleRules &rules = model.rules();
+    QCOMPARE(rules.fade, rulesOf(game).fade);
+    QCOMPARE(rules.wind, rulesOf(game).wind);
+    QCOMPARE(rules.spinInRadians, rulesOf(game).spinInRadians);
+
+    const ParticleParams params = paramsFromRow(table.row(1), model, 0);
+    const ParticleLife life = simulateParticle(params, rules, Assumptions{}, 1);
+    for (const auto &[frame, value] : intensity) {
+        QVERIFY(size_t(frame) <= life.frames.size());
+        QCOMPARE(double(life.frames[size_t(frame - 1)].intensity), value);
+    }
+    // Every entry lives and ends by its game's rules.
+    for (int slot = 1; slot <= table.entryCount(); ++slot) {
+        const ParticleParams entry = paramsFromRow(table.row(slot), model, slot - 1);
+        Assumptions assumptions;
+        assumptions.timeLimitMs = spreadOf(entry, rules).longestLifeMs + 1000;
+        QVERIFY(simulateParticle(entry, rules, assumptions, 2).end != EndReason::TimeLimit);
+    }
+}
+
+void TestParticleSim::emitterKeepsToTheGamesPool_data()
+{
+    QTest::addColumn<Which>("game");
+    QTest::addColumn<int>("pool");
+    QTest::newRow("Vice City") << Which::ViceCity << 750;
+    QTest::newRow("GTA III") << Which::Gta3 << 1000;
+}
+
+// One particle a frame that lives far longer than the run: the game makes no
+// more than its pool holds.
+void TestParticleSim::emitterKeepsToTheGamesPool()
+{
+    QFETCH(Which, game);
+    QFETCH(int, pool);
+
+    ParticleEmitter emitter;
+    emitter.setEntry(paramsFromRow(entry({{Col::LifeSpan, 100'000}}), modelOf(game)), modelOf(game), 1);
+    for (int frame = 0; frame < 1100; ++frame)
+        emitter.advance();
+    QCOMPARE(int(emitter.live().size()), pool);
 }
 
 QTEST_GUILESS_MAIN(TestParticleSim)

@@ -118,6 +118,7 @@ private slots:
     void opens_data();
     void opens();
     void followsTheEntryAndItsEdits();
+    void showsTheTypeOfTheFilesGame();
     void pausedOrClosedItStands();
     void livesBeyondTheRun_data();
     void livesBeyondTheRun();
@@ -232,6 +233,28 @@ void TestPreview::followsTheEntryAndItsEdits()
     QVERIFY(!preview->playing());
     preview->step();
     QCOMPARE(preview->emitter().live().back().state.colour[0], uint8_t(17));
+}
+
+// A GTA III file's entry is the type GTA III reads at its place, with that
+// game's textures: BOAT_WAKE, which Vice City has not, is entry 41.
+void TestPreview::showsTheTypeOfTheFilesGame()
+{
+    load(copyFixture("gta3_layout.cfg"));
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    child<NameList>("Nameindex")->choose(41);
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Vorschau – BOAT_WAKE"));
+    auto *words = preview->findChild<QPlainTextEdit *>("vorschauText");
+    QVERIFY2(words->toPlainText().startsWith(QStringLiteral("Typ BOAT_WAKE (Nummer 40 im Spiel)")),
+             qPrintable(words->toPlainText()));
+    auto *textures = preview->findChild<QListWidget *>("vorschauTexturen");
+    QCOMPARE(textures->count(), 1);
+    QVERIFY2(textures->item(0)->text().startsWith(QStringLiteral("Bild 0: wake_old")), qPrintable(textures->item(0)->text()));
+
+    // WHEEL_DIRT has five textures in GTA III, one in Vice City.
+    child<NameList>("Nameindex")->choose(3);
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Vorschau – WHEEL_DIRT"));
+    QCOMPARE(textures->count(), 5);
 }
 
 // Paused, and closed, it makes no frame.

@@ -1,5 +1,7 @@
 #include "childprocess.h"
 #include "columns.h"
+#include "game.h"
+#include "gamereader.h"
 #include "particlefile.h"
 #include "texts.h"
 
@@ -15,6 +17,10 @@
 using namespace morvella;
 
 Q_DECLARE_METATYPE(morvella::FileError)
+Q_DECLARE_METATYPE(morvella::GameId)
+Q_DECLARE_METATYPE(morvella::GameBasis)
+
+using ColumnValues = QMap<int, double>;
 
 class TestReader : public QObject
 {
@@ -41,10 +47,17 @@ private slots:
     void failureCaptionNamesTheReason();
     void unreadableFile();
     void appendsWithoutReset();
+    void gta3FileAppendedKeepsEarlierEntries();
     void sampleFillsEveryColumnWithinRange();
     void nameBytesAreKept();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void gta3FileFillsItsFields();
+    void namesOnlyOneGameHas();
+    void whichGame_data();
+    void whichGame();
+    void linesOfTheOtherGamesCount_data();
+    void linesOfTheOtherGamesCount();
 };
 
 static QByteArrayList names(const ParticleTable &table)
@@ -94,6 +107,10 @@ void TestReader::lines_data()
     QTest::newRow("NUL in a token") << QByteArray("A 1\r\nB 2\0003\r\n", 13) << L{"A"} << 2;
     QTest::newRow("bad token after 40 numbers is ignored")
         << (QByteArray("A") + QByteArray(" 1").repeated(40) + " x1\r\n") << L{"A"} << 0;
+    // Most lines have GTA III's 37 numbers, so the file is GTA III's, which reads no 38th.
+    QTest::newRow("bad token after GTA III's 37 numbers is ignored")
+        << (QByteArray("A") + QByteArray(" 1").repeated(37) + " x1\r\nB" + QByteArray(" 1").repeated(37) + "\r\n")
+        << L{"A", "B"} << 0;
 }
 
 void TestReader::lines()
@@ -175,14 +192,16 @@ void TestReader::missingColumnsAreZeroAfterAnotherFile_data()
 
     QList<double> shortLine{5, 6};
     QTest::newRow("short line after a full one") << fullLine("FULL", 3072) << QByteArray("SHORT 5 6\r\n") << shortLine;
-    // GTA III has no stretch and wind: its create range and flags land in
-    // columns 35 and 36, and Vice City's flags 3072 used to stay in column 39.
+    // GTA III has no stretch and wind: its create range and flags are its
+    // last two numbers, and Vice City's flags 3072 used to stay in theirs.
     QByteArray third = "SPARK";
-    QList<double> thirdValues;
-    for (int k = 1; k <= 37; ++k) {
+    QList<double> thirdValues(kColumnCount, 0.0);
+    for (int k = 1; k <= 37; ++k)
         third += ' ' + QByteArray::number(k == 37 ? 4 : k);
-        thirdValues.append(k == 37 ? 4 : k);
-    }
+    for (int k = 0; k <= index(Col::TrailLengthMultiplier); ++k)
+        thirdValues[k] = k + 1;
+    thirdValues[index(Col::CreateRange)] = 36;
+    thirdValues[index(Col::Flags)] = 4;
     QTest::newRow("GTA III line after a Vice City file")
         << (";the game's own file\r\n" + fullLine("SPARK", 3072) + ";the end\r\n") << third + "\r\n" << thirdValues;
 }
@@ -501,6 +520,25 @@ void TestReader::appendsWithoutReset()
     QCOMPARE(table.value(2, 39), 0.0);
 }
 
+// GTA III's file is read again in its own layout once its lines have told
+// its game; the entries that were there before stay as they were.
+void TestReader::gta3FileAppendedKeepsEarlierEntries()
+{
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, MORVELLA_FIXTURES "/short_lines.cfg", status).failed);
+    const QByteArrayList before = names(table);
+    const double firstValue = table.value(1, 0);
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, MORVELLA_FIXTURES "/gta3_layout.cfg", status).failed);
+
+    QCOMPARE(table.entryCount(), before.size() + 68);
+    QCOMPARE(names(table).mid(0, before.size()), before);
+    QCOMPARE(table.value(1, 0), firstValue);
+    QCOMPARE(table.name(before.size() + 1), "SPARK");
+    QCOMPARE(table.value(before.size() + 1, index(Col::Flags)), 260.0);
+}
+
 // The sample shows modders every column, and the fields would turn a value
 // outside its column's range into 0 as soon as its entry is shown.
 void TestReader::sampleFillsEveryColumnWithinRange()
@@ -586,6 +624,218 @@ void TestReader::onlyRegularFilesAreRead()
 #else
     QSKIP("FIFOs and character devices are POSIX's; Windows has none of them");
 #endif
+}
+
+// GTA III's own layout: its 68 types in order, 37 numbers a line.
+void TestReader::gta3FileFillsItsFields()
+{
+    QFile file(MORVELLA_FIXTURES "/gta3_layout.cfg");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const QList<GameEntry> game = readAsGame(text, 37);
+    QCOMPARE(game.size(), 68);
+
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    FileFacts facts;
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, MORVELLA_FIXTURES "/gta3_layout.cfg", status, &facts).failed);
+    QCOMPARE(table.game(), GameId::Gta3);
+    QCOMPARE(table.entryCount(), 68);
+    QCOMPARE(table.name(41), "BOAT_WAKE");
+    QCOMPARE(table.name(68), "RAINDROP_2D");
+    for (int slot = 1; slot <= 68; ++slot) {
+        const QList<double> &numbers = game[slot - 1].numbers;
+        QCOMPARE(table.name(slot), game[slot - 1].name);
+        for (int column = 0; column <= index(Col::TrailLengthMultiplier); ++column)
+            QCOMPARE(table.value(slot, column), numbers[column]);
+        QCOMPARE(table.value(slot, index(Col::CreateRange)), numbers[35]);
+        QCOMPARE(table.value(slot, index(Col::Flags)), numbers[36]);
+        for (const Col missing : {Col::StretchX, Col::StretchY, Col::WindFactor})
+            QCOMPARE(table.value(slot, index(missing)), 0.0);
+        QCOMPARE(facts.entries[size_t(slot - 1)].numbers, 37);
+        QCOMPARE(facts.entries[size_t(slot - 1)].tokensBeyond, 0);
+    }
+    // The fixture's flags and create ranges are not all alike, so a swap would show.
+    QCOMPARE(table.value(1, index(Col::Flags)), 260.0);
+    QCOMPARE(table.value(1, index(Col::CreateRange)), 30.0);
+
+    const GameFacts &which = facts.game;
+    QCOMPARE(which.basis, GameBasis::Numbers);
+    QCOMPARE(which.of(GameId::Gta3).lines, 68);
+    QCOMPARE(which.of(GameId::ViceCity).lines, 0);
+    QCOMPARE(which.of(GameId::Gta3).names, 1);
+    QCOMPARE(which.of(GameId::Gta3).firstNameLine, facts.entries[40].line);
+    QCOMPARE(which.of(GameId::ViceCity).names, 0);
+    QCOMPARE(which.entries, 68);
+    QVERIFY(!which.mixedLines() && !which.namesOfOtherGame());
+}
+
+void TestReader::namesOnlyOneGameHas()
+{
+    QByteArrayList viceCity, gta3;
+    for (const ParticleType &type : morvella::viceCity().types())
+        if (onlyGameWithType(type.name) == GameId::ViceCity)
+            viceCity.append(type.name);
+    for (const ParticleType &type : morvella::gta3().types())
+        if (onlyGameWithType(type.name) == GameId::Gta3)
+            gta3.append(type.name);
+    QCOMPARE(viceCity, (QByteArrayList{"WATER_SPARK", "SAND", "FLYERS", "CIGARETTE_SMOKE", "DRY_ICE", "TEARGAS",
+                                       "GROUND_STEAM", "WATERDROP", "BLOODDROP", "CAR_DUST", "BIRD_DEBRIS",
+                                       "ROCKET_SMOKE", "SHIP_SIDE", "BEASTIE", "HEATHAZE", "HEATHAZE_IN_DIST"}));
+    QCOMPARE(gta3, QByteArrayList{"BOAT_WAKE"});
+    QCOMPARE(onlyGameWithType("SMOKE"), std::nullopt);
+    QCOMPARE(onlyGameWithType("MY_OWN"), std::nullopt);
+    QCOMPARE(onlyGameWithType("boat_wake"), std::nullopt);
+}
+
+namespace {
+
+QByteArray numbersLine(const QByteArray &name, int numbers)
+{
+    return name + QByteArray(" 1").repeated(numbers) + "\r\n";
+}
+
+QByteArray entryLines(std::initializer_list<std::pair<const char *, int>> entries)
+{
+    QByteArray text = "; header\r\n";
+    for (const auto &[name, numbers] : entries)
+        text += numbersLine(name, numbers);
+    return text;
+}
+
+QByteArray shortLines(const QByteArrayList &names)
+{
+    QByteArray text;
+    for (const QByteArray &name : names)
+        text += numbersLine(name, 3);
+    return text;
+}
+
+} // namespace
+
+void TestReader::whichGame_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<GameId>("game");
+    QTest::addColumn<GameBasis>("basis");
+    QTest::addColumn<bool>("mixedLines");
+    QTest::addColumn<bool>("namesOfOtherGame");
+    QTest::addColumn<int>("firstOtherLine"); // the first line with the other game's count of numbers
+
+    const GameId vc = GameId::ViceCity, gta3 = GameId::Gta3;
+    const GameBasis numbers = GameBasis::Numbers, names = GameBasis::Names, entries = GameBasis::Entries,
+                    nothing = GameBasis::Nothing;
+    QTest::newRow("Vice City's lines") << entryLines({{"SPARK", 40}, {"SAND", 40}}) << vc << numbers << false << false << 0;
+    QTest::newRow("GTA III's lines") << entryLines({{"SPARK", 37}, {"BOAT_WAKE", 37}}) << gta3 << numbers << false << false
+                                     << 0;
+    QTest::newRow("GTA III's lines and one of 40")
+        << entryLines({{"SPARK", 37}, {"A", 37}, {"B", 40}, {"C", 37}}) << gta3 << numbers << true << false << 4;
+    QTest::newRow("Vice City's lines and one of 37")
+        << entryLines({{"SPARK", 40}, {"A", 37}, {"B", 40}}) << vc << numbers << true << false << 3;
+    QTest::newRow("as many of each, and BOAT_WAKE")
+        << entryLines({{"SPARK", 40}, {"A", 37}, {"BOAT_WAKE", 3}}) << gta3 << names << true << false << 2;
+    QTest::newRow("37 numbers, Vice City's names")
+        << entryLines({{"SAND", 37}, {"BEASTIE", 37}, {"BOAT_WAKE", 37}}) << gta3 << numbers << false << true << 0;
+    QTest::newRow("40 numbers, GTA III's names") << entryLines({{"BOAT_WAKE", 40}}) << vc << numbers << false << true << 0;
+    QTest::newRow("40 numbers, names of both as many")
+        << entryLines({{"BOAT_WAKE", 40}, {"SAND", 40}}) << vc << numbers << false << false << 0;
+    QTest::newRow("short lines and BOAT_WAKE") << shortLines({"SPARK", "BOAT_WAKE"}) << gta3 << names << false << false
+                                               << 0;
+    QTest::newRow("short lines, more of Vice City's names")
+        << shortLines({"BOAT_WAKE", "SHIP_SIDE", "HEATHAZE"}) << vc << names << false << false << 0;
+    QTest::newRow("short lines, 68 entries") << shortLines(QByteArrayList(68, "SMOKE")) << gta3 << entries << false
+                                             << false << 0;
+    QTest::newRow("short lines, 83 entries") << shortLines(QByteArrayList(83, "SMOKE")) << vc << entries << false
+                                             << false << 0;
+    QTest::newRow("short lines, 69 entries") << shortLines(QByteArrayList(69, "SMOKE")) << vc << nothing << false
+                                             << false << 0;
+    QTest::newRow("empty file") << QByteArray() << vc << nothing << false << false << 0;
+    QTest::newRow("41 numbers are neither game's") << entryLines({{"SPARK", 41}}) << vc << nothing << false << false << 0;
+    QTest::newRow("lines after the end marker do not count")
+        << entryLines({{"SPARK", 40}}) + ";the end\r\n" + numbersLine("A", 37) + numbersLine("B", 37) << vc << numbers
+        << false << false << 0;
+    QTest::newRow("comments do not count")
+        << numbersLine(";SPARK", 37) + numbersLine(";BOAT_WAKE", 37) << vc << nothing << false << false << 0;
+    // Lines of 37 that the editor stops before still say what the file is.
+    QTest::newRow("GTA III's lines after a bad one")
+        << entryLines({{"SPARK", 37}}) + "B x1\r\n" + numbersLine("C", 37) << gta3 << numbers << false << false << 0;
+}
+
+void TestReader::whichGame()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(GameId, game);
+    QFETCH(GameBasis, basis);
+    QFETCH(bool, mixedLines);
+    QFETCH(bool, namesOfOtherGame);
+    QFETCH(int, firstOtherLine);
+
+    ParticleTable table;
+    table.setGame(game == GameId::ViceCity ? GameId::Gta3 : GameId::ViceCity);
+    Row rowBuffer{};
+    FileFacts facts;
+    readParticleText(table, rowBuffer, text, &facts);
+    QCOMPARE(table.game(), game);
+    const GameFacts &which = facts.game;
+    QCOMPARE(which.game, game);
+    QCOMPARE(which.basis, basis);
+    QCOMPARE(which.mixedLines(), mixedLines);
+    QCOMPARE(which.namesOfOtherGame(), namesOfOtherGame);
+    QCOMPARE(which.of(which.otherGame()).firstLine, firstOtherLine);
+}
+
+void TestReader::linesOfTheOtherGamesCount_data()
+{
+    QTest::addColumn<QByteArray>("text"); // the entry at fault is the last
+    QTest::addColumn<ColumnValues>("values"); // of the last entry; every other column 0
+    QTest::addColumn<int>("numbers");
+    QTest::addColumn<int>("tokensBeyond");
+    QTest::addColumn<bool>("mixedLines");
+
+    QByteArray counting = "LAST";
+    for (int k = 1; k <= 40; ++k)
+        counting += ' ' + QByteArray::number(k);
+    ColumnValues first35;
+    for (int k = 0; k <= index(Col::TrailLengthMultiplier); ++k)
+        first35[k] = k + 1;
+
+    const QByteArray gta3 = entryLines({{"SPARK", 37}, {"SPARK_SMALL", 37}});
+    ColumnValues asGta3 = first35;
+    asGta3[index(Col::CreateRange)] = 36;
+    asGta3[index(Col::Flags)] = 37;
+    // GTA III makes an entry of the 38th to 40th number; the editor shows the line as GTA III reads its first part.
+    QTest::newRow("40 numbers in GTA III's file") << gta3 + counting + "\r\n" << asGta3 << 37 << 3 << true;
+    QTest::newRow("a word after GTA III's 37 numbers")
+        << gta3 + counting.left(counting.indexOf(" 38")) + " x1\r\n" << asGta3 << 37 << 1 << false;
+
+    // Vice City reads the 36th and 37th number as stretch.
+    ColumnValues asViceCity = first35;
+    asViceCity[index(Col::StretchX)] = 36;
+    asViceCity[index(Col::StretchY)] = 37;
+    QTest::newRow("37 numbers in Vice City's file")
+        << entryLines({{"SPARK", 40}, {"SPARK_SMALL", 40}}) + counting.left(counting.indexOf(" 38")) + "\r\n" << asViceCity
+        << 37 << 0 << true;
+}
+
+void TestReader::linesOfTheOtherGamesCount()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(ColumnValues, values);
+    QFETCH(int, numbers);
+    QFETCH(int, tokensBeyond);
+    QFETCH(bool, mixedLines);
+
+    ParticleTable table;
+    Row rowBuffer{};
+    FileFacts facts;
+    QVERIFY(!readParticleText(table, rowBuffer, text, &facts).failed);
+    QCOMPARE(table.entryCount(), 3);
+    for (int column = 0; column < kColumnCount; ++column)
+        QCOMPARE(table.value(3, column), values.value(column, 0.0));
+    QCOMPARE(facts.entries.back().numbers, numbers);
+    QCOMPARE(facts.entries.back().tokensBeyond, tokensBeyond);
+    QCOMPARE(facts.game.mixedLines(), mixedLines);
 }
 
 QTEST_GUILESS_MAIN(TestReader)

@@ -1,3 +1,4 @@
+#include "gamereader.h"
 #include "numberforms.h"
 #include "particlefile.h"
 #include "testfiles.h"
@@ -20,6 +21,7 @@
 using namespace morvella;
 
 Q_DECLARE_METATYPE(morvella::FileError)
+Q_DECLARE_METATYPE(morvella::GameId)
 
 class TestWriter : public QObject
 {
@@ -38,7 +40,11 @@ private slots:
     void folderThatTakesNoNewFile();
     void hardLinkedFileGetsANewFile();
     void symbolicLinkStaysALink();
+    void editedSampleIsWrittenAsExpected_data();
     void editedSampleIsWrittenAsExpected();
+    void gta3EntryLine();
+    void uneditedFileReadsAsBeforeInItsGame_data();
+    void uneditedFileReadsAsBeforeInItsGame();
 };
 
 static const QByteArray kHeader = ";  Erstellt mit Morvella V1.1\r\n;\r\n;        visit me : "
@@ -372,21 +378,108 @@ void TestWriter::symbolicLinkStaysALink()
 // The sample with two values of its first entry changed, as the check of the
 // Windows program edits it through the window; both that check and this test
 // compare the saved bytes with one expected file.
+void TestWriter::editedSampleIsWrittenAsExpected_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("firstName");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Vice City sample") << MORVELLA_EXAMPLES "/particle.cfg" << QByteArray("GLOW_TRAIL")
+                                      << MORVELLA_FIXTURES "/sample_edited.cfg";
+    QTest::newRow("GTA III file") << MORVELLA_FIXTURES "/gta3_layout.cfg" << QByteArray("SPARK")
+                                  << MORVELLA_FIXTURES "/gta3_edited.cfg";
+}
+
 void TestWriter::editedSampleIsWrittenAsExpected()
 {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, firstName);
+    QFETCH(QString, expected);
+
     ParticleTable table;
     Row rowBuffer{};
     StatusText status;
-    QVERIFY(!Datei_oeffnen(table, rowBuffer, MORVELLA_EXAMPLES "/particle.cfg", status).failed);
-    QCOMPARE(table.name(1), QByteArrayView("GLOW_TRAIL"));
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, file, status).failed);
+    QCOMPARE(table.name(1), QByteArrayView(firstName));
     table.setValue(1, 0, 200); // Render Coluring : R
     table.setValue(1, 7, 450); // Color Fade Time
     QTemporaryDir dir;
     const QString path = dir.filePath("particle.cfg");
     QVERIFY(speichern_(table, path, status));
-    QFile saved(path), expected(MORVELLA_FIXTURES "/sample_edited.cfg");
-    QVERIFY(saved.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), expected.readAll());
+    QFile saved(path), expectedFile(expected);
+    QVERIFY(saved.open(QIODevice::ReadOnly) && expectedFile.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), expectedFile.readAll());
+}
+
+// GTA III has no stretch and no wind: its line ends with the create range and
+// the flags, whatever the table holds in the columns it lacks.
+void TestWriter::gta3EntryLine()
+{
+    ParticleTable table;
+    table.setGame(GameId::Gta3);
+    Row row{};
+    row[index(Col::ColourR)] = 255;
+    row[index(Col::TrailLengthMultiplier)] = 2;
+    row[index(Col::StretchX)] = 7;
+    row[index(Col::StretchY)] = 8;
+    row[index(Col::WindFactor)] = 9;
+    row[index(Col::CreateRange)] = 30;
+    row[index(Col::Flags)] = 4;
+    table.Neuer_Eintrag("BOAT_WAKE", row);
+
+    QByteArrayList numbers(37, "0");
+    numbers[0] = "255";
+    numbers[34] = "2";
+    numbers[35] = "30";
+    numbers[36] = "4";
+    QCOMPARE(particleText(table), kHeader + "BOAT_WAKE\t\t\t\t" + numbers.join("\t\t") + "\r\n" + kTrailer);
+}
+
+// Saved unedited, a file of either game reads in that game as it did before,
+// in the game's own count of numbers a line; once in the writer's layout, it
+// is saved again byte for byte.
+void TestWriter::uneditedFileReadsAsBeforeInItsGame_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<GameId>("game");
+    QTest::addColumn<int>("numbers");
+
+    QTest::newRow("GTA III") << MORVELLA_FIXTURES "/gta3_layout.cfg" << GameId::Gta3 << 37;
+    QTest::newRow("Vice City") << MORVELLA_FIXTURES "/vicecity_layout.cfg" << GameId::ViceCity << 40;
+    QTest::newRow("Vice City sample") << MORVELLA_EXAMPLES "/particle.cfg" << GameId::ViceCity << 40;
+}
+
+void TestWriter::uneditedFileReadsAsBeforeInItsGame()
+{
+    QFETCH(QString, file);
+    QFETCH(GameId, game);
+    QFETCH(int, numbers);
+
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.cfg"), second = dir.filePath("second.cfg");
+    ParticleTable table;
+    Row rowBuffer{};
+    StatusText status;
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, file, status).failed);
+    QCOMPARE(table.game(), game);
+    QVERIFY(speichern_(table, first, status));
+
+    const QByteArray saved = readAll(first);
+    const QList<GameEntry> before = readAsGame(readAll(file), numbers), after = readAsGame(saved, numbers);
+    QCOMPARE(after.size(), before.size());
+    for (qsizetype k = 0; k < before.size(); ++k) {
+        QCOMPARE(after[k].name, before[k].name);
+        QCOMPARE(after[k].numbers, before[k].numbers);
+    }
+    for (const QByteArray &line : saved.split('\n'))
+        if (!line.isEmpty() && !line.startsWith(';'))
+            QCOMPARE(line.simplified().count(' '), numbers);
+
+    table.reset();
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, first, status).failed);
+    QCOMPARE(table.game(), game);
+    QVERIFY(speichern_(table, second, status));
+    QCOMPARE(readAll(second), saved);
 }
 
 QTEST_GUILESS_MAIN(TestWriter)

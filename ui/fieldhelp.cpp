@@ -9,32 +9,34 @@
 
 namespace morvella::fieldhelp {
 
-const QString &gameHelp(int column)
+const QString &gameHelp(const Game &game, int column)
 {
-    static const std::array<QString, kColumnCount> help = [] {
-        std::array<QString, kColumnCount> texts;
-        for (int column = 0; column < kColumnCount; ++column)
-            texts[size_t(column)] = columnHelp(viceCity(), Col(column));
+    using Texts = std::array<QString, kColumnCount>;
+    static const std::array<Texts, kGameCount> help = [] {
+        std::array<Texts, kGameCount> texts;
+        for (const GameId id : {GameId::ViceCity, GameId::Gta3})
+            for (int column = 0; column < kColumnCount; ++column)
+                texts[size_t(id)][size_t(column)] = columnHelp(gameOf(id), Col(column));
         return texts;
     }();
-    return help[size_t(column)];
+    return help[size_t(game.id())][size_t(column)];
 }
 
-QString typeHelp(int slot, int column)
+QString typeHelp(const Game &game, int slot, int column)
 {
-    return typeColumnHelp(viceCity(), slot - 1, Col(column));
+    return typeColumnHelp(game, slot - 1, Col(column));
 }
 
-QString typeHelp(int slot)
+QString typeHelp(const Game &game, int slot)
 {
-    return morvella::typeHelp(viceCity(), slot - 1);
+    return morvella::typeHelp(game, slot - 1);
 }
 
-QString setFlagNames(double value)
+QString setFlagNames(const Game &game, double value)
 {
-    const auto flags = unsigned(viceCity().gameValue(Col::Flags, value));
+    const auto flags = unsigned(game.gameValue(Col::Flags, value));
     QStringList names;
-    for (const FlagBit &bit : viceCity().flagBits())
+    for (const FlagBit &bit : game.flagBits())
         if (flags & bit.value)
             names.append(QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(bit.name)).arg(bit.value).arg(QString::fromUtf8(bit.meaning)));
     return names.isEmpty() ? QStringLiteral("Kein Bit gesetzt.") : QStringLiteral("Gesetzt: ") + names.join(QStringLiteral("; "));

@@ -155,8 +155,10 @@ void FieldPanel::showNothing()
 
 void FieldPanel::setTakesInput(bool takes)
 {
-    for (ValueField *field : m_fields)
-        field->setEnabled(takes);
+    // The columns the file's game has not hold 0, which no save writes.
+    const Game &game = gameOf(m_document.game());
+    for (int column = 0; column < kColumnCount; ++column)
+        m_fields[size_t(column)]->setEnabled(takes && game.hasColumn(Col(column)));
 }
 
 void FieldPanel::showMarks()
@@ -165,7 +167,8 @@ void FieldPanel::showMarks()
     std::vector<Finding> findings;
     if (m_slot >= 1 && m_slot <= table.entryCount())
         checkEntry(table, m_slot, m_document.readFacts(), findings);
-    const EntryFindings found = groupByColumn(findings);
+    const Game &game = gameOf(m_document.game());
+    const EntryFindings found = groupByColumn(findings, game);
     for (int column = 0; column < kColumnCount; ++column) {
         const std::optional<double> fileValue = m_document.fileValue(m_slot, column);
         const double value = table.value(m_slot, column);
@@ -186,12 +189,14 @@ void FieldPanel::showMarks()
         QStringList description = parts;
         if (column == kFlagsColumn)
             description.prepend(m_flagLegend);
+        if (!game.hasColumn(Col(column)))
+            description.prepend(fieldhelp::gameHelp(game, column));
         marks.description = description.join(QStringLiteral(". "));
-        parts.append(fieldhelp::gameHelp(column));
-        if (const QString typeNote = fieldhelp::typeHelp(m_slot, column); !typeNote.isEmpty())
+        parts.append(fieldhelp::gameHelp(game, column));
+        if (const QString typeNote = fieldhelp::typeHelp(game, m_slot, column); !typeNote.isEmpty())
             parts.append(typeNote);
         if (column == kFlagsColumn)
-            parts.append(fieldhelp::setFlagNames(value));
+            parts.append(fieldhelp::setFlagNames(game, value));
         marks.toolTip = fieldhelp::wrapped(parts);
         m_fields[size_t(column)]->setMarks(marks);
     }

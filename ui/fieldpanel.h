@@ -33,7 +33,8 @@ public:
     void showEntry(int slot);
     // No values at all: the last load read no entry.
     void showNothing();
-    // Whether the fields take input: not while no entry is there to take it.
+    // Whether the fields take input: not while no entry is there to take it,
+    // and never those of the columns the file's game has not.
     void setTakesInput(bool takes);
 
 signals:

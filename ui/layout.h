@@ -50,6 +50,8 @@ struct Control
 inline constexpr Control kNameList = {"Nameindex", {120, 120, 3135, 315}};
 inline constexpr Control kPathBox = {"Pfad", {3360, 120, 6375, 285}};
 inline constexpr Control kGoButton = {"Command3", {9720, 120, 375, 300}};
+// The game of the loaded file, in the free place between the frames "Particles" and "Flags".
+inline constexpr Control kGameLabel = {"Spiel", {6360, 4800, 3735, 375}};
 
 inline constexpr int kFrameCount = 14;
 // Frame k + 1; its caption is the group of the columns it holds.

@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -142,6 +143,12 @@ void MainWindow::buildControls()
     go->setAutoDefault(true);
     connect(go, &QPushButton::clicked, this, &MainWindow::reload);
 
+    m_game = new QLabel(client);
+    m_game->setObjectName(layout::kGameLabel.name);
+    m_game->setGeometry(layout::toPixels(layout::kGameLabel.rect, m_scale));
+    m_game->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    showGame();
+
     setTabOrder(m_path, go);
     setTabOrder(go, m_names);
     m_fields->chainTabOrder(m_names);
@@ -166,8 +173,19 @@ void MainWindow::Anzeige_aktual()
     m_names->refill();
 }
 
+void MainWindow::showGame()
+{
+    const QString text = m_document.table().entryCount() > 0
+                             ? texts::gameCaption(QString::fromLatin1(gameOf(m_document.game()).name()))
+                             : QString();
+    m_game->setText(text);
+    // Read by a screen reader as the label's name, also before a file is loaded.
+    m_game->setAccessibleName(text.isEmpty() ? QStringLiteral("Spiel") : text);
+}
+
 void MainWindow::showLoaded()
 {
+    showGame();
     Anzeige_aktual();
     checkWholeTable();
     // Nothing was read: the fields show no values that the table does not

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 
 namespace morvella {
@@ -59,6 +60,8 @@ private:
     void showLoaded();
     void showSaved();
     void checkWholeTable();
+    // Which game the loaded file is for; nothing while no entry was read.
+    void showGame();
 
     // The commands.
     void reload();
@@ -92,6 +95,7 @@ private:
     QAction *m_findingsAction = nullptr;
     NameList *m_names = nullptr;
     QLineEdit *m_path = nullptr;
+    QLabel *m_game = nullptr;
     FieldPanel *m_fields = nullptr;
     FindingsWindow *m_findings = nullptr;
     QPointer<InfoWindow> m_info;

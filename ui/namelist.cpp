@@ -69,9 +69,9 @@ void NameList::showChosenEntry()
     const bool loaded = slot >= 1 && slot <= table.entryCount();
     if (loaded)
         checkEntry(table, slot, m_document.readFacts(), findings);
-    const QStringList notes = groupByColumn(findings).entryTexts + m_tableFindings;
+    const QStringList notes = groupByColumn(findings, gameOf(m_document.game())).entryTexts + m_tableFindings;
     // The tooltip tells the type the game reads at the entry's place too.
-    setToolTip(fieldhelp::wrapped(loaded ? notes + QStringList(fieldhelp::typeHelp(slot)) : notes));
+    setToolTip(fieldhelp::wrapped(loaded ? notes + QStringList(fieldhelp::typeHelp(gameOf(m_document.game()), slot)) : notes));
     setAccessibleDescription(notes.join(QStringLiteral(". ")));
 
     // The window's font, bold or not (see ValueField::setMarks). The combo

@@ -71,7 +71,7 @@ void NameListModel::entryEdited(int slot)
     std::vector<Finding> findings;
     checkEntry(m_document.table(), slot, m_document.readFacts(), findings);
     if (size_t(slot) <= m_levels.size())
-        m_levels[size_t(slot - 1)] = static_cast<signed char>(groupByColumn(findings).worst);
+        m_levels[size_t(slot - 1)] = static_cast<signed char>(groupByColumn(findings, gameOf(m_document.game())).worst);
     const QModelIndex row = index(slot - 1);
     emit dataChanged(row, row);
 }

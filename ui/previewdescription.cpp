@@ -45,8 +45,8 @@ QString endText(EndReason reason)
 
 } // namespace
 
-QStringList describeLife(const PreviewType &type, const ParticleParams &params, const LifeBand &band,
-                         const std::vector<Finding> &findings, int framesPerSecond)
+QStringList describeLife(const Game &game, const PreviewType &type, const ParticleParams &params,
+                         const LifeBand &band, const std::vector<Finding> &findings, int framesPerSecond)
 {
     QStringList lines;
     if (type.index >= 0)
@@ -92,7 +92,7 @@ QStringList describeLife(const PreviewType &type, const ParticleParams &params, 
         lines.append(QStringLiteral("Wachstum je Bild: %1.").arg(range(band.spread.smallestGrowth, band.spread.largestGrowth)));
 
     for (const Finding &f : findings)
-        lines.append(levelWord(levelOf(f)) + QStringLiteral(": ") + findingText(f));
+        lines.append(levelWord(levelOf(f)) + QStringLiteral(": ") + findingText(f, game));
 
     if (type.passesSize || type.passesColour) {
         const QString what = type.passesSize && type.passesColour ? QStringLiteral("Größe und Farbe")

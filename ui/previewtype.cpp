@@ -16,9 +16,8 @@ constexpr std::string_view kCarTypes[] = {"ENGINE_SMOKE",   "ENGINE_SMOKE2", "EN
 
 } // namespace
 
-PreviewType previewType(int slot)
+PreviewType previewType(const Game &game, int slot)
 {
-    const Game &game = viceCity();
     PreviewType type;
     if (slot < 1 || slot > game.typeCount())
         return type;

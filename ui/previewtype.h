@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,7 @@ struct PreviewType
     bool everyOtherFrame = false;
 };
 
-PreviewType previewType(int slot);
+// The type that `game` reads at entry `slot`.
+PreviewType previewType(const Game &game, int slot);
 
 } // namespace morvella

@@ -299,11 +299,13 @@ void PreviewWindow::refresh()
         showTextures();
         return;
     }
-    m_type = previewType(m_slot);
-    m_params = paramsFromRow(table.row(m_slot), viceCity(), m_type.index);
+    // The file's game reads the entry, gives its type and the rules it lives by.
+    const Game &game = gameOf(m_document.game());
+    m_type = previewType(game, m_slot);
+    m_params = paramsFromRow(table.row(m_slot), game, m_type.index);
     const Assumptions assumed = assumptions();
-    m_band = lifeBand(m_params, kViceCityRules, assumed, m_seed);
-    m_emitter.setEntry(m_params, kViceCityRules, emissionInterval(m_type, m_band));
+    m_band = lifeBand(m_params, game.rules(), assumed, m_seed);
+    m_emitter.setEntry(m_params, game, emissionInterval(m_type, m_band));
     m_emitter.setAssumptions(assumed);
     m_plot->setBand(&m_band);
 
@@ -311,7 +313,7 @@ void PreviewWindow::refresh()
     checkEntry(table, m_slot, m_document.readFacts(), findings);
     const QString name = QString::fromLatin1(table.name(m_slot));
     setWindowTitle(QStringLiteral("Vorschau – %1").arg(name));
-    QStringList words = describeLife(m_type, m_params, m_band, findings, assumed.framesPerSecond);
+    QStringList words = describeLife(game, m_type, m_params, m_band, findings, assumed.framesPerSecond);
     const int interval = emissionInterval(m_type, m_band);
     words.append(interval == 1 ? QStringLiteral("Die Vorschau macht ein Teilchen je Bild.")
                                : QStringLiteral("Die Vorschau macht ein Teilchen alle %1 Bilder.").arg(interval));

@@ -26,6 +26,7 @@ class TestKeyboard : public WindowHarness
     Q_OBJECT
 
 private slots:
+    void thePathBoxHasTheFocusAtStart();
     void tabOrder();
     void keysRunGo_data();
     void keysRunGo();
@@ -40,6 +41,14 @@ private slots:
     void pastedValues_data();
     void pastedValues();
 };
+
+void TestKeyboard::thePathBoxHasTheFocusAtStart()
+{
+    // A player starts typing the path at once, as the window opens.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("Pfad"));
+}
 
 void TestKeyboard::tabOrder()
 {

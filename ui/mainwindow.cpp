@@ -152,6 +152,8 @@ void MainWindow::buildControls()
     setTabOrder(m_path, go);
     setTabOrder(go, m_names);
     m_fields->chainTabOrder(m_names);
+    // The fields come first in the widget tree; the path is where a player starts.
+    m_path->setFocus();
 
     client->setFont(m_fields->captionFont());
     // The frame's line runs through the middle of its caption, so the fields

@@ -51,8 +51,10 @@ void MenuKeys::leaveBar()
 
 bool MenuKeys::eventFilter(QObject *watched, QEvent *event)
 {
+    // The type first: while the window is being destroyed, events pass here
+    // with the bar half gone, and m_bar must not be looked at then.
     const QEvent::Type type = event->type();
-    if (!m_bar || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress))
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress) || !m_bar)
         return false;
     // The keys reach the window's widgets, and the bar itself from an open
     // menu, which hands on the arrow keys it has no use for.

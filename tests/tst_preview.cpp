@@ -183,8 +183,10 @@ void TestPreview::opens()
     if (byKeyboard) {
         QTest::keyClick(m_window.get(), Qt::Key_F10);
         QTRY_VERIFY(child<QMenu>("Datei")->isVisible());
-        // Left goes round from "Datei" to the last item of the bar.
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Left);
+        // Left goes round from "Datei" to the last item of the bar; the open
+        // menu hands it on, and under Wine the bar may have the keys itself.
+        QWidget *keys = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : m_window->menuBar();
+        QTest::keyClick(keys, Qt::Key_Left);
         QCOMPARE(m_window->menuBar()->activeAction(), action("vorschau"));
         QTest::keyClick(m_window->menuBar(), Qt::Key_Return);
     } else {

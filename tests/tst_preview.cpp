@@ -416,9 +416,11 @@ void TestPreview::wordsOnThePictureFit()
     QVERIFY2(picture.rect().contains(words),
              qPrintable(QStringLiteral("%1 x %2 of words on a picture of %3 x %4")
                             .arg(words.width()).arg(words.height()).arg(picture.width()).arg(picture.height())));
-    // At this size they take two lines: one would run off the edge.
+    // Where one line would run off the edge, they take two (with Linux's
+    // fonts; Wine's narrower ones keep them on one line).
     const int lineHeight = canvas->fontMetrics().height();
-    QVERIFY2(words.height() >= 2 * lineHeight, qPrintable(QString::number(words.height())));
+    if (words.left() + canvas->fontMetrics().horizontalAdvance(label) > picture.width() - words.left())
+        QVERIFY2(words.height() >= 2 * lineHeight, qPrintable(QString::number(words.height())));
 }
 
 void TestPreview::growingSmokeFillsThePicture_data()
@@ -456,6 +458,9 @@ void TestPreview::growingSmokeFillsThePicture()
     PreviewWindow *preview = openPreview();
     QVERIFY(preview);
     preview->findChild<QPushButton *>("vorschauAbspielen")->click();
+    // From the first frame: while the window came up, its timer may have run
+    // (under Wine it does), and the run after the restart below starts there.
+    preview->findChild<QPushButton *>("vorschauNeustart")->click();
     PreviewCanvas *canvas = preview->canvas();
     QImage picture = pictureOf(preview);
     float scale = 0;

@@ -5,8 +5,10 @@
 #include "inputs.h"
 #include "numberforms.h"
 #include "particlefile.h"
+#include "particlefileio.h"
 #include "summary.h"
 #include "texturedictionary.h"
+#include "texturefile.h"
 #include "txdbuilder.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "childprocess.h"
 #include "fakedialogs.h"
 #include "particlefile.h"
+#include "particlefileio.h"
 #include "saveprotocol.h"
 #include "testfiles.h"
 #include "texts.h"

@@ -1,7 +1,9 @@
+#include "document.h"
 #include "fakedialogs.h"
 #include "gamecheck.h"
 #include "gamehelp.h"
 #include "particlefile.h"
+#include "particlefileio.h"
 #include "texts.h"
 
 #include <QFile>

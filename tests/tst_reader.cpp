@@ -3,6 +3,7 @@
 #include "game.h"
 #include "gamereader.h"
 #include "particlefile.h"
+#include "particlefileio.h"
 #include "texts.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 #include "dxtblocks.h"
 #include "testfiles.h"
 #include "texturedictionary.h"
+#include "texturefile.h"
 #include "txdbuilder.h"
 
 #include <QDir>

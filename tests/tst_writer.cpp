@@ -1,6 +1,7 @@
 #include "gamereader.h"
 #include "numberforms.h"
 #include "particlefile.h"
+#include "particlefileio.h"
 #include "testfiles.h"
 #include "texts.h"
 #include "childprocess.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileerror.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
@@ -11,27 +13,6 @@
 // file, and replacing one safely. One interface; the system's own calls are in
 // fileaccess_unix.cpp and fileaccess_win.cpp, what both share in fileaccess.cpp.
 namespace morvella {
-
-// Why a file could not be read or written, in the terms a user can act on;
-// the system's own error codes map onto these (texts::failureReason).
-enum class FileError {
-    None,
-    NoName,         // the path is empty
-    FileMissing,
-    FolderMissing,  // a folder on the way to the file does not exist
-    NotRegularFile, // a folder, a FIFO, a device; or a link where none may be
-    AccessDenied,
-    ReadOnly,       // the file itself is marked read-only
-    ReadOnlyDisk,   // the drive or file system takes no writes
-    InUse,          // another program holds the file
-    DiskFull,
-    NameTooLong,
-    InvalidName,
-    FileTooLarge,
-    OutOfMemory,
-    IoError,        // the disk or the network reported a fault
-    Other,
-};
 
 // Whether a write may follow a symbolic link at `path` to the file it names.
 enum class Links { Follow, Refuse };

@@ -1,8 +1,6 @@
 #include "texturedictionary.h"
 
 #include "dxtblocks.h"
-#include "fileaccess.h"
-#include "texts.h"
 
 #include <algorithm>
 #include <optional>
@@ -461,25 +459,6 @@ TextureDictionary readTextureDictionary(QByteArrayView bytes)
         dictionary.error = dictionary.textures.isEmpty() ? QStringLiteral("keine Texturen in der Datei")
                                                          : dictionary.textures.first().refusal;
     return dictionary;
-}
-
-TextureDictionary loadTextureDictionary(const QString &path)
-{
-    TextureDictionary dictionary;
-    QFile file;
-    FileError error = openRegularFile(file, path);
-    if (error == FileError::None && file.size() > kMaxDictionaryBytes)
-        error = FileError::FileTooLarge;
-    if (error != FileError::None) {
-        dictionary.error = texts::failureReason(error);
-        return dictionary;
-    }
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size()) {
-        dictionary.error = texts::failureReason(FileError::IoError);
-        return dictionary;
-    }
-    return readTextureDictionary(bytes);
 }
 
 } // namespace morvella

@@ -2,7 +2,7 @@
 
 #include "fileaccess.h"
 #include "lines.h"
-#include "particlefile.h"
+#include "particlefileio.h"
 #include "texts.h"
 
 #include <QFile>

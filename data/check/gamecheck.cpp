@@ -1,12 +1,10 @@
 #include "gamecheck.h"
 
 #include "codepage.h"
-#include "fileaccess.h"
 #include "gamehelp.h"
 #include "numberforms.h"
 #include "texts.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -702,18 +700,6 @@ std::vector<Finding> saveErrors(const ParticleTable &table, const Game &game)
     if (const qsizetype size = text.size() - text.count('\n'); size >= game.limits().fileBytes)
         errors.push_back({Rule::WrittenFileTooLarge, 0, -1, 0, double(size), double(game.limits().fileBytes - 1)});
     return errors;
-}
-
-bool mayDropLinesAfterEnd(const FileFacts &facts, const QString &target, Dialogs &dialogs)
-{
-    if (facts.linesAfterEnd.empty() || facts.path.isEmpty() || !QFileInfo::exists(target)
-        || !sameFile(facts.path, target))
-        return true;
-    const Dialogs::Question question{texts::linesAfterEndQuestion(facts.linesAfterEnd.front(),
-                                                                  int(facts.linesAfterEnd.size())),
-                                     texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
-                                     Dialogs::Icon::Information, Dialogs::Answer::No};
-    return dialogs.ask(question) == Dialogs::Answer::Yes;
 }
 
 } // namespace morvella

@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include "gamecheck.h"
+#include "particlefileio.h"
 #include "saveprotocol.h"
 #include "texts.h"
 
@@ -177,6 +178,18 @@ void Document::forgetChanges()
     m_changedColumns.clear();
     if (wasModified)
         emit modifiedChanged(false);
+}
+
+bool mayDropLinesAfterEnd(const FileFacts &facts, const QString &target, Dialogs &dialogs)
+{
+    if (facts.linesAfterEnd.empty() || facts.path.isEmpty() || !QFileInfo::exists(target)
+        || !sameFile(facts.path, target))
+        return true;
+    const Dialogs::Question question{texts::linesAfterEndQuestion(facts.linesAfterEnd.front(),
+                                                                  int(facts.linesAfterEnd.size())),
+                                     texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
+                                     Dialogs::Icon::Information, Dialogs::Answer::No};
+    return dialogs.ask(question) == Dialogs::Answer::Yes;
 }
 
 } // namespace morvella

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dialogs.h"
 #include "game.h"
 #include "particlefile.h"
 #include "particletable.h"
@@ -139,10 +138,5 @@ inline std::vector<Finding> saveErrors(const ParticleTable &table)
 {
     return saveErrors(table, gameOf(table.game()));
 }
-
-// Before a save to `target`: where that is the file `facts` were read from
-// and lines stand after its end marker, which a save does not write, asks
-// first, default No. True when the save may go on.
-bool mayDropLinesAfterEnd(const FileFacts &facts, const QString &target, Dialogs &dialogs);
 
 } // namespace morvella

@@ -33,6 +33,9 @@ enum class Col : int {
 constexpr int index(Col column) { return static_cast<int>(column); }
 static_assert(index(Col::Flags) == kColumnCount - 1);
 
+// One entry's numbers, column k at k.
+using Row = std::array<double, kColumnCount>;
+
 // Every value that passes through a field must lie within this bound,
 // whatever narrower range its column has.
 inline constexpr double kGeneralBound = 20000.0;

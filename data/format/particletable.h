@@ -12,8 +12,6 @@
 
 namespace morvella {
 
-using Row = std::array<double, kColumnCount>;
-
 // The particle types of one file: slots 1 to entryCount() are the entries in
 // file order. Slot 0 always exists, is never an entry and is where field edits
 // land while no entry is selected.

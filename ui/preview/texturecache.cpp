@@ -1,5 +1,7 @@
 #include "texturecache.h"
 
+#include "texturefile.h"
+
 #include <QDir>
 
 namespace morvella {

@@ -1,15 +1,11 @@
 #include "particlefile.h"
 
-#include "fileaccess.h"
 #include "lines.h"
 #include "numberforms.h"
 #include "texts.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <span>
 #include <string_view>
 
@@ -324,34 +320,6 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
     return result;
 }
 
-ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status,
-                         FileFacts *facts)
-{
-    ReadResult result{true, 0};
-    if (facts)
-        *facts = {};
-    try {
-        QFile file(path);
-        result.error = openRegularFile(file, path);
-        if (result.error == FileError::None) {
-            const QByteArray text = file.readAll();
-            if (file.error() == QFileDevice::NoError) {
-                result = readParticleText(table, rowBuffer, text, facts);
-                if (facts)
-                    facts->path = path;
-            } else
-                result.error = FileError::IoError;
-        }
-    } catch (const std::bad_alloc &) {
-        // A file too large for the memory left is a failed load, not a crash;
-        // the entries read so far stay.
-        result = {true, 0, FileError::OutOfMemory};
-    }
-    if (result.failed)
-        status.setStatus(texts::title() + texts::readFailureSuffix(result.failedLine, result.error));
-    return result;
-}
-
 namespace {
 
 // One entry's line in the writer's layout, with the numbers a line of
@@ -424,24 +392,6 @@ qsizetype writtenLineLength(const ParticleTable &table, int slot)
     const Game &game = gameOf(table.game());
     QByteArray line(entryLineCapacity(table.name(slot), game), Qt::Uninitialized);
     return putEntryLine(line.data(), table.name(slot), table.row(slot), game) - line.data();
-}
-
-bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status,
-                std::optional<DamagedFile> *damaged)
-{
-    // The whole text is made before the file is touched.
-    std::optional<QByteArray> lost;
-    FileError error = FileError::None;
-    try {
-        error = writeFileSafely(path, particleText(table), path, Links::Follow, &lost);
-    } catch (const std::bad_alloc &) {
-        error = FileError::OutOfMemory; // the old file is untouched: nothing was written yet
-    }
-    if (error != FileError::None)
-        status.setStatus(lost ? texts::damagedFileCaption(error) : texts::saveFailureCaption(error));
-    if (damaged && lost)
-        *damaged = DamagedFile{error, std::move(*lost)};
-    return error == FileError::None;
 }
 
 } // namespace morvella

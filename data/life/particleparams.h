@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game.h"
-#include "particletable.h"
 
 #include <array>
 #include <cstdint>

@@ -47,7 +47,4 @@ inline constexpr int64_t kMaxDictionaryBytes = int64_t(256) << 20;
 // gives its reason in `error`, a texture it cannot show its own `refusal`.
 TextureDictionary readTextureDictionary(QByteArrayView bytes);
 
-// The same for the file at `path`, which is only read.
-TextureDictionary loadTextureDictionary(const QString &path);
-
 } // namespace morvella

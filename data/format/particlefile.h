@@ -1,15 +1,13 @@
 #pragma once
 
-#include "fileaccess.h"
+#include "fileerror.h"
 #include "particletable.h"
-#include "status.h"
 
 #include <QByteArrayView>
 #include <QString>
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -118,42 +116,22 @@ struct FileFacts
 // The game copies each line into a buffer of this size, its end included.
 inline constexpr qsizetype kGameLineLimit = 500;
 
-// Appends every entry line of the file at `path` to `table`; comments and
-// lines of nothing but spaces and tabs are skipped, and a line that is
-// exactly ";the end" ends the reading, as in the game. The file's game is
-// told by its entry lines up to the end marker: the count of numbers on most
-// of them, else the names only one game has, else the entry count of one
-// game's table, else Vice City. The table becomes that game's, and each line
-// is read in its layout, as that game reads it. Numbers missing at the end
-// of a line are 0: `rowBuffer` starts from zeros for each line, and the
-// columns the game lacks stay 0. On
-// failure the entries before the bad line stay, the status becomes the read
-// failure caption, and the result says where it stopped, or why the file
-// could not be read. With `facts`, it also gets what was seen of the raw file.
-ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status,
-                         FileFacts *facts = nullptr);
-
-// The same on bytes already in memory; never sets a status.
+// Appends every entry line of `text` to `table`; comments and lines of
+// nothing but spaces and tabs are skipped, and a line that is exactly
+// ";the end" ends the reading, as in the game. The text's game is told by its
+// entry lines up to the end marker: the count of numbers on most of them,
+// else the names only one game has, else the entry count of one game's
+// table, else Vice City. The table becomes that game's, and each line is read
+// in its layout, as that game reads it. Numbers missing at the end of a line
+// are 0: `rowBuffer` starts from zeros for each line, and the columns the
+// game lacks stay 0. On failure the entries before the bad line stay and the
+// result says where it stopped. With `facts`, it also gets what was seen of
+// the raw text. Never sets a status.
 ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text, FileFacts *facts = nullptr);
 
 // The whole table in the editor's column layout for the table's game, CR LF line ends.
 QByteArray particleText(const ParticleTable &table);
 // The length of the line that particleText writes for the entry in `slot`, without its line end.
 qsizetype writtenLineLength(const ParticleTable &table, int slot);
-
-// Writes `table` to `path`. The file is replaced only once it has been
-// written completely, so after a failure the old file is unchanged and the
-// status is the save failure caption with its reason. Only a file written in
-// place, in a folder that takes no new file, can be left damaged, where a
-// failure part-way could not put its old bytes back either: the caption then
-// says so, and `damaged`, if given, gets the reason and its old bytes
-// (writeFileSafely).
-struct DamagedFile
-{
-    FileError reason = FileError::None;
-    QByteArray oldBytes;
-};
-bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status,
-                std::optional<DamagedFile> *damaged = nullptr);
 
 } // namespace morvella

@@ -152,4 +152,9 @@ private:
     std::unordered_map<int, int> m_changedColumns;
 };
 
+// Before a save to `target`: where that is the file `facts` were read from
+// and lines stand after its end marker, which a save does not write, asks
+// first, default No. True when the save may go on.
+bool mayDropLinesAfterEnd(const FileFacts &facts, const QString &target, Dialogs &dialogs);
+
 } // namespace morvella

@@ -158,7 +158,7 @@ void FieldPanel::build(double scale)
         auto *swatch = new ColourSwatch(frame);
         swatch->setObjectName(place.name);
         swatch->setGeometry(layout::toPixels(place.rect, scale));
-        swatch->setAccessibleName(colourName(frame) + QStringLiteral(": Farbe"));
+        swatch->setAccessibleName(frame->title() + QStringLiteral(" Farbe"));
         connect(swatch, &ColourSwatch::clicked, this, [this, k] { chooseColour(k); });
         m_swatches[k] = swatch;
     }
@@ -216,21 +216,23 @@ void FieldPanel::setTakesInput(bool takes)
     const Game &game = gameOf(m_document.game());
     for (int column = 0; column < kColumnCount; ++column)
         m_fields[size_t(column)]->setEnabled(takes && game.hasColumn(Col(column)));
-    for (ColourSwatch *swatch : m_swatches)
-        swatch->setEnabled(takes);
-    m_flagBoxes->setTakesInput(takes);
+    m_takesInput = takes;
+    showColoursAndFlags();
 }
 
 void FieldPanel::showColoursAndFlags()
 {
     const Game &game = gameOf(m_document.game());
     const ParticleTable &table = m_document.table();
+    m_flagBoxes->setTakesInput(m_takesInput);
     m_flagBoxes->showValue(game, m_showsValues ? std::optional(table.value(m_slot, kFlagsColumn)) : std::nullopt);
 
     const int intensity = channel(game, Col::FadeToBlackStart, table.value(m_slot, index(Col::FadeToBlackStart)));
     for (size_t k = 0; k < layout::kColourSwatches.size(); ++k) {
         const layout::ColourSwatch &place = layout::kColourSwatches[k];
         ColourSwatch *swatch = m_swatches[k];
+        // With no entry shown there is no colour to change.
+        swatch->setEnabled(m_takesInput && m_showsValues);
         if (!m_showsValues) {
             swatch->showColour(std::nullopt);
             swatch->setToolTip(QString());

@@ -63,6 +63,7 @@ private:
     Dialogs &m_dialogs;
     int m_slot = 0;
     bool m_showsValues = false;
+    bool m_takesInput = true;
     std::array<ValueField *, kColumnCount> m_fields{};
     std::array<ColourSwatch *, 2> m_swatches{}; // as layout::kColourSwatches
     FlagBoxes *m_flagBoxes = nullptr;

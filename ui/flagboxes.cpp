@@ -112,8 +112,9 @@ void FlagBoxes::showValue(const Game &game, std::optional<double> value)
 void FlagBoxes::setTakesInput(bool takes)
 {
     m_takesInput = takes;
+    // With no value shown there are no bits to change.
     for (qsizetype k = 0; k < m_boxes.size(); ++k)
-        m_boxes[k]->setEnabled(takes && (m_known & m_bits[k]) != 0);
+        m_boxes[k]->setEnabled(takes && m_shows && (m_known & m_bits[k]) != 0);
 }
 
 void FlagBoxes::tick(unsigned bit, bool set)

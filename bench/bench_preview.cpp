@@ -27,6 +27,7 @@ public:
         return std::nullopt;
     }
     std::optional<QString> saveFileName(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<Colour> chooseColour(const Colour &, const QString &) override { return std::nullopt; }
 };
 
 // The smoke set, 64 x 64 each, soft discs as the game's smoke is.

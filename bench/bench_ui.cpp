@@ -38,6 +38,7 @@ public:
         return std::nullopt;
     }
     std::optional<QString> saveFileName(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<Colour> chooseColour(const Colour &, const QString &) override { return std::nullopt; }
 };
 
 Unattended unattended;

@@ -20,11 +20,19 @@ public:
         QString title; // open dialogs only
     };
 
+    struct ColourRequest
+    {
+        Colour initial;
+        QString title;
+    };
+
     QList<Answer> answers; // taken from the front
     QList<std::optional<QString>> fileNames;
+    QList<std::optional<Colour>> colours;
 
     QList<Question> asked;
     QList<FileRequest> fileRequests;
+    QList<ColourRequest> colourRequests;
 
     Answer ask(const Question &question) override
     {
@@ -40,6 +48,12 @@ public:
     std::optional<QString> saveFileName(const QString &filter, const QString &folder) override
     {
         return fileName({true, filter, folder, Accept::AnyName, QString()});
+    }
+
+    std::optional<Colour> chooseColour(const Colour &initial, const QString &title) override
+    {
+        colourRequests.append({initial, title});
+        return colours.isEmpty() ? std::nullopt : colours.takeFirst();
     }
 
 private:

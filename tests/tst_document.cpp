@@ -47,6 +47,7 @@ private slots:
     void discardQuestion();
     void manyEditsStaySparse();
     void signalsTellWhatChanged();
+    void severalValuesAreOneEdit();
     void gameOfTheFile_data();
     void gameOfTheFile();
     void gta3EditChangesOnlyThatValue_data();
@@ -428,6 +429,38 @@ void TestDocument::signalsTellWhatChanged()
     document.load(status);
     QCOMPARE(loaded.size(), 2);
     QCOMPARE(modified.takeFirst(), QVariantList{false});
+}
+
+// A colour's three values in one edit: every view told of one of them finds
+// all three stored; the columns the file's game has not stay 0 and are not told.
+void TestDocument::severalValuesAreOneEdit()
+{
+    QVERIFY(QFile::copy(MORVELLA_FIXTURES "/gta3_layout.cfg", file("gta3.cfg")));
+    Document document;
+    StatusText status;
+    document.setPath(file("gta3.cfg"));
+    QVERIFY(!document.load(status).failed);
+    const Row file = document.table().row(2);
+    QList<QList<double>> seen;
+    connect(&document, &Document::valueChanged, this, [&](int slot, int column) {
+        QCOMPARE(slot, 2);
+        seen.append({double(column), document.table().value(2, 4), document.table().value(2, 5),
+                     document.table().value(2, 6)});
+    });
+    QSignalSpy modified(&document, &Document::modifiedChanged);
+
+    document.setValues(2, {{4, 1}, {5, file[5]}, {index(Col::WindFactor), 0.5}, {6, 3}});
+    QCOMPARE(seen, (QList<QList<double>>{{4, 1, file[5], 3}, {5, 1, file[5], 3}, {6, 1, file[5], 3}}));
+    QCOMPARE(modified.size(), 1);
+    QCOMPARE(document.table().value(2, index(Col::WindFactor)), 0.0);
+    QCOMPARE(document.fileValue(2, 4), std::optional(file[4]));
+    QVERIFY(!document.fileValue(2, 5));
+    QCOMPARE(document.changedEntryCount(), 1);
+
+    // Back to the file's colour: no change is left.
+    document.setValues(2, {{4, file[4]}, {6, file[6]}});
+    QVERIFY(!document.isModified());
+    QCOMPARE(modified.size(), 2);
 }
 
 namespace {

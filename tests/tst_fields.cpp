@@ -1,5 +1,7 @@
+#include "colourswatch.h"
 #include "columns.h"
 #include "gamecheck.h"
+#include "gamereader.h"
 #include "numberforms.h"
 #include "particlefile.h"
 #include "testfiles.h"
@@ -10,12 +12,15 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <optional>
@@ -65,6 +70,12 @@ private slots:
     void loadsThatReadNoEntryEmptyTheFields();
     void fieldsFollowTheFilesGame_data();
     void fieldsFollowTheFilesGame();
+    void flagBoxes_data();
+    void flagBoxes();
+    void colourSwatches_data();
+    void colourSwatches();
+    void ticksAndColoursReachTheGame_data();
+    void ticksAndColoursReachTheGame();
 };
 
 // The out-of-range hint that opens a field's tooltip, or nothing; the game's
@@ -1085,6 +1096,180 @@ void TestFields::fieldsFollowTheFilesGame()
     QCOMPARE(label->text(), QStringLiteral("Spiel: GTA Vice City"));
     for (const Col column : {Col::StretchX, Col::StretchY, Col::WindFactor})
         QVERIFY(field(index(column))->isEnabled());
+}
+
+void TestFields::flagBoxes_data()
+{
+    QTest::addColumn<QString>("typed"); // into "Value"
+    QTest::addColumn<unsigned>("bit");  // the box then clicked
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("unknown"); // what the line right of the value says
+
+    QTest::newRow("tick adds the bit") << "336" << 1u << 337.0 << QString();
+    QTest::newRow("untick removes it") << "336" << 64u << 272.0 << QString();
+    QTest::newRow("third column") << "0" << 8192u << 8192.0 << QString();
+    QTest::newRow("512 stays") << "516" << 4u << 512.0 << "Dem Spiel unbekannte Bits: 512";
+    QTest::newRow("bits above 16383 stay") << "16640" << 256u << 16384.0 << "Dem Spiel unbekannte Bits: 16384";
+    QTest::newRow("both kinds") << "17920" << 1024u << 16896.0 << "Dem Spiel unbekannte Bits: 512 + 16384";
+    // The game reads the flags with atoi.
+    QTest::newRow("a decimal as the game reads it") << "4,5" << 1u << 5.0 << QString();
+}
+
+// Typing into "Value" ticks the boxes; a click on one is one edit of the
+// value by its bit, which the field shows; bits the game does not know stay.
+void TestFields::flagBoxes()
+{
+    QFETCH(QString, typed);
+    QFETCH(unsigned, bit);
+    QFETCH(double, value);
+    QFETCH(QString, unknown);
+
+    load(copyFixture("two_entries.cfg"));
+    const QList<QCheckBox *> boxes = m_window->findChildren<QCheckBox *>(QRegularExpression("^Flag"));
+    QCOMPARE(boxes.size(), 13);
+    const auto ticked = [&boxes] {
+        unsigned bits = 0;
+        for (const QCheckBox *box : boxes)
+            if (box->isChecked())
+                bits |= box->text().section(QLatin1Char('='), 0, 0).toUInt();
+        return bits;
+    };
+    auto *unknownLine = child<QLabel>("weitereBits");
+    QCOMPARE(ticked(), 4u); // FIRST_FX's flags
+    QVERIFY(unknownLine->text().isEmpty());
+
+    QLineEdit *flags = field(kFlagsColumn);
+    flags->selectAll();
+    QTest::keyClicks(flags, typed);
+    const unsigned before = unsigned(value) ^ bit;
+    QCOMPARE(ticked(), before & viceCity().knownFlags());
+    QCOMPARE(unknownLine->text(), unknown);
+
+    QSignalSpy edits(&m_window->document(), &Document::valueChanged);
+    QCheckBox *box = child<QCheckBox>(QStringLiteral("Flag%1").arg(bit));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QCOMPARE(edits.size(), 1);
+    QCOMPARE(m_window->table().value(1, kFlagsColumn), value);
+    QCOMPARE(flags->text(), formatDisplay(value));
+    QVERIFY(flags->font().bold()); // marked as changed
+    QCOMPARE(ticked(), unsigned(value) & viceCity().knownFlags());
+    QCOMPARE(unknownLine->text(), unknown);
+
+    // Another entry shows its own bits.
+    QTest::keyClick(child<QComboBox>("Nameindex"), Qt::Key_Down);
+    QCOMPARE(ticked(), 8196u & viceCity().knownFlags());
+    QVERIFY(unknownLine->text().isEmpty());
+}
+
+void TestFields::colourSwatches_data()
+{
+    QTest::addColumn<QString>("swatch");
+    QTest::addColumn<int>("first"); // the red column
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("start colour") << "Farbe" << 0 << true << "Farbe wählen: Render Coluring";
+    QTest::newRow("fade-to colour") << "Zielfarbe" << 4 << false << "Farbe wählen: Fade Destination Color";
+}
+
+// A swatch shows what its three fields hold, the start colour also scaled by
+// the start intensity as the game draws it; a click asks for a colour, which
+// lands as one edit of the three values, and Cancel changes nothing.
+void TestFields::colourSwatches()
+{
+    QFETCH(QString, swatch);
+    QFETCH(int, first);
+    QFETCH(bool, drawn);
+    QFETCH(QString, title);
+
+    auto *patch = child<ColourSwatch>(swatch);
+    QVERIFY(!patch->colour());
+    QVERIFY(!patch->isEnabled());
+    load(copyFixture("two_entries.cfg"));
+    QVERIFY(patch->isEnabled());
+    // FIRST_FX holds 300 for its red, which the game keeps in 8 bits: 44.
+    if (first == 0)
+        QCOMPARE(*patch->colour(), QColor(44, 128, 64));
+
+    const auto type = [this](int column, const char *text) {
+        field(column)->selectAll();
+        QTest::keyClicks(field(column), QString::fromLatin1(text));
+    };
+    type(index(Col::FadeToBlackStart), "128");
+    type(first, "200");
+    type(first + 1, "100");
+    type(first + 2, "51");
+    QCOMPARE(*patch->colour(), QColor(200, 100, 51));
+    QCOMPARE(patch->drawn(), drawn ? std::optional(QColor(100, 50, 25)) : std::nullopt);
+    QVERIFY(patch->accessibleDescription().startsWith(QStringLiteral("R 200, G 100, B 51.")));
+
+    m_dialogs->colours = {std::nullopt};
+    QTest::mouseClick(patch, Qt::LeftButton);
+    QCOMPARE(m_dialogs->colourRequests.size(), 1);
+    QCOMPARE(m_dialogs->colourRequests[0].initial, (Dialogs::Colour{200, 100, 51}));
+    QCOMPARE(m_dialogs->colourRequests[0].title, title);
+    QCOMPARE(m_window->table().value(1, first), 200.0);
+
+    // The first change told already finds all three values in the table.
+    QList<std::array<double, 3>> seen;
+    connect(&m_window->document(), &Document::valueChanged, this, [&](int, int) {
+        const ParticleTable &table = m_window->table();
+        seen.append({table.value(1, first), table.value(1, first + 1), table.value(1, first + 2)});
+    });
+    m_dialogs->colours = {Dialogs::Colour{10, 20, 30}};
+    QTest::mouseClick(patch, Qt::LeftButton);
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen.first(), (std::array<double, 3>{10, 20, 30}));
+    for (int c = 0; c < 3; ++c) {
+        QCOMPARE(field(first + c)->text(), QString::number(10 * (c + 1)));
+        QVERIFY(field(first + c)->font().bold());
+    }
+    QCOMPARE(*patch->colour(), QColor(10, 20, 30));
+
+    // OK on the colour the values hold is no edit.
+    m_dialogs->colours = {Dialogs::Colour{10, 20, 30}};
+    QTest::mouseClick(patch, Qt::LeftButton);
+    QCOMPARE(seen.size(), 3);
+}
+
+void TestFields::ticksAndColoursReachTheGame_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("numbers"); // a line of the game
+
+    QTest::newRow("Vice City") << "vicecity_layout.cfg" << 40;
+    QTest::newRow("GTA III") << "gta3_layout.cfg" << 37;
+}
+
+// The game reads the saved file with exactly the ticked bit and the chosen
+// colour changed, in its own line layout.
+void TestFields::ticksAndColoursReachTheGame()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, numbers);
+
+    const QString path = copyFixture(qPrintable(fixture));
+    const QList<GameEntry> before = readAsGame(readAll(path), numbers);
+    load(path);
+    QTest::keyClick(child<QComboBox>("Nameindex"), Qt::Key_Down);
+    QTest::mouseClick(child<QCheckBox>("Flag64"), Qt::LeftButton, {}, QPoint(4, 6));
+    m_dialogs->colours = {Dialogs::Colour{1, 2, 3}};
+    QTest::mouseClick(child<ColourSwatch>("Zielfarbe"), Qt::LeftButton);
+    m_dialogs->answers = {Answer::No}; // no backup
+    action("speichern")->trigger();
+
+    const QList<GameEntry> after = readAsGame(readAll(path), numbers);
+    QCOMPARE(after.size(), before.size());
+    QList<double> expected = before[1].numbers;
+    const int flags = numbers - 1;
+    expected[flags] = double(unsigned(expected[flags]) ^ 64u);
+    expected[4] = 1;
+    expected[5] = 2;
+    expected[6] = 3;
+    QCOMPARE(after[1].numbers, expected);
+    for (int entry = 0; entry < before.size(); ++entry)
+        if (entry != 1)
+            QCOMPARE(after[entry].numbers, before[entry].numbers);
 }
 
 QTEST_MAIN(TestFields)

@@ -1,3 +1,4 @@
+#include "colourswatch.h"
 #include "layout.h"
 #include "numberforms.h"
 #include "testfiles.h"
@@ -5,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +37,7 @@ private slots:
     void menuBarByKeyboard_data();
     void menuBarByKeyboard();
     void escapeClosesTheInfoWindow();
+    void spaceTicksAndChoosesColours();
     void accessibleNames_data();
     void accessibleNames();
     void labelsAreBuddiesOfTheirFields();
@@ -60,22 +63,39 @@ void TestKeyboard::tabOrder()
                                 "\"Z Rotation\" options :",
                                 "Quality :", "Animations :", "Particles :"};
     QStringList expected = {"Pfad", "Command3", "Nameindex"};
+    // Top to bottom, the left of a frame first: a colour's swatch before its
+    // fields, the left half of a two-column frame before its right, and the
+    // flags value above the legend's columns, each read down.
+    const auto byColumns = [](const QWidget *a, const QWidget *b) {
+        const auto place = [](const QWidget *w) {
+            const QPoint at = w->mapTo(w->window(), QPoint());
+            return std::pair(at.x(), at.y());
+        };
+        return place(a) < place(b);
+    };
     for (const QString &title : frames) {
-        QList<QLineEdit *> inFrame;
+        QList<QWidget *> inFrame;
         for (QGroupBox *frame : m_window->findChildren<QGroupBox *>())
             if (frame->title() == title)
-                inFrame = frame->findChildren<QLineEdit *>(QRegularExpression("^dat"));
+                for (QWidget *control : frame->findChildren<QWidget *>())
+                    if (control->focusPolicy() & Qt::TabFocus)
+                        inFrame.append(control);
         QVERIFY2(!inFrame.isEmpty(), qPrintable(title));
-        // Top to bottom, the left half of a two-column frame first.
-        std::sort(inFrame.begin(), inFrame.end(), [](const QLineEdit *a, const QLineEdit *b) {
-            return std::pair(a->x(), a->y()) < std::pair(b->x(), b->y());
-        });
-        for (const QLineEdit *f : inFrame)
-            expected.append(f->objectName());
+        const auto legend = std::stable_partition(inFrame.begin(), inFrame.end(),
+                                                  [](const QWidget *w) { return !qobject_cast<const QCheckBox *>(w); });
+        std::sort(inFrame.begin(), legend, byColumns);
+        std::sort(legend, inFrame.end(), byColumns);
+        for (const QWidget *control : inFrame)
+            expected.append(control->objectName());
     }
-    QCOMPARE(expected.size(), 43);
+    // The fields, the two swatches and the 13 flag boxes.
+    QCOMPARE(expected.size(), 58);
+    QCOMPARE(expected.mid(3, 4), (QStringList{"Farbe", "dat(0)", "dat(1)", "dat(2)"}));
+    QCOMPARE(expected.mid(expected.indexOf("dat(39)"), 3), (QStringList{"dat(39)", "Flag1", "Flag2"}));
 
-    // With the real Tab key, from the path box round to it again, and back with Shift+Tab.
+    // With the real Tab key, from the path box round to it again, and back
+    // with Shift+Tab; with an entry shown, so that the swatches and boxes take the focus.
+    load(copyFixture("two_entries.cfg"));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     child<QLineEdit>("Pfad")->setFocus();
@@ -268,6 +288,29 @@ void TestKeyboard::escapeClosesTheInfoWindow()
     QVERIFY(m_window->isVisible());
 }
 
+// Space ticks a flag box, and opens the colour dialog on a swatch, each as one edit.
+void TestKeyboard::spaceTicksAndChoosesColours()
+{
+    load(copyFixture("two_entries.cfg"));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *box = child<QCheckBox>("Flag8");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    QCOMPARE(m_window->table().value(1, kFlagsColumn), 12.0);
+    QTest::keyClick(box, Qt::Key_Space);
+    QCOMPARE(m_window->table().value(1, kFlagsColumn), 4.0);
+
+    auto *swatch = child<ColourSwatch>("Zielfarbe");
+    swatch->setFocus();
+    QCOMPARE(QApplication::focusWidget(), swatch);
+    m_dialogs->colours = {Dialogs::Colour{7, 8, 9}};
+    QTest::keyClick(swatch, Qt::Key_Space);
+    QCOMPARE(m_dialogs->colourRequests.size(), 1);
+    QCOMPARE(m_window->table().value(1, 4), 7.0);
+    QCOMPARE(m_window->table().value(1, 6), 9.0);
+}
+
 void TestKeyboard::accessibleNames_data()
 {
     QTest::addColumn<QString>("control");
@@ -290,6 +333,17 @@ void TestKeyboard::accessibleNames_data()
                            << "1=ZCHECK_FIRST, 2=ZCHECK_STEP, 4=DRAW_OPAQUE, 8=SCREEN_TRAIL, "
                               "16=SPEED_TRAIL, 32=RAND_VERT_V, 64=CYCLE_ANIM, 128=DRAW_DARK, 256=VERT_TRAIL, "
                               "1024=DRAWTOP2D, 2048=CLIPOUT2D, 4096=ZCHECK_BUMP, 8192=ZCHECK_BUMP_FIRST";
+    // Each flag box by its legend line, with what the bit does.
+    QTest::newRow("flag box, first column") << "Flag1" << "1=ZCHECK_FIRST"
+                                            << "ZCHECK_FIRST (1): Bodentest beim Entstehen; ohne Boden entsteht der "
+                                               "Partikel nicht. Am Boden reagieren nur RAINDROP, RAINDROP_SMALL, "
+                                               "WHEEL_WATER, BLOOD und BLOOD_SMALL, andere fallen hindurch";
+    QTest::newRow("flag box, last column") << "Flag8192" << "8192=ZCHECK_BUMP_FIRST"
+                                           << "ZCHECK_BUMP_FIRST (8192): Bodenhöhe beim Entstehen für ZCHECK_BUMP; "
+                                              "allein bewirkt es nichts";
+    // Before a file is loaded the swatches show no colour, and say none.
+    QTest::newRow("start colour") << "Farbe" << "Render Coluring : Farbe" << QString();
+    QTest::newRow("fade-to colour") << "Zielfarbe" << "Fade Destination Color : Farbe" << QString();
 }
 
 void TestKeyboard::accessibleNames()

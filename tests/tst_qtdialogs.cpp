@@ -1,3 +1,4 @@
+#include "colourswatch.h"
 #include "mainwindow.h"
 #include "qtdialogs.h"
 #include "testfiles.h"
@@ -5,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +52,8 @@ private slots:
     void fileDialogsSayWhatTheyDo_data();
     void fileDialogsSayWhatTheyDo();
     void saveAsRightAfterGoAddsTheSuffix();
+    void colourDialog_data();
+    void colourDialog();
 };
 
 namespace {
@@ -460,6 +465,55 @@ void TestQtDialogs::saveAsRightAfterGoAddsTheSuffix()
     const QString target = editor.dir.filePath(QStringLiteral("neu.cfg"));
     QCOMPARE(editor.window->currentPath(), QDir::toNativeSeparators(target));
     QVERIFY(readAll(target).contains("\r\nSECOND_FX\t"));
+}
+
+void TestQtDialogs::colourDialog_data()
+{
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("OK") << true;
+    QTest::newRow("Abbrechen") << false;
+}
+
+// Qt's colour dialog, in German, starts at the swatch's colour; the colour
+// typed into it lands as the three values on OK, and nothing changes on Abbrechen.
+void TestQtDialogs::colourDialog()
+{
+    QFETCH(bool, ok);
+
+    QVERIFY(installGermanQtTranslation());
+    Editor editor;
+    const ParticleTable &table = editor.window->table();
+    QCOMPARE(table.value(1, 4), 255.0); // FIRST_FX fades to 255, 0, 0
+    QString title;
+    QStringList buttons;
+    QColor initial;
+    whenShown<QColorDialog>([&](QColorDialog *dialog) {
+        title = dialog->windowTitle();
+        initial = dialog->currentColor();
+        for (QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
+            buttons.append(button->text());
+        // The colour's HTML form, the one line of text that is no spin box's.
+        for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+            if (!qobject_cast<QAbstractSpinBox *>(edit->parentWidget())) {
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("#0a141e"));
+            }
+        if (ok)
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        else
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    }, editor.window.get());
+    QTest::mouseClick(editor.window->findChild<ColourSwatch *>(QStringLiteral("Zielfarbe")), Qt::LeftButton);
+
+    QCOMPARE(title, QStringLiteral("Farbe wählen: Fade Destination Color"));
+    QVERIFY2(buttons.contains(QStringLiteral("Abbrechen")), qPrintable(buttons.join(QLatin1Char(','))));
+    QCOMPARE(initial, QColor(255, 0, 0));
+    const QList<double> expected = ok ? QList<double>{10, 20, 30} : QList<double>{255, 0, 0};
+    QCOMPARE((QList<double>{table.value(1, 4), table.value(1, 5), table.value(1, 6)}), expected);
+    QCOMPARE(editor.window->document().isModified(), ok);
+    QCOMPARE(editor.window->findChild<QLineEdit *>(QStringLiteral("dat(6)"))->text(), ok ? "30" : "0");
 }
 
 QTEST_MAIN(TestQtDialogs)

@@ -46,6 +46,16 @@ public:
     // A name typed without a suffix gets the one of the chosen filter, where
     // that filter names a single suffix.
     virtual std::optional<QString> saveFileName(const QString &filter, const QString &folder) = 0;
+
+    // A colour as the particle file holds it: red, green and blue, 0 to 255.
+    struct Colour
+    {
+        int red = 0, green = 0, blue = 0;
+        bool operator==(const Colour &) const = default;
+    };
+    // The colour dialog, starting at `initial`; `title` names the colour.
+    // Nothing when the user cancelled.
+    virtual std::optional<Colour> chooseColour(const Colour &initial, const QString &title) = 0;
 };
 
 } // namespace morvella

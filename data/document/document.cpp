@@ -44,10 +44,27 @@ const FileFacts *Document::readFacts() const
 
 void Document::setValue(int slot, int column, double value)
 {
-    if (!gameOf(game()).hasColumn(Col(column)))
-        return;
-    const double old = m_table.value(slot, column);
+    setValues(slot, {{column, value}});
+}
+
+void Document::setValues(int slot, const std::vector<std::pair<int, double>> &values)
+{
     const bool wasModified = isModified();
+    std::vector<int> stored;
+    for (const auto &[column, value] : values)
+        if (store(slot, column, value))
+            stored.push_back(column);
+    for (const int column : stored)
+        emit valueChanged(slot, column);
+    if (isModified() != wasModified)
+        emit modifiedChanged(isModified());
+}
+
+bool Document::store(int slot, int column, double value)
+{
+    if (!gameOf(game()).hasColumn(Col(column)))
+        return false;
+    const double old = m_table.value(slot, column);
     m_table.setValue(slot, column, value);
     if (slot >= 1 && size_t(slot) <= m_facts.entries.size()) {
         EntryFacts &entry = m_facts.entries[size_t(slot - 1)];
@@ -56,9 +73,7 @@ void Document::setValue(int slot, int column, double value)
     }
     if (slot != 0)
         rememberFileValue(slot, column, old, value);
-    emit valueChanged(slot, column);
-    if (isModified() != wasModified)
-        emit modifiedChanged(isModified());
+    return true;
 }
 
 void Document::rememberFileValue(int slot, int column, double old, double value)

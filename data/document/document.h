@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace morvella {
@@ -54,6 +55,10 @@ public:
     // file's token, so its comma or E is gone. A column that the file's game
     // has no number for stays 0: no save would write it.
     void setValue(int slot, int column, double value);
+    // One edit of several values of entry `slot` (a colour's three), each
+    // stored as setValue() stores it; valueChanged() follows for each column
+    // once all are stored, so that no view sees half of the edit.
+    void setValues(int slot, const std::vector<std::pair<int, double>> &values);
     // What the file held where the value has changed since; nothing where it has not.
     std::optional<double> fileValue(int slot, int column) const;
     bool entryChanged(int slot) const { return m_changedColumns.contains(slot); }
@@ -124,6 +129,8 @@ private:
     };
 
     bool mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAsked) const;
+    // Stores one value of an edit; false where the file's game has no such column.
+    bool store(int slot, int column, double value);
     // Whether a save since the last load wrote the file at `path`.
     bool wrote(const QString &path) const;
     void rememberFileValue(int slot, int column, double old, double value);

@@ -32,13 +32,18 @@ QString typeHelp(const Game &game, int slot)
     return morvella::typeHelp(game, slot - 1);
 }
 
+QString flagHelp(const FlagBit &bit)
+{
+    return QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(bit.name)).arg(bit.value).arg(QString::fromUtf8(bit.meaning));
+}
+
 QString setFlagNames(const Game &game, double value)
 {
     const auto flags = unsigned(game.gameValue(Col::Flags, value));
     QStringList names;
     for (const FlagBit &bit : game.flagBits())
         if (flags & bit.value)
-            names.append(QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(bit.name)).arg(bit.value).arg(QString::fromUtf8(bit.meaning)));
+            names.append(flagHelp(bit));
     return names.isEmpty() ? QStringLiteral("Kein Bit gesetzt.") : QStringLiteral("Gesetzt: ") + names.join(QStringLiteral("; "));
 }
 

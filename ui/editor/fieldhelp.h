@@ -16,6 +16,9 @@ QString typeHelp(const Game &game, int slot, int column);
 // What the game makes of entry `slot` as a type, for the name list.
 QString typeHelp(const Game &game, int slot);
 
+// What one flag bit does: "DRAW_OPAQUE (4): normale Alpha-Mischung; …".
+QString flagHelp(const FlagBit &bit);
+
 // The set bits of a flags value by name: "Gesetzt: DRAW_OPAQUE (4), CYCLE_ANIM (64)".
 QString setFlagNames(const Game &game, double value);
 

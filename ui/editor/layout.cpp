@@ -131,4 +131,9 @@ const std::array<VerticalLine, 2> kLegendLines = {{
     {"Line1(1)", 3600, 720, 1680},
 }};
 
+const std::array<ColourSwatch, 2> kColourSwatches = {{
+    {"Farbe", 1, Col::ColourR, true, {120, 240, 300, 1095}},
+    {"Zielfarbe", 3, Col::FadeColourR, false, {120, 240, 300, 1095}},
+}};
+
 } // namespace morvella::layout

@@ -78,9 +78,12 @@ extern const std::array<Field, kColumnCount> kFields;
 extern const std::array<int, kColumnCount> kTabOrder;
 
 // The flags frame also holds the legend of the flag bits, in three columns
-// separated by two vertical lines.
+// separated by two vertical lines; each line of it is the check box of its bit.
 inline constexpr int kFlagsFrame = 14;
 extern const std::array<Control, 3> kLegendLabels;
+
+// Right of the flags value: the bits of it that the game does not know, where there are any.
+inline constexpr Control kUnknownFlags = {"weitereBits", {2040, 240, 3975, 435}};
 
 struct VerticalLine
 {
@@ -88,5 +91,18 @@ struct VerticalLine
     int x, top, bottom;
 };
 extern const std::array<VerticalLine, 2> kLegendLines;
+
+// In the free left edge of the frames of the two colours, beside their three
+// fields: the colour they make; the start colour also as the game draws it,
+// scaled by the start intensity.
+struct ColourSwatch
+{
+    const char *name;
+    int frame;
+    Col first; // the red column; green and blue follow it
+    bool drawn;
+    Twips rect;
+};
+extern const std::array<ColourSwatch, 2> kColourSwatches;
 
 } // namespace morvella::layout

@@ -119,9 +119,12 @@ void MainWindow::buildControls()
     setCentralWidget(client);
 
     // First, so that the top row lies above it.
-    m_fields = new FieldPanel(m_document, m_scale, client);
+    m_fields = new FieldPanel(m_document, m_dialogs, m_scale, client);
     connect(m_fields, &FieldPanel::valueEdited, this,
             [this](int column, double value) { m_document.setValue(m_names->chosenSlot(), column, value); });
+    connect(m_fields, &FieldPanel::valuesEdited, this, [this](const std::vector<std::pair<int, double>> &values) {
+        m_document.setValues(m_names->chosenSlot(), values);
+    });
 
     m_names = new NameList(m_document, client);
     m_names->setGeometry(layout::toPixels(layout::kNameList.rect, m_scale));

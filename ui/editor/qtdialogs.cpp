@@ -1,6 +1,7 @@
 #include "qtdialogs.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -129,6 +130,16 @@ std::optional<QString> QtDialogs::saveFileName(const QString &filter, const QStr
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString &chosen) { dialog.setDefaultSuffix(filterSuffix(chosen)); });
     return runFileDialog(dialog, filter, folder);
+}
+
+std::optional<Dialogs::Colour> QtDialogs::chooseColour(const Colour &initial, const QString &title)
+{
+    // Qt's own, as the file dialogs: alike on every desktop.
+    const QColor chosen = QColorDialog::getColor(QColor(initial.red, initial.green, initial.blue), m_parent, title,
+                                                 QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return Colour{chosen.red(), chosen.green(), chosen.blue()};
 }
 
 bool installGermanQtTranslation()

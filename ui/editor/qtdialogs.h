@@ -7,7 +7,7 @@
 
 namespace morvella {
 
-// The editor's questions as Qt message boxes and file dialogs, over `parent`.
+// The editor's questions as Qt message boxes, file and colour dialogs, over `parent`.
 // The file dialogs are Qt's own on every platform, so that they behave alike
 // everywhere, also without a desktop of their own.
 class QtDialogs final : public Dialogs
@@ -19,6 +19,7 @@ public:
     std::optional<QString> openFileName(const QString &filter, const QString &folder, Accept accept,
                                         const QString &title) override;
     std::optional<QString> saveFileName(const QString &filter, const QString &folder) override;
+    std::optional<Colour> chooseColour(const Colour &initial, const QString &title) override;
 
 private:
     QPointer<QWidget> m_parent;

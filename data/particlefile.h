@@ -118,6 +118,11 @@ struct FileFacts
 // The game copies each line into a buffer of this size, its end included.
 inline constexpr qsizetype kGameLineLimit = 500;
 
+// The largest particle file the editor reads: far above any real one (10 to
+// 30 KB; the game reads at most 55,000 bytes) and far below the memory of a
+// machine. A larger file is refused before a byte of it is read.
+inline constexpr qint64 kParticleFileLimit = 64 * 1024 * 1024;
+
 // Appends every entry line of the file at `path` to `table`; comments and
 // lines of nothing but spaces and tabs are skipped, and a line that is
 // exactly ";the end" ends the reading, as in the game. The file's game is
@@ -129,9 +134,11 @@ inline constexpr qsizetype kGameLineLimit = 500;
 // columns the game lacks stay 0. On
 // failure the entries before the bad line stay, the status becomes the read
 // failure caption, and the result says where it stopped, or why the file
-// could not be read. With `facts`, it also gets what was seen of the raw file.
+// could not be read; a file larger than kParticleFileLimit is not read at all
+// (FileError::FileTooLarge). With `facts`, it also gets what was seen of the
+// raw file, and with `stamp` what the file was once its bytes were read.
 ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status,
-                         FileFacts *facts = nullptr);
+                         FileFacts *facts = nullptr, std::optional<FileStamp> *stamp = nullptr);
 
 // The same on bytes already in memory; never sets a status.
 ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView text, FileFacts *facts = nullptr);

@@ -1247,8 +1247,9 @@ void TestCommands::saveOverAnUnreadableFile()
     QVERIFY(!QFile::exists(path + ".orig"));
 }
 
-// Return, Return: Ja to the close question, and the default Nein to the one
-// that follows, so the partly read file is not cut and the editor stays.
+// Return, Return: Ja to the close question, its default once a value was
+// edited, and the default Nein to the one that follows, so the partly read
+// file is not cut and the editor stays.
 void TestCommands::twoReturnsAtTheCloseQuestion()
 {
     const QByteArray bytes = gameSizedFile(47);
@@ -1259,6 +1260,9 @@ void TestCommands::twoReturnsAtTheCloseQuestion()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     editor.load(path);
     QCOMPARE(window.table().entryCount(), 44);
+    auto *value = window.findChild<QLineEdit *>("dat(2)");
+    value->selectAll();
+    QTest::keyClicks(value, "99");
 
     QStringList asked;
     QTimer answering;

@@ -31,9 +31,10 @@ ReadResult Document::load(StatusSink &status)
     m_facts = {};
     std::optional<FileStamp> stamp;
     const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_path, status, &m_facts, &stamp);
-    // A load that stopped at a line has read every byte of its file.
     m_held = !result.failed ? Held::Everything : result.failedLine > 0 ? Held::Part : Held::Nothing;
-    m_source = m_held == Held::Nothing || !stamp ? std::nullopt : std::optional(KnownFile{m_path, *stamp});
+    // A load that stopped at a line has read every byte of its file, and has its stamp.
+    m_source = m_held == Held::Nothing ? std::nullopt
+                                       : std::optional(KnownFile{m_path, stamp.value_or(FileStamp{})});
     m_partialLine = m_held == Held::Part ? result.failedLine : 0;
     m_written.clear();
     m_tablePath = m_path;

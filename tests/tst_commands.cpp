@@ -106,6 +106,16 @@ private slots:
     void saveOverAnotherFile();
     void notLoadedQuestionInARealMessageBox();
     void gta3FileEditedAndSaved();
+    void anotherProgramChangedTheFile_data();
+    void anotherProgramChangedTheFile();
+    void backupIsTheOldFileByteForByte_data();
+    void backupIsTheOldFileByteForByte();
+    void linkAtTheBackupsNameIsRefused();
+    void returnAtTheCloseQuestionKeepsAnUntouchedFile_data();
+    void returnAtTheCloseQuestionKeepsAnUntouchedFile();
+    void tooLargeFileIsRefusedUnread_data();
+    void tooLargeFileIsRefusedUnread();
+    void saveOfNoEntriesAsks();
 };
 
 // Five entries, of which a template's placeholder on line 4 lets only two be read.
@@ -435,6 +445,8 @@ void TestCommands::closeAsksToSave()
     QCOMPARE(q.title, QStringLiteral(" Speichern"));
     QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
     QCOMPARE(q.icon, Dialogs::Icon::Question);
+    // Nothing was changed: Return rewrites nothing.
+    QCOMPARE(q.defaultAnswer, Answer::No);
     QCOMPARE(readAll(path), written ? particleText(m_window->table()) : before);
     QCOMPARE(QFile::exists(path + ".orig"), backup);
     if (backup)
@@ -530,6 +542,8 @@ void TestCommands::unansweredCloseQuestionKeepsTheWindow()
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_dialogs->asked.size(), 1);
     QCOMPARE(m_dialogs->asked.first().title, QStringLiteral(" Speichern"));
+    // A changed table is saved by Return.
+    QCOMPARE(m_dialogs->asked.first().defaultAnswer, Answer::Yes);
     QCOMPARE(readAll(path), before);
     QCOMPARE(m_window->table().value(1, 8), 7.0);
     QVERIFY(!QFile::exists(path + ".orig"));
@@ -1247,8 +1261,9 @@ void TestCommands::saveOverAnUnreadableFile()
     QVERIFY(!QFile::exists(path + ".orig"));
 }
 
-// Return, Return: Ja to the close question, and the default Nein to the one
-// that follows, so the partly read file is not cut and the editor stays.
+// Return, Return: Ja to the close question, its default once a value was
+// edited, and the default Nein to the one that follows, so the partly read
+// file is not cut and the editor stays.
 void TestCommands::twoReturnsAtTheCloseQuestion()
 {
     const QByteArray bytes = gameSizedFile(47);
@@ -1259,6 +1274,9 @@ void TestCommands::twoReturnsAtTheCloseQuestion()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     editor.load(path);
     QCOMPARE(window.table().entryCount(), 44);
+    auto *value = window.findChild<QLineEdit *>("dat(2)");
+    value->selectAll();
+    QTest::keyClicks(value, "99");
 
     QStringList asked;
     QTimer answering;
@@ -1701,6 +1719,275 @@ void TestCommands::gta3FileEditedAndSaved()
     action("saveas")->trigger();
     QCOMPARE(readAll(copy), readAll(MORVELLA_FIXTURES "/gta3_edited.cfg"));
     QCOMPARE(m_window->table().game(), GameId::Gta3);
+}
+
+namespace {
+
+// Runs `change` as another program would: in a process of its own, where
+// the system can start one from here. Returns what `change` returned, or -1.
+int asAnotherProgram(const std::function<bool()> &change)
+{
+#ifdef Q_OS_WIN
+    return change() ? 0 : 1;
+#else
+    return runInChild([] { return true; }, [&change] { return change() ? 0 : 1; });
+#endif
+}
+
+// The game-shaped file with one value changed by another program, at the same size.
+QByteArray changedByAnotherProgram(QByteArray bytes)
+{
+    const qsizetype at = bytes.indexOf("\t255\t");
+    bytes[at + 1] = '1';
+    return bytes;
+}
+
+} // namespace
+
+void TestCommands::anotherProgramChangedTheFile_data()
+{
+    QTest::addColumn<QString>("change");  // "replaced" by a new file, or written "in place"
+    QTest::addColumn<QString>("command"); // "speichern", "saveas" onto the file, or "close" answered Ja
+    QTest::addColumn<Answer>("answer");   // to the question that the file was changed
+
+    for (const char *change : {"replaced", "in place"}) {
+        for (const char *command : {"speichern", "saveas", "close"})
+            QTest::addRow("%s, %s, Nein", change, command) << change << command << Answer::No;
+        QTest::addRow("%s, speichern, Ja", change) << change << "speichern" << Answer::Yes;
+    }
+}
+
+// Another program changes the file between its load and a save: the caption
+// tells it as it happens, the save asks, Nein leaves that program's bytes and
+// "Go" loads them after the question before the edits are dropped.
+void TestCommands::anotherProgramChangedTheFile()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, command);
+    QFETCH(Answer, answer);
+
+    const QString path = copyFixture("vicecity_shipped_like.cfg");
+    const QByteArray before = readAll(path);
+    load(path);
+    field(8)->selectAll();
+    QTest::keyClicks(field(8), "7");
+
+    const QByteArray theirs = changedByAnotherProgram(before);
+    QCOMPARE(theirs.size(), before.size());
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QCOMPARE(asAnotherProgram([&] {
+                 return change == QLatin1String("replaced") ? replaceFile(path, theirs) : overwriteInPlace(path, theirs);
+             }),
+             0);
+    if (change == QLatin1String("in place"))
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+    QTRY_COMPARE(m_window->windowTitle(), texts::countCaption(83) + texts::changedFileNotice());
+
+    m_dialogs->answers = {answer, Answer::Yes}; // then Ja to the backup question
+    if (command == QLatin1String("close")) {
+        m_dialogs->answers.prepend(Answer::Yes);
+        QVERIFY(!m_window->close());
+    } else if (command == QLatin1String("saveas")) {
+        m_dialogs->fileNames = {path};
+        action("saveas")->trigger();
+    } else {
+        action("speichern")->trigger();
+    }
+    const Dialogs::Question &q = m_dialogs->asked.value(command == QLatin1String("close") ? 1 : 0);
+    QCOMPARE(q.text, QStringLiteral("Die Datei wurde nach dem Laden von einem anderen Programm geändert. "
+                                    "Trotzdem speichern ?"));
+    QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
+    QCOMPARE(q.defaultAnswer, Answer::No);
+    if (answer == Answer::Yes) {
+        QCOMPARE(readAll(path), particleText(m_window->table()));
+        QCOMPARE(readAll(path + ".orig"), theirs);
+        QTRY_COMPARE(m_window->windowTitle(), texts::countCaption(83));
+        return;
+    }
+    QCOMPARE(readAll(path), theirs);
+    QVERIFY(!QFile::exists(path + ".orig"));
+    QVERIFY(m_window->windowTitle().endsWith(texts::changedFileNotice()));
+
+    m_dialogs->asked.clear();
+    m_dialogs->answers = {Answer::Yes};
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().text, texts::discardQuestion(1));
+    QCOMPARE(m_window->windowTitle(), texts::countCaption(83));
+    QCOMPARE(particleText(m_window->table()), [&] {
+        ParticleTable table;
+        Row row{};
+        readParticleText(table, row, theirs);
+        return particleText(table);
+    }());
+}
+
+void TestCommands::backupIsTheOldFileByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray game = readAll(QStringLiteral(MORVELLA_FIXTURES "/vicecity_shipped_like.cfg"));
+    QTest::newRow("LF, as the game's own file") << QByteArray(game).replace("\r\n", "\n");
+    // The game reads the first comment and the line after it as one.
+    QByteArray loneCr = game;
+    loneCr.remove(loneCr.indexOf("\r\n") + 1, 1);
+    QTest::newRow("a lone CR") << loneCr;
+}
+
+// The first save's backup is the old file as it was, so that copying it back
+// gives the game what it read before.
+void TestCommands::backupIsTheOldFileByteForByte()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, bytes));
+    load(path);
+    field(8)->selectAll();
+    QTest::keyClicks(field(8), "7");
+    m_dialogs->answers = {Answer::Yes};
+    action("speichern")->trigger();
+
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().text, texts::backupQuestion());
+    QCOMPARE(readAll(path), particleText(m_window->table()));
+    QCOMPARE(readAll(path + ".orig"), bytes);
+}
+
+// A link where the backup belongs is no backup, whatever it leads to: the
+// question comes, and Ja stops at the link with the reason in the caption.
+void TestCommands::linkAtTheBackupsNameIsRefused()
+{
+#ifdef Q_OS_UNIX
+    const QString path = copyFixture("vicecity_shipped_like.cfg");
+    const QByteArray before = readAll(path);
+    const QString target = m_dir->filePath("other.cfg");
+    const QByteArray theirs = "; another file\r\n";
+    QVERIFY(writeFile(target, theirs));
+    QVERIFY(QFile::link(target, path + ".orig"));
+    load(path);
+    field(8)->selectAll();
+    QTest::keyClicks(field(8), "7");
+    m_dialogs->answers = {Answer::Yes};
+    action("speichern")->trigger();
+
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().text, texts::backupQuestion());
+    QCOMPARE(m_window->windowTitle(), texts::backupFailureCaption(FileError::NotRegularFile));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(readAll(target), theirs);
+    QVERIFY(QFileInfo(path + ".orig").isSymLink());
+#else
+    QSKIP("on Windows QFile::link() makes a shortcut (.lnk), not a symbolic link");
+#endif
+}
+
+void TestCommands::returnAtTheCloseQuestionKeepsAnUntouchedFile_data()
+{
+    QTest::addColumn<bool>("typedBack"); // a value edited and typed back to what the file holds
+
+    QTest::newRow("untouched") << false;
+    QTest::newRow("edited and typed back") << true;
+}
+
+// With no change in the table, Return at the close question is Nein: the
+// file keeps its comments and no backup is made.
+void TestCommands::returnAtTheCloseQuestionKeepsAnUntouchedFile()
+{
+    QFETCH(bool, typedBack);
+    const QString path = copyFixture("vicecity_shipped_like.cfg");
+    const QByteArray before = readAll(path);
+    RealEditor editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+    editor.load(path);
+    if (typedBack) {
+        auto *value = editor.window.findChild<QLineEdit *>("dat(8)");
+        const QString text = value->text();
+        value->selectAll();
+        QTest::keyClicks(value, "7");
+        value->selectAll();
+        QTest::keyClicks(value, text);
+    }
+    QVERIFY(!editor.window.document().isModified());
+
+    const NextMessageBox box(QStringLiteral("Return"));
+    QVERIFY(editor.window.close());
+    QCOMPARE(box.text, texts::saveQuestion());
+    QVERIFY(!editor.window.isVisible());
+    QCOMPARE(readAll(path), before);
+    QVERIFY(!QFile::exists(path + ".orig"));
+}
+
+void TestCommands::tooLargeFileIsRefusedUnread_data()
+{
+    QTest::addColumn<QString>("road"); // "Go", "Öffnen", "drop" or "command line"
+
+    for (const char *road : {"Go", "Öffnen", "drop", "command line"})
+        QTest::newRow(road) << QString::fromUtf8(road);
+}
+
+// A file of 2 GB, sparse, is refused by every road before it is read: with
+// far less address space left than its size, the load still says that it is
+// too large, not that memory ran out.
+void TestCommands::tooLargeFileIsRefusedUnread()
+{
+    QFETCH(QString, road);
+    const QString path = m_dir->filePath("huge.cfg");
+    {
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.write(";  particle.cfg\r\n") > 0);
+        if (!huge.resize(qint64(2) << 30))
+            QSKIP("this file system has no room for a sparse file of 2 GB");
+    }
+    load(copyFixture("two_entries.cfg"));
+
+    const auto loadHuge = [this, &road, &path] {
+        if (road == QLatin1String("Go")) {
+            load(path);
+        } else if (road == QLatin1String("Öffnen")) {
+            m_dialogs->fileNames = {path};
+            action("open")->trigger();
+        } else if (road == QLatin1String("drop")) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(path)});
+            const QPoint at = m_window->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m_window.get(), &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m_window.get(), &drop);
+        } else {
+            m_window->loadPath(path);
+        }
+        const QString caption = texts::countCaption(0) + texts::readFailureSuffix(0, FileError::FileTooLarge);
+        return m_window->windowTitle() == caption && m_window->table().entryCount() == 0 ? 0 : 1;
+    };
+#if defined(Q_OS_WIN) || defined(__SANITIZE_ADDRESS__)
+    // No address space limit here: the caption tells the refusal all the same.
+    QCOMPARE(loadHuge(), 0);
+#else
+    const qsizetype used = addressSpace();
+    if (used < 0)
+        QSKIP("no /proc/self/statm to measure the address space");
+    QCOMPARE(runWithAddressSpaceLimit(used + 512 * 1024 * 1024, loadHuge), 0);
+#endif
+}
+
+// After a load of a missing file, "Speichern" would write a file with no
+// entries, and the game would have no particles: it asks first, default Nein.
+void TestCommands::saveOfNoEntriesAsks()
+{
+    const QString path = m_dir->filePath("particle.cfg");
+    load(path);
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().text, texts::emptySaveQuestion());
+    QCOMPARE(m_dialogs->asked.first().defaultAnswer, Answer::No);
+    QVERIFY(!QFile::exists(path));
+
+    m_dialogs->answers = {Answer::Yes};
+    action("speichern")->trigger();
+    QCOMPARE(readAll(path), particleText(m_window->table()));
 }
 
 QTEST_MAIN(TestCommands)

@@ -30,6 +30,13 @@ namespace {
 const QByteArray kFull = "; particle types\r\nA 10 20\r\nB 11 21\r\nC 12 22\r\n";
 // Five entries, of which a template's placeholder on line 4 lets only two be read.
 const QByteArray kPartial = "; template\r\nA 1\r\nB 2\r\nC {RED} 3\r\nD 4\r\nE 5\r\n";
+// What another program makes of a file: one digit changed, so that the size stays.
+QByteArray changedByAnotherProgram(QByteArray bytes)
+{
+    const qsizetype digit = bytes.lastIndexOf('2');
+    bytes[digit] = '9';
+    return bytes;
+}
 
 } // namespace
 
@@ -48,6 +55,8 @@ private slots:
     void manyEditsStaySparse();
     void signalsTellWhatChanged();
     void severalValuesAreOneEdit();
+    void changeElsewhereShows_data();
+    void changeElsewhereShows();
     void gameOfTheFile_data();
     void gameOfTheFile();
     void gta3EditChangesOnlyThatValue_data();
@@ -56,7 +65,8 @@ private slots:
 private:
     QString file(const QString &name) const;
     QByteArray readAll(const QString &name) const { return ::readAll(file(name)); }
-    // The kind of each question asked: "backup", "partial N", "unread", "not loaded" or "discard N".
+    // The kind of each question asked: "backup", "partial N", "unread", "not loaded", "changed", "empty" or
+    // "discard N".
     QStringList askedKinds() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -77,6 +87,10 @@ QStringList TestDocument::askedKinds() const
             kind = QStringLiteral("backup");
         else if (q.text == texts::unreadSaveQuestion())
             kind = QStringLiteral("unread");
+        else if (q.text == texts::changedFileQuestion())
+            kind = QStringLiteral("changed");
+        else if (q.text == texts::emptySaveQuestion())
+            kind = QStringLiteral("empty");
         else if (q.text.contains(QStringLiteral(" wurde nicht geladen und wird durch die Einträge aus ")))
             kind = QStringLiteral("not loaded");
         for (int n = 0; n < 10; ++n) {
@@ -120,7 +134,10 @@ void TestDocument::editSequences_data()
     // Steps: "open F" sets the path and loads; "path F" only sets the path;
     // "edit S C V"; "save" is "Speichern", "saveas" "Speichern unter" to the
     // path set; "remove F" deletes a file; "hardlink F G" and "symlink F G"
-    // give F another name G. F is a file in the test's folder.
+    // give F another name G; "replace F" and "overwrite F" are another
+    // program's change of F (changedByAnotherProgram) by a new file in its
+    // place or in place, at the same size and time, and "touch F" changes its
+    // time alone. F is a file in the test's folder.
     using L = QStringList;
     using A = QList<Answer>;
     const L both = {"particle.cfg", "partial.cfg"};
@@ -227,8 +244,33 @@ void TestDocument::editSequences_data()
     QTest::newRow("mistyped path, Speichern unter onto the file")
         << L{"open particle.cfg", "open particle.cgf", "path particle.cfg", "saveas"} << A{Answer::No}
         << L{"unread"} << "" << 0 << both;
-    QTest::newRow("mistyped path, a new name loses nothing")
-        << L{"open particle.cfg", "open particle.cgf", "saveas"} << A{} << L{} << "" << 0 << both;
+    QTest::newRow("mistyped path, a new name gets the empty table only when asked")
+        << L{"open particle.cfg", "open particle.cgf", "saveas"} << A{Answer::No} << L{"empty"} << "" << 0 << both;
+    QTest::newRow("nothing read, Ja writes the empty table to a new name")
+        << L{"open missing.cfg", "path new.cfg", "save"} << A{Answer::Yes} << L{"empty"} << "" << 0 << both;
+
+    // Another program changed the file since it was read or written: a save
+    // over it asks, by whatever road, and Nein leaves that program's bytes.
+    for (const char *change : {"replace", "overwrite"}) {
+        const QString changed = QStringLiteral("%1 particle.cfg").arg(QLatin1String(change));
+        QTest::addRow("%s, Nein", change) << L{"open particle.cfg", "edit 1 0 42", changed, "save"} << A{Answer::No}
+                                          << L{"changed"} << "10" << 1 << both;
+        QTest::addRow("%s, Speichern unter onto it", change)
+            << L{"open particle.cfg", changed, "saveas"} << A{Answer::No} << L{"changed"} << "" << 0 << both;
+        QTest::addRow("%s after a save", change) << L{"open particle.cfg", "save", changed, "save"} << A{Answer::No}
+                                                 << L{"changed"} << "" << 0 << part;
+        QTest::addRow("%s, Ja writes, and the next save asks nothing", change)
+            << L{"open particle.cfg", changed, "save", "save"} << A{Answer::Yes} << L{"changed"} << "" << 0 << part;
+        QTest::addRow("%s, then loaded again", change)
+            << L{"open particle.cfg", changed, "open particle.cfg", "save"} << A{} << L{} << "" << 0 << part;
+    }
+    QTest::newRow("overwrite a partial load: both questions")
+        << L{"open partial.cfg", "overwrite partial.cfg", "save"} << A{Answer::Yes, Answer::No}
+        << L{"changed", "partial 4"} << "" << 0 << both;
+    QTest::newRow("touched only: the same bytes") << L{"open particle.cfg", "touch particle.cfg", "save"} << A{}
+                                                  << L{} << "" << 0 << part;
+    QTest::newRow("removed: nothing to lose") << L{"open particle.cfg", "remove particle.cfg", "save"} << A{} << L{}
+                                              << "" << 0 << part;
     QTest::newRow("a folder is no file to read")
         << L{"open particle.cfg", "open .", "path particle.cfg", "save"} << A{Answer::No} << L{"unread"} << "" << 0
         << both;
@@ -250,6 +292,7 @@ void TestDocument::editSequences()
     Document document;
     StatusText status;
     m_dialogs->answers = answers;
+    QMap<QString, QByteArray> unsaved{{"particle.cfg", kFull}, {"partial.cfg", kPartial}};
     for (const QString &step : steps) {
         const QStringList words = step.split(QLatin1Char(' '));
         const QString &command = words[0];
@@ -276,6 +319,14 @@ void TestDocument::editSequences()
             QVERIFY(QFile::link(file(words[1]), file(words[2])));
         } else if (command == QLatin1String("remove")) {
             QVERIFY(QFile::remove(file(words[1])));
+        } else if (command == QLatin1String("replace") || command == QLatin1String("overwrite")) {
+            unsaved[words[1]] = changedByAnotherProgram(unsaved[words[1]]);
+            QVERIFY(command == QLatin1String("replace") ? replaceFile(file(words[1]), unsaved[words[1]])
+                                                        : overwriteInPlace(file(words[1]), unsaved[words[1]]));
+        } else if (command == QLatin1String("touch")) {
+            QFile touched(file(words[1]));
+            QVERIFY(touched.open(QIODevice::ReadWrite));
+            QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
         } else {
             QFAIL(qPrintable(step));
         }
@@ -297,7 +348,7 @@ void TestDocument::editSequences()
         QCOMPARE(document.entryChanged(slot), changed);
     }
     for (const QString &name : intact)
-        QCOMPARE(readAll(name), name == QLatin1String("particle.cfg") ? kFull : kPartial);
+        QCOMPARE(readAll(name), unsaved[name]);
 }
 
 void TestDocument::discardQuestion_data()
@@ -390,6 +441,57 @@ void TestDocument::manyEditsStaySparse()
 // The views follow the document: each edit, the coming and going of changes,
 // a load and a save are told; a failed save tells nothing, and the raw
 // file's facts go only with a save that wrote.
+void TestDocument::changeElsewhereShows_data()
+{
+    QTest::addColumn<QString>("change"); // "replace", "overwrite" or "remove", by another program
+
+    for (const char *change : {"replace", "overwrite", "remove"})
+        QTest::newRow(change) << change;
+}
+
+// While the editor runs, another program's change shows as it happens, and
+// the next load or save ends it; the editor's own save does not count.
+void TestDocument::changeElsewhereShows()
+{
+    QFETCH(QString, change);
+    Document document;
+    QSignalSpy told(&document, &Document::changedElsewhereChanged);
+    StatusText status;
+    document.setPath(file("particle.cfg"));
+    document.load(status);
+    document.setValue(1, 0, 42);
+    QVERIFY(document.maySave(*m_dialogs, status) && document.save(*m_dialogs, status));
+    QTest::qWait(100);
+    QVERIFY(told.isEmpty());
+
+    const QByteArray changed = changedByAnotherProgram(readAll("particle.cfg"));
+    if (change == QLatin1String("replace"))
+        QVERIFY(replaceFile(file("particle.cfg"), changed));
+    else if (change == QLatin1String("overwrite"))
+        QVERIFY(overwriteInPlace(file("particle.cfg"), changed));
+    else
+        QVERIFY(QFile::remove(file("particle.cfg")));
+    QTRY_VERIFY(document.changedElsewhere());
+    QCOMPARE(told.size(), 1);
+
+    if (change == QLatin1String("overwrite")) {
+        // Written back as it was: the same file with the same bytes.
+        QVERIFY(overwriteInPlace(file("particle.cfg"), particleText(document.table())));
+        QTRY_VERIFY(!document.changedElsewhere());
+        QVERIFY(overwriteInPlace(file("particle.cfg"), changed));
+        QTRY_VERIFY(document.changedElsewhere());
+    } else if (change == QLatin1String("replace")) {
+        // The file put in the old one's place is watched in turn once loaded.
+        document.load(status);
+        QVERIFY(!document.changedElsewhere());
+        QVERIFY(overwriteInPlace(file("particle.cfg"), changedByAnotherProgram(changed)));
+        QTRY_VERIFY(document.changedElsewhere());
+    }
+    document.setPath(file("partial.cfg"));
+    document.load(status);
+    QVERIFY(!document.changedElsewhere());
+}
+
 void TestDocument::signalsTellWhatChanged()
 {
     Document document;

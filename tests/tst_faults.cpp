@@ -71,16 +71,11 @@ ParticleTable tableOfSize(qsizetype bytes, double scale)
     return table;
 }
 
-// The file as the user left it: comments and LF line ends, so that the
-// backup, with CR LF everywhere, is longer than its source.
+// The file as the user left it: comments and LF line ends, which its backup
+// keeps byte for byte.
 QByteArray oldFile(qsizetype bytes)
 {
     return ";  my own notes\n;  keep them\n" + particleText(tableOfSize(bytes, 0.75)).replace("\r\n", "\n");
-}
-
-QByteArray backupOf(const QByteArray &file)
-{
-    return QByteArray(file).replace("\n", "\r\n");
 }
 
 const QByteArray kOldBackup = "; the backup of an earlier save\r\nOLD_FX 1 2 3\r\n";
@@ -173,7 +168,7 @@ void TestFaults::interruptedSave()
 
 void TestFaults::interruptedBackup_data()
 {
-    addCutRows([](qsizetype size) { return backupOf(oldFile(size)).size(); });
+    addCutRows([](qsizetype size) { return oldFile(size).size(); });
 }
 
 void TestFaults::interruptedBackup()
@@ -210,7 +205,7 @@ void TestFaults::interruptedBackup()
 
     QCOMPARE(result, 0);
     QCOMPARE(readAll(path), particleText(table));
-    QCOMPARE(readAll(path + ".orig"), backupOf(old));
+    QCOMPARE(readAll(path + ".orig"), old);
     QCOMPARE(files(dir), (QStringList{"particle.cfg", "particle.cfg.orig"}));
 }
 
@@ -268,7 +263,7 @@ void TestFaults::fullDisk()
     dialogs.answers = {Dialogs::Answer::Yes};
     QVERIFY(Speichern_Befehl(table, path, dialogs, status));
     QCOMPARE(readAll(path), particleText(table));
-    QCOMPARE(readAll(path + ".orig"), backupExists ? kOldBackup : backupOf(old));
+    QCOMPARE(readAll(path + ".orig"), backupExists ? kOldBackup : old);
     QCOMPARE(dialogs.asked.size(), backupExists ? 0 : 2);
 }
 

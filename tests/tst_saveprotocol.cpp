@@ -33,7 +33,8 @@ private slots:
     void answers();
     void existingBackupIsNotAskedFor_data();
     void existingBackupIsNotAskedFor();
-    void copyMakesEveryLineEndCrLf();
+    void backupIsAnExactCopy_data();
+    void backupIsAnExactCopy();
     void newPathAsksNoBackupQuestion();
     void emptyPath();
     void failedCopyStopsTheSave();
@@ -151,12 +152,24 @@ void TestSaveProtocol::existingBackupIsNotAskedFor()
     QCOMPARE(readAll("particle.cfg"), particleText(m_table));
 }
 
-void TestSaveProtocol::copyMakesEveryLineEndCrLf()
+void TestSaveProtocol::backupIsAnExactCopy_data()
 {
-    const QByteArray source("A 1\nB 2\rC 3\r\n\r\n\xe4\xf6\xfc 4");
+    QTest::addColumn<QByteArray>("source");
+
+    QTest::newRow("CR LF") << QByteArray("; notes\r\nA 1\r\n");
+    QTest::newRow("LF, as the game's own file") << QByteArray("; notes\nA 1\nB 2\n");
+    // The game reads on past a lone CR: a copy that ended the line there would have one type more.
+    QTest::newRow("a lone CR") << QByteArray("A 1\rB 2\r\n");
+    QTest::newRow("no line end at the end") << QByteArray("A 1\r\n\r\n\xe4\xf6\xfc 4");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestSaveProtocol::backupIsAnExactCopy()
+{
+    QFETCH(QByteArray, source);
     write("particle.cfg", source);
     QCOMPARE(kopieren(m_path), FileError::None);
-    QCOMPARE(readAll("particle.cfg.orig"), QByteArray("A 1\r\nB 2\r\nC 3\r\n\r\n\xe4\xf6\xfc 4\r\n"));
+    QCOMPARE(readAll("particle.cfg.orig"), source);
 }
 
 void TestSaveProtocol::newPathAsksNoBackupQuestion()
@@ -368,19 +381,15 @@ void TestSaveProtocol::backupIsNeverWrittenThroughALink()
         QCOMPARE(chown(QFile::encodeName(m_dir->filePath("theirs")).constData(), 65534, 65534), 0);
     }
 
-    if (dangling) {
-        // The link is no backup, so "Speichern" asks for one; Ja stops at it.
-        FakeDialogs dialogs;
-        dialogs.answers = {Answer::Yes};
-        StatusText status;
-        QVERIFY(!Speichern_Befehl(m_table, m_path, dialogs, status));
-        QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(status.text(), texts::backupFailureCaption(FileError::NotRegularFile));
-        QVERIFY(!QFileInfo::exists(planted));
-    } else {
-        QCOMPARE(kopieren(m_path), FileError::NotRegularFile);
-        QCOMPARE(readAll("theirs/planted"), theirs);
-    }
+    // A link is no backup, whatever it leads to, so "Speichern" asks for one; Ja stops at it.
+    FakeDialogs dialogs;
+    dialogs.answers = {Answer::Yes};
+    StatusText status;
+    QVERIFY(!Speichern_Befehl(m_table, m_path, dialogs, status));
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(dialogs.asked.first().text, texts::backupQuestion());
+    QCOMPARE(status.text(), texts::backupFailureCaption(FileError::NotRegularFile));
+    QCOMPARE(readAll("theirs/planted"), dangling ? QByteArray("<missing>") : theirs);
     QCOMPARE(readAll("particle.cfg"), kOld);
     QVERIFY(QFileInfo(backupPath(m_path)).isSymLink());
     QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig", "theirs"}));

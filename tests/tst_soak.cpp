@@ -96,7 +96,7 @@ void TestSoak::loadEditSave()
     }
 
     QCOMPARE(dialogs.asked.size(), 1);
-    QCOMPARE(readAll(path + ".orig"), QByteArray(original).replace("\n", "\r\n"));
+    QCOMPARE(readAll(path + ".orig"), original);
 }
 
 QTEST_MAIN(TestSoak)

@@ -146,6 +146,22 @@ QString notLoadedSaveQuestion(const QString &target, const QString &source)
         .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(source));
 }
 
+QString changedFileQuestion()
+{
+    return QStringLiteral("Die Datei wurde nach dem Laden von einem anderen Programm geändert. Trotzdem speichern ?");
+}
+
+QString emptySaveQuestion()
+{
+    return QStringLiteral("Die Liste der Einträge ist leer. Die Datei wird ohne Einträge gespeichert, und das Spiel "
+                          "hat dann keine Partikel. Trotzdem speichern ?");
+}
+
+QString changedFileNotice()
+{
+    return QStringLiteral(" - Datei von einem anderen Programm geändert (\u201EGo\u201C lädt sie neu)");
+}
+
 QString damagedFileQuestion(const QString &path, FileError reason, FileError retry)
 {
     const QString failedTry = retry == FileError::None

@@ -44,6 +44,14 @@ QString unreadSaveQuestion();
 // Asked, with the same title, before a save over the existing file `target`
 // that the table was not read from: it holds the entries of `source`.
 QString notLoadedSaveQuestion(const QString &target, const QString &source);
+// Asked, with the same title, before a save over a file that another
+// program changed since the editor read or wrote it.
+QString changedFileQuestion();
+// Asked, with the same title, before a save of a table with no entries.
+QString emptySaveQuestion();
+// Appended to the caption while the file of the table has been changed by
+// another program: what happened, and how to load it again.
+QString changedFileNotice();
 // Told after a write in place to `path` failed for `reason` and left it
 // damaged; Ja saves the old text elsewhere. `retry` is why the last try to do
 // so failed, if it did.

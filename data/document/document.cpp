@@ -11,10 +11,15 @@
 
 namespace morvella {
 
+Document::Document(QObject *parent) : QObject(parent)
+{
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &Document::checkTableFile);
+}
+
 bool Document::KnownFile::is(const QString &other) const
 {
-    if (identity) {
-        if (const std::optional<FileIdentity> otherIdentity = fileIdentity(other); otherIdentity == identity)
+    if (stamp.identity) {
+        if (const std::optional<FileIdentity> otherIdentity = fileIdentity(other); otherIdentity == stamp.identity)
             return true;
     }
     // Or by name: a file that was replaced since, by this editor's save too, is still the one.
@@ -25,13 +30,17 @@ ReadResult Document::load(StatusSink &status)
 {
     m_table.reset();
     m_facts = {};
-    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_path, status, &m_facts);
+    std::optional<FileStamp> stamp;
+    const ReadResult result = Datei_oeffnen(m_table, m_rowBuffer, m_path, status, &m_facts, &stamp);
     m_held = !result.failed ? Held::Everything : result.failedLine > 0 ? Held::Part : Held::Nothing;
-    m_source = m_held == Held::Nothing ? std::nullopt : std::optional(KnownFile{m_path, fileIdentity(m_path)});
+    // A load that stopped at a line has read every byte of its file, and has its stamp.
+    m_source = m_held == Held::Nothing ? std::nullopt
+                                       : std::optional(KnownFile{m_path, stamp.value_or(FileStamp{})});
     m_partialLine = m_held == Held::Part ? result.failedLine : 0;
     m_written.clear();
     m_tablePath = m_path;
     forgetChanges();
+    watchTableFile();
     emit loaded();
     return result;
 }
@@ -124,23 +133,30 @@ bool Document::mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAs
         status.setStatus(texts::saveFailureCaption(blocked));
         return false;
     }
-    // A name that is no file yet loses nothing.
-    if (!fileIdentity(m_path) && !QFileInfo::exists(m_path))
-        return true;
     const auto ask = [&dialogs](const QString &text) {
         return dialogs.ask({text, texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
                             Dialogs::Icon::Information, Dialogs::Answer::No})
                == Dialogs::Answer::Yes;
     };
+    // A file with no entries gives the game no particles at all.
+    const auto entriesOrAsked = [this, &ask] {
+        return m_table.entryCount() > 0 || ask(texts::emptySaveQuestion());
+    };
+    // A name that is no file yet loses nothing.
+    if (!fileIdentity(m_path) && !QFileInfo::exists(m_path))
+        return entriesOrAsked();
+    if (changedSinceKnown(m_path) && !ask(texts::changedFileQuestion()))
+        return false;
+    // These questions say already what the table lacks.
     if (m_held == Held::Part && m_source->is(m_path))
         return ask(texts::partialSaveQuestion(m_partialLine));
     if (wrote(m_path))
-        return true;
+        return entriesOrAsked();
     if (m_held == Held::Nothing)
         return ask(texts::unreadSaveQuestion());
     if (replacingAsked || m_source->is(m_path))
-        return true;
-    return ask(texts::notLoadedSaveQuestion(m_path, m_source->path));
+        return entriesOrAsked();
+    return ask(texts::notLoadedSaveQuestion(m_path, m_source->path)) && entriesOrAsked();
 }
 
 bool Document::mayWriteGameErrors(Dialogs &dialogs) const
@@ -175,15 +191,59 @@ bool Document::wrote(const QString &path) const
     return std::any_of(m_written.begin(), m_written.end(), [&path](const KnownFile &f) { return f.is(path); });
 }
 
+const Document::KnownFile *Document::known(const QString &path) const
+{
+    if (const auto found = std::find_if(m_written.begin(), m_written.end(),
+                                        [&path](const KnownFile &f) { return f.is(path); });
+        found != m_written.end())
+        return &*found;
+    return m_source && m_source->is(path) ? &*m_source : nullptr;
+}
+
+bool Document::changedSinceKnown(const QString &path) const
+{
+    const KnownFile *file = known(path);
+    return file && changedSince(path, file->stamp);
+}
+
 void Document::wasSaved()
 {
-    // Once by each name: saving again does not make the list grow.
-    if (!wrote(m_path))
-        m_written.push_back({m_path, fileIdentity(m_path)});
+    // What the file holds now is the table as written. Once by each name:
+    // saving again does not make the list grow.
+    KnownFile written{m_path, fileStamp(fileIdentity(m_path), particleText(m_table))};
+    if (const auto found = std::find_if(m_written.begin(), m_written.end(),
+                                        [this](const KnownFile &f) { return f.is(m_path); });
+        found != m_written.end())
+        *found = std::move(written);
+    else
+        m_written.push_back(std::move(written));
     m_tablePath = m_path;
     m_facts = {};
     forgetChanges();
+    watchTableFile();
     emit saved();
+}
+
+void Document::watchTableFile()
+{
+    if (!m_watcher.files().isEmpty())
+        m_watcher.removePaths(m_watcher.files());
+    checkTableFile();
+}
+
+void Document::checkTableFile()
+{
+    const KnownFile *file = known(m_tablePath);
+    // The system stops watching a file once another is put at its name, or
+    // it is gone: the one there now is watched in turn.
+    if (const QString name = QFileInfo(m_tablePath).absoluteFilePath();
+        file && !m_watcher.files().contains(name) && QFileInfo::exists(name))
+        m_watcher.addPath(name);
+    const bool changed = file && changedSince(m_tablePath, file->stamp);
+    if (changed == m_changedElsewhere)
+        return;
+    m_changedElsewhere = changed;
+    emit changedElsewhereChanged(changed);
 }
 
 void Document::forgetChanges()

@@ -6,6 +6,7 @@
 #include "particletable.h"
 #include "status.h"
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 
@@ -23,13 +24,14 @@ namespace morvella {
 // every entry of the file it came from. The reader, the writer and the save
 // protocol do the work; the document keeps what they leave behind, so that no
 // edit and no entry of a file is lost unasked, and tells its views what
-// changed.
+// changed. It also watches the file of the table, so that a change by another
+// program shows while the editor runs.
 class Document : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Document(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Document(QObject *parent = nullptr);
 
     const QString &path() const { return m_path; }
     // Where reading and saving go next; the table and what it holds stay.
@@ -71,13 +73,15 @@ public:
 
     // Before "Speichern", also at the end: false, with the reason in the
     // caption, where the file at path() cannot be written at all. Else asks,
-    // default No, before a save over an existing file that would lose what the
-    // table does not hold: one whose load stopped part-way; any file while no
-    // file was read; and one the table was not read from and this document
-    // has not written, which holds another file's entries. A name that is no
-    // file yet is never asked about. Files count as one by their identity, so
-    // no other spelling of a name, nor a link, passes by. True when the save
-    // may go on.
+    // default No, before a save over an existing file that another program
+    // changed since this document read or wrote it; then before one that
+    // would lose what the table does not hold: one whose load stopped
+    // part-way; any file while no file was read; and one the table was not
+    // read from and this document has not written, which holds another file's
+    // entries. A name that is no file yet is asked about only where the table
+    // has no entries, as is any save of no entries that no question has named
+    // yet. Files count as one by their identity, so no other spelling of a
+    // name, nor a link, passes by. True when the save may go on.
     bool maySave(Dialogs &dialogs, StatusSink &status) const;
     // Before "Speichern unter" to path(): the same, but the file dialog has
     // asked already before replacing another file, so that is not asked again.
@@ -98,6 +102,10 @@ public:
     // instead of loading another file.
     const QString &tablePath() const { return m_tablePath; }
 
+    // Whether another program has changed, replaced or removed the file of
+    // tablePath() since this document read or wrote it.
+    bool changedElsewhere() const { return m_changedElsewhere; }
+
 signals:
     // A load ended, whether it read anything or not.
     void loaded();
@@ -106,6 +114,7 @@ signals:
     // An edit of one value, also one that leaves it as it was.
     void valueChanged(int slot, int column);
     void modifiedChanged(bool modified);
+    void changedElsewhereChanged(bool changed);
 
 private:
     // How much of a file the table holds.
@@ -120,11 +129,12 @@ private:
         Part,
     };
 
-    // A file by the name it was used under and the identity it had then.
+    // A file by the name it was used under, and what it was when this
+    // document last read or wrote it.
     struct KnownFile
     {
         QString path;
-        std::optional<FileIdentity> identity;
+        FileStamp stamp;
         bool is(const QString &other) const;
     };
 
@@ -133,6 +143,14 @@ private:
     bool store(int slot, int column, double value);
     // Whether a save since the last load wrote the file at `path`.
     bool wrote(const QString &path) const;
+    // What this document last knew of the file at `path`: its last save
+    // there, else its load; nullptr for a file it has neither read nor written.
+    const KnownFile *known(const QString &path) const;
+    bool changedSinceKnown(const QString &path) const;
+    // Watches the file of tablePath() from now on, instead of any other.
+    void watchTableFile();
+    // Whether that file is still as this document left it, for changedElsewhere().
+    void checkTableFile();
     void rememberFileValue(int slot, int column, double old, double value);
     // After a save: path() holds the table now, in the layout the game
     // reads; what the reader saw of the raw file is gone, and no value
@@ -157,6 +175,8 @@ private:
     std::unordered_map<std::uint64_t, double> m_fileValues;
     // How many values of each slot differ.
     std::unordered_map<int, int> m_changedColumns;
+    QFileSystemWatcher m_watcher;
+    bool m_changedElsewhere = false;
 };
 
 // Before a save to `target`: where that is the file `facts` were read from

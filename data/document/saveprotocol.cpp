@@ -1,7 +1,6 @@
 #include "saveprotocol.h"
 
 #include "fileaccess.h"
-#include "lines.h"
 #include "particlefileio.h"
 #include "texts.h"
 
@@ -33,16 +32,11 @@ FileError kopieren(const QString &path)
             if (file.error() != QFileDevice::NoError)
                 return FileError::IoError;
         }
-
-        QByteArray copy;
-        copy.reserve(source.size() + source.size() / 16 + 2);
-        Lines lines(source);
-        for (QByteArrayView line; lines.next(line);)
-            copy.append(line).append("\r\n");
-
+        // Byte for byte: a copy that changed the line ends would read
+        // otherwise in the game than the file it was made of (a lone CR).
         // The backup belongs to whoever owns the file, with the same rights.
         // A link planted where it belongs could make root write anywhere.
-        return writeFileSafely(backupPath(path), copy, path, Links::Refuse);
+        return writeFileSafely(backupPath(path), source, path, Links::Refuse);
     } catch (const std::bad_alloc &) {
         return FileError::OutOfMemory; // no backup appeared: it is renamed into place only when complete
     }
@@ -56,9 +50,12 @@ bool Speichern_Befehl(const ParticleTable &table, const QString &path, Dialogs &
         return false;
     }
     // Any backup counts, even an empty one: it was made before the first save.
-    // A file that does not exist yet has nothing to back up.
+    // A link does not, to whatever it leads: no backup of this file is there,
+    // and none is written through it. A file that does not exist yet has
+    // nothing to back up.
     const QString backup = backupPath(path);
-    if (QFileInfo::exists(path) && !QFileInfo(backup).isFile()) {
+    const QFileInfo backupInfo(backup);
+    if (QFileInfo::exists(path) && (!backupInfo.isFile() || backupInfo.isSymLink())) {
         if (const FileError noBackup = newFileBlocked(backup); noBackup != FileError::None) {
             const auto answer = dialogs.ask({texts::noBackupQuestion(backup, noBackup), texts::backupQuestionTitle(),
                                              Dialogs::Buttons::YesNo, Dialogs::Icon::Information,

@@ -11,15 +11,15 @@ namespace morvella {
 
 QString backupPath(const QString &path);
 
-// Copies the file at `path` to its backup, line by line, every line ending in
-// CR LF. A missing file gives an empty backup; anything but a regular file
-// fails the copy. The backup is never written through a link, nor over
+// Copies the file at `path` to its backup, byte for byte. A missing file
+// gives an empty backup; anything but a regular file fails the copy. The backup is never written through a link, nor over
 // anything but a regular file. It has the file's owner, group and mode, and
 // appears only once it is complete: an error means that no backup was made.
 FileError kopieren(const QString &path);
 
 // "Speichern": a file that cannot be written fails at once, before any
-// question. While the file exists and no backup does, warns that comments
+// question. While the file exists and no backup does (a link at the backup's
+// name is none, and a Ja then fails for it), warns that comments
 // will be lost and offers to make one first; where none can be made in the
 // file's folder, it says so before the user answers, and asks whether to save
 // without one. Then writes the table (writeTable). Returns whether it was

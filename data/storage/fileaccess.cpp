@@ -2,6 +2,7 @@
 
 #include "fileaccess_p.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -60,6 +61,29 @@ bool sameFile(const QString &a, const QString &b)
     constexpr Qt::CaseSensitivity names = Qt::CaseSensitive;
 #endif
     return comparableName(a).compare(comparableName(b), names) == 0;
+}
+
+FileStamp fileStamp(std::optional<FileIdentity> identity, QByteArrayView bytes)
+{
+    return {identity, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+}
+
+bool changedSince(const QString &path, const FileStamp &stamp)
+{
+    QFile file;
+    if (openRegularFile(file, path) != FileError::None)
+        return true;
+    // Another file, or another size, tells without reading a byte.
+    if (openedFileIdentity(file) != stamp.identity || file.size() != stamp.size)
+        return true;
+    try {
+        // One byte more, for a file that grows while it is read.
+        const QByteArray bytes = file.read(stamp.size + 1);
+        return file.error() != QFileDevice::NoError || fileStamp(stamp.identity, bytes).hash != stamp.hash
+               || bytes.size() != stamp.size;
+    } catch (const std::bad_alloc &) {
+        return true;
+    }
 }
 
 FileError writeFileSafely(const QString &path, QByteArrayView bytes, const QString &identityOf, Links links,

@@ -34,6 +34,24 @@ struct FileIdentity
 };
 // Nothing when no file can be reached by `path`.
 std::optional<FileIdentity> fileIdentity(const QString &path);
+// The identity of the file that `file` has open, whatever was put at its name since.
+std::optional<FileIdentity> openedFileIdentity(const QFile &file);
+
+// What a file was when the editor read or wrote it: which file, how long,
+// and a hash of its bytes. The hash decides where another program wrote the
+// file in place at the same size within the same second, which neither the
+// size nor the modification time shows; and a file merely touched, or
+// copied back unchanged, is not taken for a changed one.
+struct FileStamp
+{
+    std::optional<FileIdentity> identity;
+    qint64 size = 0;
+    QByteArray hash;
+};
+FileStamp fileStamp(std::optional<FileIdentity> identity, QByteArrayView bytes);
+// Whether the file at `path` is another file now, or holds other bytes,
+// than `stamp` says; also where none can be read there any more.
+bool changedSince(const QString &path, const FileStamp &stamp);
 
 // `path` as the system resolves it into a file's name. Windows makes the path
 // absolute and drops the dots and blanks that end a part of it, so that

@@ -156,6 +156,14 @@ std::optional<FileIdentity> fileIdentity(const QString &path)
     return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
 }
 
+std::optional<FileIdentity> openedFileIdentity(const QFile &file)
+{
+    struct stat info{};
+    if (file.handle() < 0 || fstat(file.handle(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
+}
+
 QString resolvedName(const QString &path)
 {
     return path;

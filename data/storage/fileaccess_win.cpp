@@ -199,6 +199,16 @@ FileError openRegularFile(QFile &file, const QString &path)
     return FileError::None;
 }
 
+namespace {
+std::optional<FileIdentity> handleIdentity(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+} // namespace
+
 std::optional<FileIdentity> fileIdentity(const QString &path)
 {
     if (path.isEmpty() || isDeviceName(path))
@@ -209,12 +219,19 @@ std::optional<FileIdentity> fileIdentity(const QString &path)
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = GetFileInformationByHandle(handle, &info);
+    const std::optional<FileIdentity> identity = handleIdentity(handle);
     CloseHandle(handle);
-    if (!known)
+    return identity;
+}
+
+std::optional<FileIdentity> openedFileIdentity(const QFile &file)
+{
+    if (file.handle() < 0)
         return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    return handleIdentity(handle);
 }
 
 QString resolvedName(const QString &path)

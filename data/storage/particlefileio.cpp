@@ -10,22 +10,33 @@
 namespace morvella {
 
 ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status,
-                         FileFacts *facts)
+                         FileFacts *facts, std::optional<FileStamp> *stamp)
 {
     ReadResult result{true, 0};
     if (facts)
         *facts = {};
+    if (stamp)
+        stamp->reset();
     try {
         QFile file(path);
         result.error = openRegularFile(file, path);
+        // Asked of the opened file, before a byte of it is read; and once
+        // more of what was read, in case another program made it grow meanwhile.
+        if (result.error == FileError::None && file.size() > kParticleFileLimit)
+            result.error = FileError::FileTooLarge;
         if (result.error == FileError::None) {
             const QByteArray text = file.readAll();
-            if (file.error() == QFileDevice::NoError) {
+            if (file.error() != QFileDevice::NoError) {
+                result.error = FileError::IoError;
+            } else if (text.size() > kParticleFileLimit) {
+                result.error = FileError::FileTooLarge;
+            } else {
+                if (stamp)
+                    *stamp = fileStamp(openedFileIdentity(file), text);
                 result = readParticleText(table, rowBuffer, text, facts);
                 if (facts)
                     facts->path = path;
-            } else
-                result.error = FileError::IoError;
+            }
         }
     } catch (const std::bad_alloc &) {
         // A file too large for the memory left is a failed load, not a crash;

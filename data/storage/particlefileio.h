@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileaccess.h"
 #include "particlefile.h"
 #include "status.h"
 
@@ -11,12 +12,19 @@
 // The particle file on the disk: read from its path, written through the safe save.
 namespace morvella {
 
+// The largest particle file the editor reads: far above any real one (10 to
+// 30 KB; the game reads at most 55,000 bytes) and far below the memory of a
+// machine. A larger file is refused before a byte of it is read.
+inline constexpr qint64 kParticleFileLimit = 64 * 1024 * 1024;
+
 // readParticleText on the file at `path`. On failure the entries before the
 // bad line stay, the status becomes the read failure caption, and the result
-// says where it stopped, or why the file could not be read. With `facts`, it
-// also gets what was seen of the raw file and its path.
+// says where it stopped, or why the file could not be read; a file larger
+// than kParticleFileLimit is not read at all (FileError::FileTooLarge). With
+// `facts`, it also gets what was seen of the raw file and its path, and with
+// `stamp` what the file was once its bytes were read.
 ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &path, StatusSink &status,
-                         FileFacts *facts = nullptr);
+                         FileFacts *facts = nullptr, std::optional<FileStamp> *stamp = nullptr);
 
 // Writes `table` to `path`. The file is replaced only once it has been
 // written completely, so after a failure the old file is unchanged and the

@@ -68,6 +68,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     });
     connect(&m_document, &Document::loaded, this, &MainWindow::showLoaded);
     connect(&m_document, &Document::saved, this, &MainWindow::showSaved);
+    connect(&m_document, &Document::changedElsewhereChanged, this, [this] { setStatus(m_status); });
     setFixedSize(sizeHint());
     setStatus(texts::title());
 }
@@ -169,7 +170,9 @@ void MainWindow::buildControls()
 
 void MainWindow::setStatus(const QString &text)
 {
-    setWindowTitle(text);
+    m_status = text;
+    // Where the user looks, for as long as it holds, whatever the status says meanwhile.
+    setWindowTitle(m_document.changedElsewhere() ? text + texts::changedFileNotice() : text);
 }
 
 void MainWindow::Anzeige_aktual()
@@ -397,8 +400,10 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_quitting) {
+        // A reflexive Return rewrites no untouched file, which would lose its comments.
         const auto answer = m_dialogs.ask({texts::saveQuestion(), texts::saveQuestionTitle(),
-                                           Dialogs::Buttons::YesNo, Dialogs::Icon::Question});
+                                           Dialogs::Buttons::YesNo, Dialogs::Icon::Question,
+                                           m_document.isModified() ? Dialogs::Answer::Yes : Dialogs::Answer::No});
         // Left unanswered, the question neither saves nor loses anything: the editor stays.
         if (answer == Dialogs::Answer::Cancel) {
             event->ignore();

@@ -24,7 +24,8 @@ class PreviewWindow;
 // The editor: the name list, the path box and the 40 value fields over one
 // particle document, the menus and their commands, and the question at the
 // end. Every field change is checked and written straight into the table.
-// The window's title is the status line.
+// The window's title is the status line, and tells while another program
+// has changed the file of the table.
 class MainWindow : public QMainWindow, public StatusSink
 {
     Q_OBJECT
@@ -87,6 +88,8 @@ private:
 
     Dialogs &m_dialogs;
     Document m_document;
+    // The last status text, which the caption shows with the notice of a file changed elsewhere.
+    QString m_status;
     // The factor the layout is drawn at: below 1 on a screen too small for it.
     double m_scale = 1;
     bool m_quitting = false;

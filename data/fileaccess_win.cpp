@@ -116,6 +116,20 @@ DWORD writeAll(HANDLE handle, qint64 offset, QByteArrayView bytes)
 
 // What stops a write before it begins. `target` becomes the file that a link
 // at `path` names, since the rename would put a file in the link's place.
+// Whether another program has the file at `target` open: then an open that
+// shares nothing with it fails for sharing. Asked for writing, which the
+// caller knows the file's rights allow.
+bool heldByAnother(const std::wstring &target)
+{
+    const HANDLE alone = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr);
+    if (alone != INVALID_HANDLE_VALUE) {
+        CloseHandle(alone);
+        return false;
+    }
+    return fromWindows(GetLastError()) == FileError::InUse;
+}
+
 FileError blocked(const QString &path, Links links, std::wstring &target, bool &exists)
 {
     target = nativeName(path);
@@ -289,8 +303,16 @@ FileError writeReplacing(const QString &path, QByteArrayView bytes, const QStrin
     if (!CloseHandle(handle) && code == ERROR_SUCCESS)
         code = GetLastError();
     if (code == ERROR_SUCCESS
-        && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         code = GetLastError();
+        // Windows replaces no file that is open, even where its holder shares
+        // reading, writing and deleting it, and then says only "access
+        // denied". The file's rights and attributes were asked before and
+        // allowed the write and the deletion, so an open that shares nothing
+        // tells whether another program holds it.
+        if (code == ERROR_ACCESS_DENIED && exists && heldByAnother(target))
+            code = ERROR_SHARING_VIOLATION;
+    }
     if (code != ERROR_SUCCESS)
         DeleteFileW(temporary.c_str());
     return fromWindows(code);

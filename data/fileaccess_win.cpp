@@ -132,7 +132,9 @@ bool heldByAnother(const std::wstring &target)
 
 FileError blocked(const QString &path, Links links, std::wstring &target, bool &exists)
 {
-    target = nativeName(path);
+    // The rename that replaces the file gives it the name it is told, so it is
+    // told the file's own spelling, not the one typed.
+    target = nativeName(resolvedName(path));
     exists = false;
     if (isDeviceName(path))
         return FileError::NotRegularFile;
@@ -244,7 +246,19 @@ QString resolvedName(const QString &path)
     }
     if (length == 0 || length >= full.size())
         return path;
-    return QString::fromWCharArray(full.data(), length);
+    full.resize(length);
+    // An existing file's name as its folder spells it, whatever letter case
+    // or short name the path took, so that a name made from it (the backup's)
+    // is spelt as the file. The search takes wildcards, which no file name holds.
+    if (const size_t slash = full.find_last_of(L'\\');
+        slash != std::wstring::npos && slash + 1 < full.size() && full.find_first_of(L"*?") == std::wstring::npos) {
+        WIN32_FIND_DATAW found{};
+        if (const HANDLE search = FindFirstFileW(full.c_str(), &found); search != INVALID_HANDLE_VALUE) {
+            FindClose(search);
+            full.replace(slash + 1, std::wstring::npos, found.cFileName);
+        }
+    }
+    return QString::fromStdWString(full);
 }
 
 FileError writeBlocked(const QString &path)

@@ -9,7 +9,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME morvella)
 set(CPACK_PACKAGE_VENDOR "the Morvella developers")
 set(CPACK_PACKAGE_CONTACT "the Morvella developers <developers@morvella.example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://morvella.example.org/)
+set(CPACK_PACKAGE_HOMEPAGE_URL ${MORVELLA_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the particle table of GTA Vice City")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 Morvella edits particle.cfg, the text file in the data folder of GTA Vice

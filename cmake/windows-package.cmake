@@ -100,6 +100,9 @@ morvella_runtime_file(${qtbase_de} translations COPY)
 add_custom_target(morvella_runtime ALL DEPENDS ${runtime_outputs})
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+# The README beside the program, and the sample file it sends players to.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/particle.cfg DESTINATION examples)
 
 # Qt's licences and those of the libraries it builds into its DLLs, kept with
 # the cross-built Qt by scripts/windows.sh, and the note on where its source is.

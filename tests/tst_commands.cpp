@@ -27,6 +27,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <string>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -922,7 +923,7 @@ void TestCommands::saveClearsTheFilesFindings()
 
 void TestCommands::pastedPaths_data()
 {
-    QTest::addColumn<QString>("around"); // %1 stands for the file's path
+    QTest::addColumn<QString>("around"); // %1 stands for the file's path, %2 for its file URL, %3 for it in a shell's quotes
     QTest::addColumn<bool>("paste");     // from the clipboard, or typed
 
     QTest::newRow("Explorer's quotes") << "\"%1\"" << true;
@@ -935,6 +936,11 @@ void TestCommands::pastedPaths_data()
     QTest::newRow("quotes and a line end") << "\"%1\"\r\n" << true;
     QTest::newRow("tabs") << "\t%1\t" << true;
     QTest::newRow("as it is") << "%1" << false;
+    // As Linux file managers copy a file, and shells quote a path.
+    QTest::newRow("file URL") << "%2" << true;
+    QTest::newRow("file URL and a line end") << "%2\r\n" << true;
+    QTest::newRow("single quotes") << "%3" << true;
+    QTest::newRow("single quotes and a line feed") << "%3\n" << true;
 }
 
 void TestCommands::pastedPaths()
@@ -942,10 +948,21 @@ void TestCommands::pastedPaths()
     QFETCH(QString, around);
     QFETCH(bool, paste);
 
-    const QString path = m_dir->filePath("particle.cfg");
+    // A folder whose name a URL escapes (blanks) and a shell's quotes too (a quote).
+    const QString folder = m_dir->filePath(QStringLiteral("Vice City's Mods"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/particle.cfg");
     QVERIFY(QFile::copy(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg"), path));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QString text = around.arg(QDir::toNativeSeparators(path));
+    const QString url = QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded());
+    QVERIFY(url.contains(QLatin1String("%20")));
+    const QString native = QDir::toNativeSeparators(path);
+    const QString quoted = QLatin1Char('\'') + QString(native).replace(QLatin1String("'"), QLatin1String("'\\''"))
+                           + QLatin1Char('\'');
+    const QString text = QString(around)
+                             .replace(QLatin1String("%1"), native)
+                             .replace(QLatin1String("%2"), url)
+                             .replace(QLatin1String("%3"), quoted);
 
     QLineEdit *box = child<QLineEdit>("Pfad");
     box->selectAll();
@@ -967,7 +984,7 @@ void TestCommands::pastedPaths()
     m_dialogs->answers = {Answer::Yes};
     action("speichern")->trigger();
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Morvella V1.1   6 Einträge gefunden"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList({"particle.cfg", "particle.cfg.orig"}));
     QCOMPARE(readAll(path), particleText(m_window->table()));
     QCOMPARE(readAll(path + ".orig"), readAll(QStringLiteral(MORVELLA_EXAMPLES "/particle.cfg")));
@@ -978,8 +995,9 @@ void TestCommands::pastedPaths()
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     action("speichern")->trigger();
     QCOMPARE(box->text(), QDir::toNativeSeparators(path));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList({"particle.cfg", "particle.cfg.orig"}));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 void TestCommands::chosenPathsShowTheSystemsSeparators()
@@ -1399,10 +1417,52 @@ void TestCommands::commandLine_data()
     QTest::newRow("an unknown option") << QStringList{"--bunt"} << true << 2
                                        << "morvella: unbekannte Option \u201E--bunt\u201C";
     QTest::newRow("two files") << QStringList{"a.cfg", "b.cfg"} << true << 2 << "morvella: nur eine Datei";
+    QTest::newRow("an unknown option, no display") << QStringList{"--bunt"} << false << 2
+                                                   << "morvella: unbekannte Option \u201E--bunt\u201C";
+    QTest::newRow("two files, no display") << QStringList{"a.cfg", "b.cfg"} << false << 2 << "morvella: nur eine Datei";
+    // Qt's own options are Qt's, before Qt has seen them too.
+    QTest::newRow("Qt's options and two files, no display")
+        << QStringList{"-style", "fusion", "--platformtheme", "none", "-reverse", "a.cfg", "b.cfg"} << false << 2
+        << "morvella: nur eine Datei";
+    QTest::newRow("after --, an option is a file") << QStringList{"a.cfg", "--", "--bunt"} << false << 2
+                                                   << "morvella: nur eine Datei";
 }
 
+#ifdef Q_OS_WIN
+namespace {
+
+// The shown top-level window of process `pid` with the title `title`, or none.
+HWND shownWindow(DWORD pid, const QString &title)
+{
+    struct Search
+    {
+        DWORD pid;
+        std::wstring title;
+        HWND found;
+    } search{pid, title.toStdWString(), nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            Search &s = *reinterpret_cast<Search *>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t text[256] = {};
+            GetWindowTextW(window, text, 256);
+            if (owner != s.pid || !IsWindowVisible(window) || s.title != text)
+                return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+} // namespace
+#endif
+
 // The program answers --help and --version in German and ends, also where
-// no display can be opened; what it cannot follow it says, and ends.
+// no display can be opened; what it cannot follow it says, and ends. On
+// Windows, where a player who dropped two files onto the program has no
+// console, a message box says it too, and the program ends once it is closed.
 void TestCommands::commandLine()
 {
     QFETCH(QStringList, arguments);
@@ -1415,10 +1475,24 @@ void TestCommands::commandLine()
 #ifndef Q_OS_WIN
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), display ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+    // Without a display, Qt's default platform finds none, as in a console without a desktop.
+    if (display)
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    else
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
 #endif
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(MORVELLA_PROGRAM), arguments);
+#ifdef Q_OS_WIN
+    if (exitCode != 0) {
+        HWND box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownWindow(DWORD(program.processId()), texts::title())) != nullptr, 30000);
+        // The program waits for the player to read it.
+        QTest::qWait(200);
+        QCOMPARE(program.state(), QProcess::Running);
+        PostMessageW(box, WM_CLOSE, 0, 0);
+    }
+#endif
     QVERIFY(program.waitForFinished(30000));
     const QString said = QString::fromUtf8(program.readAllStandardOutput());
     const QString complained = QString::fromUtf8(program.readAllStandardError());

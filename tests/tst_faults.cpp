@@ -276,6 +276,9 @@ void TestFaults::heldByAnotherProgram_data()
     QTest::newRow("load") << "load";
     // Shared for reading and writing, the file still may not be replaced.
     QTest::newRow("save, held sharing all but deleting") << "save shared";
+    // Shared for deleting too, Windows still replaces no open file; the
+    // temporary is written first, and removed again.
+    QTest::newRow("save, held sharing all") << "save all";
 }
 
 void TestFaults::heldByAnotherProgram()
@@ -287,6 +290,7 @@ void TestFaults::heldByAnotherProgram()
     const QByteArray old = oldFile(13 * 1024);
     QVERIFY(writeFile(path, old));
     const bool shared = command == "save shared";
+    const bool all = command == "save all";
     if (command.startsWith("save"))
         QVERIFY(writeFile(path + ".orig", kOldBackup));
     const QStringList before = files(dir);
@@ -296,6 +300,8 @@ void TestFaults::heldByAnotherProgram()
     QStringList arguments{QDir::toNativeSeparators(path)};
     if (shared)
         arguments.append("readwrite");
+    if (all)
+        arguments.append("all");
     holder.start(QCoreApplication::applicationDirPath() + "/holdfile.exe", arguments);
     QVERIFY2(holder.waitForStarted(10000), qPrintable(holder.errorString()));
     QVERIFY(holder.waitForReadyRead(10000));

@@ -43,6 +43,8 @@ private slots:
     void helpFollowsTheGame_data();
     void helpFollowsTheGame();
     void linesAfterEndAskBeforeASave();
+    void linesAfterEndAreCounted_data();
+    void linesAfterEndAreCounted();
     void writtenLineAtItsLimit_data();
     void writtenLineAtItsLimit();
     void saveErrors();
@@ -886,6 +888,53 @@ void TestGameCheck::helpFollowsTheGame()
 
 // A mod says "add this line at the end of the file"; after ";the end" the game
 // never reads it, and a save would drop it: asked first, "Nein" by default.
+void TestGameCheck::linesAfterEndAreCounted_data()
+{
+    QTest::addColumn<QByteArray>("appended"); // after the fixture's ";the end" line
+    QTest::addColumn<int>("first");           // the first line the question names, counted after ";the end"
+    QTest::addColumn<int>("count");           // 0: no question
+
+    QTest::newRow("three entries") << QByteArray("MOD_SMOKE 1 2 3\r\nMOD_SPARK 4 5 6\r\nMOD_GLOW 7 8 9\r\n") << 1 << 3;
+    // A mod's lines under its own heading: the heading goes with them.
+    QTest::newRow("a comment and two entries") << QByteArray("; my mod\r\nMOD_SMOKE 1 2 3\r\nMOD_SPARK 4 5 6\r\n")
+                                               << 1 << 3;
+    QTest::newRow("blank lines around") << QByteArray("\r\n\r\nMOD_SMOKE 1 2 3\r\n  \t\r\nMOD_SPARK 4 5 6\r\n\r\n")
+                                        << 3 << 2;
+    QTest::newRow("LF, the last without a line end") << QByteArray("MOD_SMOKE 1 2 3\nMOD_SPARK 4 5 6") << 1 << 2;
+    QTest::newRow("comments only") << QByteArray(";\r\n; notes\r\n") << 0 << 0;
+    QTest::newRow("blank lines only") << QByteArray("\r\n \r\n") << 0 << 0;
+}
+
+// The question before a save names every line after ";the end" that it drops,
+// comments too, and none that holds nothing.
+void TestGameCheck::linesAfterEndAreCounted()
+{
+    QFETCH(QByteArray, appended);
+    QFETCH(int, first);
+    QFETCH(int, count);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("particle.cfg");
+    const QByteArray file = gameFile() + appended;
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+    out.close();
+
+    ParticleTable table;
+    Row rowBuffer{};
+    FileFacts facts;
+    StatusText status;
+    QVERIFY(!Datei_oeffnen(table, rowBuffer, path, status, &facts).failed);
+    QCOMPARE(facts.endMarkerLine, int(gameFile().count('\n')));
+
+    FakeDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::No};
+    QCOMPARE(mayDropLinesAfterEnd(facts, path, dialogs), count == 0);
+    QCOMPARE(dialogs.asked.size(), count == 0 ? 0 : 1);
+    if (count > 0)
+        QCOMPARE(dialogs.asked[0].text, texts::linesAfterEndQuestion(facts.endMarkerLine + first, count));
+}
+
 void TestGameCheck::linesAfterEndAskBeforeASave()
 {
     QTemporaryDir dir;

@@ -47,6 +47,7 @@ private slots:
     void backupIsNeverWrittenThroughALink();
     void whatCannotBeWrittenIsNotAskedAbout_data();
     void whatCannotBeWrittenIsNotAskedAbout();
+    void backupOfANameWindowsShortens_data();
     void backupOfANameWindowsShortens();
 
 private:
@@ -456,13 +457,27 @@ void TestSaveProtocol::whatCannotBeWrittenIsNotAskedAbout()
 
 // Windows drops the dots and blanks that end a name: "particle.cfg." is
 // particle.cfg, and its backup particle.cfg.orig.
+void TestSaveProtocol::backupOfANameWindowsShortens_data()
+{
+    QTest::addColumn<QString>("typed");   // how the save names particle.cfg
+    QTest::addColumn<QString>("another"); // and how the next save names it
+
+    QTest::newRow("dots and blanks at the end") << "particle.cfg." << "particle.cfg . ";
+    QTest::newRow("other letter case") << "PARTICLE.CFG" << "Particle.Cfg";
+}
+
+// The backup takes the file's own name, however the path spelt it, and is
+// found again by any spelling.
 void TestSaveProtocol::backupOfANameWindowsShortens()
 {
 #ifdef Q_OS_WIN
+    QFETCH(QString, typed);
+    QFETCH(QString, another);
+    const QString folder = QFileInfo(m_path).path() + QLatin1Char('/');
     FakeDialogs dialogs;
     dialogs.answers = {Answer::Yes};
     StatusText status;
-    QVERIFY(Speichern_Befehl(m_table, m_path + ".", dialogs, status));
+    QVERIFY(Speichern_Befehl(m_table, folder + typed, dialogs, status));
     QCOMPARE(dialogs.asked.size(), 1);
     QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig"}));
     QCOMPARE(readAll("particle.cfg.orig"), kOld);
@@ -470,11 +485,11 @@ void TestSaveProtocol::backupOfANameWindowsShortens()
 
     // The backup is there now, by either name.
     dialogs.asked.clear();
-    QVERIFY(Speichern_Befehl(m_table, m_path + " . ", dialogs, status));
+    QVERIFY(Speichern_Befehl(m_table, folder + another, dialogs, status));
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig"}));
 #else
-    QSKIP("only Windows drops the dots and blanks that end a name; elsewhere they are part of it");
+    QSKIP("only Windows resolves a name's letter case and the dots and blanks that end it; elsewhere they are part of it");
 #endif
 }
 

@@ -6,7 +6,8 @@
 
 int main(int argc, char *argv[])
 {
-    // Answered before Qt opens a display, so that they work without one.
+    // Answered before Qt opens a display, so that they work without one; a
+    // command line that cannot be followed is told here too, except on Windows.
     if (const std::optional<int> answered = morvella::commandline::answerWithoutWindow(argc, argv))
         return *answered;
 
@@ -17,7 +18,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.example.morvella"));
     const morvella::commandline::Start start = morvella::commandline::read(QApplication::arguments());
     if (!start.error.isEmpty()) {
-        morvella::commandline::print(start.error, true);
+        morvella::commandline::reportError(start.error);
         return 2;
     }
     // The editor speaks German, so Qt's own dialogs do too.

@@ -76,6 +76,6 @@ QString fileValueHint(double value);
 
 // The editor's first header line in every file it writes, and the maker's address on the third.
 inline constexpr char kHeaderLine[] = ";  Erstellt mit Morvella V1.1";
-inline constexpr char kWebAddress[] = "https://morvella.example.org/";
+inline constexpr char kWebAddress[] = MORVELLA_HOMEPAGE;
 
 } // namespace morvella::texts

@@ -260,8 +260,9 @@ bool mayDropLinesAfterEnd(const FileFacts &facts, const QString &target, Dialogs
     if (facts.linesAfterEnd.empty() || facts.path.isEmpty() || !QFileInfo::exists(target)
         || !sameFile(facts.path, target))
         return true;
-    const Dialogs::Question question{texts::linesAfterEndQuestion(facts.linesAfterEnd.front(),
-                                                                  int(facts.linesAfterEnd.size())),
+    // Comments there go too, so they count with the lines the game would have read.
+    const Dialogs::Question question{texts::linesAfterEndQuestion(facts.textAfterEnd.front(),
+                                                                  int(facts.textAfterEnd.size())),
                                      texts::partialSaveQuestionTitle(), Dialogs::Buttons::YesNo,
                                      Dialogs::Icon::Information, Dialogs::Answer::No};
     return dialogs.ask(question) == Dialogs::Answer::Yes;

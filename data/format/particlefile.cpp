@@ -148,6 +148,8 @@ void noteLinesAfterEnd(FileFacts &facts, Lines &lines, int lineNumber)
 {
     for (QByteArrayView line; lines.next(line);) {
         ++lineNumber;
+        if (!std::all_of(line.begin(), line.end(), isSeparator))
+            facts.textAfterEnd.push_back(lineNumber);
         if (!isSkipped(line))
             facts.linesAfterEnd.push_back(lineNumber);
     }

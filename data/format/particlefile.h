@@ -108,6 +108,7 @@ struct FileFacts
     std::vector<int> indentedSemicolons; // lines whose first non-blank is ";" after a blank
     std::vector<int> loneCrLines;   // lines that end in a CR without a LF, which the game does not end there
     std::vector<int> linesAfterEnd; // lines after the end marker that are neither comments nor blank
+    std::vector<int> textAfterEnd;  // lines after the end marker that are not blank, comments too: what a save drops
     std::vector<EntryFacts> entries; // one per entry read, in file order
     std::vector<TokenPrefix> tokenPrefixes; // in entry and column order
     GameFacts game;

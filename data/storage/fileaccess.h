@@ -55,7 +55,9 @@ bool changedSince(const QString &path, const FileStamp &stamp);
 
 // `path` as the system resolves it into a file's name. Windows makes the path
 // absolute and drops the dots and blanks that end a part of it, so that
-// "particle.cfg." names "particle.cfg"; elsewhere the name is as given.
+// "particle.cfg." names "particle.cfg", and spells an existing file's name as
+// its folder does ("PARTICLE.CFG" and "PARTIC~1.CFG" name "particle.cfg");
+// elsewhere the name is as given.
 QString resolvedName(const QString &path);
 
 // Whether `a` and `b` name one file: by identity where both exist, and by the

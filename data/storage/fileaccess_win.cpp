@@ -116,9 +116,25 @@ DWORD writeAll(HANDLE handle, qint64 offset, QByteArrayView bytes)
 
 // What stops a write before it begins. `target` becomes the file that a link
 // at `path` names, since the rename would put a file in the link's place.
+// Whether another program has the file at `target` open: then an open that
+// shares nothing with it fails for sharing. Asked for writing, which the
+// caller knows the file's rights allow.
+bool heldByAnother(const std::wstring &target)
+{
+    const HANDLE alone = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr);
+    if (alone != INVALID_HANDLE_VALUE) {
+        CloseHandle(alone);
+        return false;
+    }
+    return fromWindows(GetLastError()) == FileError::InUse;
+}
+
 FileError blocked(const QString &path, Links links, std::wstring &target, bool &exists)
 {
-    target = nativeName(path);
+    // The rename that replaces the file gives it the name it is told, so it is
+    // told the file's own spelling, not the one typed.
+    target = nativeName(resolvedName(path));
     exists = false;
     if (isDeviceName(path))
         return FileError::NotRegularFile;
@@ -247,7 +263,19 @@ QString resolvedName(const QString &path)
     }
     if (length == 0 || length >= full.size())
         return path;
-    return QString::fromWCharArray(full.data(), length);
+    full.resize(length);
+    // An existing file's name as its folder spells it, whatever letter case
+    // or short name the path took, so that a name made from it (the backup's)
+    // is spelt as the file. The search takes wildcards, which no file name holds.
+    if (const size_t slash = full.find_last_of(L'\\');
+        slash != std::wstring::npos && slash + 1 < full.size() && full.find_first_of(L"*?") == std::wstring::npos) {
+        WIN32_FIND_DATAW found{};
+        if (const HANDLE search = FindFirstFileW(full.c_str(), &found); search != INVALID_HANDLE_VALUE) {
+            FindClose(search);
+            full.replace(slash + 1, std::wstring::npos, found.cFileName);
+        }
+    }
+    return QString::fromStdWString(full);
 }
 
 FileError writeBlocked(const QString &path)
@@ -306,8 +334,16 @@ FileError writeReplacing(const QString &path, QByteArrayView bytes, const QStrin
     if (!CloseHandle(handle) && code == ERROR_SUCCESS)
         code = GetLastError();
     if (code == ERROR_SUCCESS
-        && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         code = GetLastError();
+        // Windows replaces no file that is open, even where its holder shares
+        // reading, writing and deleting it, and then says only "access
+        // denied". The file's rights and attributes were asked before and
+        // allowed the write and the deletion, so an open that shares nothing
+        // tells whether another program holds it.
+        if (code == ERROR_ACCESS_DENIED && exists && heldByAnother(target))
+            code = ERROR_SHARING_VIOLATION;
+    }
     if (code != ERROR_SUCCESS)
         DeleteFileW(temporary.c_str());
     return fromWindows(code);

@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +30,48 @@ QString helpText()
                           "  -v, --version  zeigt die Version und endet");
 }
 
+// Qt's own options, which QGuiApplication, QApplication and the X11 platform
+// take out of the command line before the program sees it, each also with
+// "--" in front: those whose value is the next argument, those that stand
+// alone, and those that carry their value after "=".
+constexpr std::array<QLatin1StringView, 15> kQtOptionsWithValue{
+    QLatin1StringView("-platform"), QLatin1StringView("-platformpluginpath"), QLatin1StringView("-platformtheme"),
+    QLatin1StringView("-plugin"), QLatin1StringView("-qwindowgeometry"), QLatin1StringView("-qwindowtitle"),
+    QLatin1StringView("-qwindowicon"), QLatin1StringView("-geometry"), QLatin1StringView("-title"),
+    QLatin1StringView("-icon"),
+    QLatin1StringView("-display"), QLatin1StringView("-name"), QLatin1StringView("-session"),
+    QLatin1StringView("-style"), QLatin1StringView("-stylesheet")};
+constexpr std::array<QLatin1StringView, 6> kQtFlags{
+    QLatin1StringView("-reverse"), QLatin1StringView("-widgetcount"), QLatin1StringView("-testability"),
+    QLatin1StringView("-sync"), QLatin1StringView("-nograb"), QLatin1StringView("-dograb")};
+constexpr std::array<QLatin1StringView, 4> kQtOptionsWithEquals{
+    QLatin1StringView("-style="), QLatin1StringView("-stylesheet="), QLatin1StringView("-session="),
+    QLatin1StringView("-qmljsdebugger=")};
+
+// How many arguments from `argument` on are Qt's: 0 for none, 2 for one with its value.
+int qtArguments(QStringView argument)
+{
+    if (argument.startsWith(QLatin1String("--")))
+        argument = argument.sliced(1);
+    const auto is = [argument](QLatin1StringView option) { return argument == option; };
+    if (std::any_of(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), is))
+        return 2;
+    if (std::any_of(kQtFlags.begin(), kQtFlags.end(), is)
+        || std::any_of(kQtOptionsWithEquals.begin(), kQtOptionsWithEquals.end(),
+                       [argument](QLatin1StringView option) { return argument.startsWith(option); }))
+        return 1;
+    return 0;
+}
+
+// The arguments as QCoreApplication::arguments() decodes them outside Windows.
+QStringList argumentList(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k)
+        arguments.append(QString::fromLocal8Bit(argv[k]));
+    return arguments;
+}
+
 } // namespace
 
 std::optional<int> answerWithoutWindow(int argc, char **argv)
@@ -35,7 +80,7 @@ std::optional<int> answerWithoutWindow(int argc, char **argv)
         const char *argument = argv[k];
         // After "--" come only file names.
         if (std::strcmp(argument, "--") == 0)
-            return std::nullopt;
+            break;
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             print(helpText());
             return 0;
@@ -45,6 +90,12 @@ std::optional<int> answerWithoutWindow(int argc, char **argv)
             return 0;
         }
     }
+#ifndef Q_OS_WIN
+    if (const QString error = read(argumentList(argc, argv)).error; !error.isEmpty()) {
+        reportError(error);
+        return 2;
+    }
+#endif
     return std::nullopt;
 }
 
@@ -53,9 +104,12 @@ Start read(const QStringList &arguments)
     Start start;
     QStringList files;
     bool options = true;
-    for (const QString &argument : arguments.mid(1)) {
+    for (qsizetype k = 1; k < arguments.size(); ++k) {
+        const QString &argument = arguments[k];
         if (options && argument == QLatin1String("--")) {
             options = false;
+        } else if (const int qt = options ? qtArguments(argument) : 0; qt > 0) {
+            k += qt - 1;
         } else if (options && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             start.error = QStringLiteral("morvella: unbekannte Option \u201E%1\u201C. \u201Emorvella --help\u201C zeigt die "
                                          "Aufrufe.").arg(argument);
@@ -99,6 +153,15 @@ void print(const QString &text, bool error)
     const QByteArray bytes = line.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), error ? stderr : stdout);
     std::fflush(error ? stderr : stdout);
+#endif
+}
+
+void reportError(const QString &text)
+{
+    print(text, true);
+#ifdef Q_OS_WIN
+    QMessageBox box(QMessageBox::Warning, texts::title(), text, QMessageBox::Ok);
+    box.exec();
 #endif
 }
 

@@ -251,7 +251,7 @@ const ParticleType kViceCityTypes[] = {
     {"EXPLOSION_MFAST", kExplosion, 0, 0},
     {"EXPLOSION_LFAST", kExplosion, 0, 0},
     {"CAR_SPLASH", kCarSplash, 0, kSplashes},
-    {"BOAT_SPLASH", kBoatWake, 0, 0},
+    {"BOAT_SPLASH", kBoatWake, 0, kSizeAndColour},
     {"BOAT_THRUSTJET", kRubber, 0, 0},
     {"WATER_HYDRANT", kCarSplash, 0, 0},
     {"WATER_CANNON", kSmoke, 0, 0},
@@ -285,7 +285,7 @@ const ParticleType kViceCityTypes[] = {
     {"SHIP_SIDE", kBoats, 0, 0},
     {"BEASTIE", kBeastie, 0, 0},
     {"RAINDROP_2D", kRaindrop4, 0, 0},
-    {"HEATHAZE", {}, 0, 0},
+    {"HEATHAZE", {}, 0, 0, PassedStretch},
     {"HEATHAZE_IN_DIST", {}, 0, 0},
 }; // 83 types
 
@@ -365,8 +365,9 @@ const ParticleType kGta3Types[] = {
 static_assert(std::size(kViceCityTypes) == 83);
 static_assert(std::size(kGta3Types) == 68);
 
-constexpr GameLimits kViceCityLimits{55'000, 500, 20, 40, 750};
-constexpr GameLimits kGta3Limits{55'000, 500, 20, 37, 1000};
+// An entry is 148 bytes in Vice City, 136 in GTA III; its name starts 4 bytes in.
+constexpr GameLimits kViceCityLimits{55'000, 500, 20, 40, 750, 144, 30};
+constexpr GameLimits kGta3Limits{55'000, 500, 20, 37, 1000, 132, 30};
 
 // From here on the writer writes whole numbers in exponent form: "1E+15".
 constexpr double kExponentForm = 1e15;

@@ -1,3 +1,4 @@
+#include "checkcommand.h"
 #include "commandline.h"
 #include "mainwindow.h"
 #include "qtdialogs.h"
@@ -9,6 +10,9 @@ int main(int argc, char *argv[])
     // Answered before Qt opens a display, so that they work without one.
     if (const std::optional<int> answered = morvella::commandline::answerWithoutWindow(argc, argv))
         return *answered;
+    // The check for build scripts prints and ends before a display would be needed.
+    if (const std::optional<int> checked = morvella::checkcommand::run(argc, argv))
+        return *checked;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvella"));

@@ -1381,6 +1381,10 @@ void TestCommands::commandLine_data()
     QTest::newRow("an unknown option") << QStringList{"--bunt"} << true << 2
                                        << "morvella: unbekannte Option \u201E--bunt\u201C";
     QTest::newRow("two files") << QStringList{"a.cfg", "b.cfg"} << true << 2 << "morvella: nur eine Datei";
+    QTest::newRow("--check without a file") << QStringList{"--check"} << false << 3
+                                            << "morvella: \u201E--check\u201C prüft genau eine Datei";
+    QTest::newRow("--check with two files") << QStringList{"--check", "a.cfg", "b.cfg"} << false << 3
+                                            << "morvella: \u201E--check\u201C prüft genau eine Datei";
 }
 
 // The program answers --help and --version in German and ends, also where

@@ -1,4 +1,5 @@
 #include "fakedialogs.h"
+#include "findingwords.h"
 #include "gamecheck.h"
 #include "gamehelp.h"
 #include "particlefile.h"
@@ -183,7 +184,7 @@ QString listed(const ParticleTable &table, const std::vector<Finding> &findings)
 {
     QStringList lines;
     for (const Finding &f : findings)
-        lines.append(findingPlace(table, f) + QStringLiteral(": ") + findingText(f, gameOf(table.game())));
+        lines.append(findingLine(table, f));
     return lines.join(QLatin1Char('\n'));
 }
 

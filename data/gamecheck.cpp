@@ -304,14 +304,19 @@ void unknownFlags(const Entry &e, Out &out)
         add(out, Rule::UnknownFlags, e, Col::Flags, e.value(Col::Flags), unknown);
 }
 
-// Whether the sprite turns: a rotation rate error of 1 draws 0 (practically
-// always), from 2 on some particles spin. Where the game keeps the angle in
-// 0 to 359, a spin of a whole number of turns brings it back to 0 every frame.
-bool spins(const Entry &e)
+// Whether the spin turns the sprite: where the game keeps the angle in 0 to
+// 359, a whole number of turns brings it back to 0 every frame.
+bool spinTurns(const Entry &e)
 {
     const double spin = e.value(Col::Spin);
-    const bool turns = spin != 0 && !(e.game.rules().spinInRadians && std::fmod(spin, 360) == 0);
-    return turns || std::abs(e.value(Col::RotationRateError)) >= 2;
+    return spin != 0 && !(e.game.rules().spinInRadians && std::fmod(spin, 360) == 0);
+}
+
+// Whether the sprite turns, by its spin or its rotation rate error: an error
+// of 1 draws 0 (practically always), from 2 on some particles spin.
+bool spins(const Entry &e)
+{
+    return spinTurns(e) || std::abs(e.value(Col::RotationRateError)) >= 2;
 }
 
 void spin(const Entry &e, Out &out)
@@ -336,7 +341,7 @@ void trails(const Entry &e, Out &out)
     if (trail & (trail - 1))
         add(out, Rule::SeveralTrails, e, Col::Flags, flags);
     if (trail && spins(e)) {
-        const Col spin = std::abs(e.value(Col::RotationRateError)) < 2 ? Col::Spin : Col::RotationRateError;
+        const Col spin = spinTurns(e) ? Col::Spin : Col::RotationRateError;
         add(out, Rule::SpinHidesTrail, e, spin, e.value(spin));
     }
     if (e.has(DrawTop2d) && e.has(SpeedTrail))

@@ -180,14 +180,6 @@ qsizetype asRead(const QByteArray &text)
     return text.size() - text.count("\r\n");
 }
 
-// The findings without the notes, which the game's layout has of HEATHAZE's stretch.
-std::vector<Finding> markedOf(const QByteArray &text, ParticleTable &table)
-{
-    std::vector<Finding> findings = findingsOf(text, table);
-    std::erase_if(findings, [](const Finding &f) { return ruleInfo(f.rule).level == Level::Note; });
-    return findings;
-}
-
 QString listed(const ParticleTable &table, const std::vector<Finding> &findings)
 {
     QStringList lines;
@@ -213,10 +205,8 @@ void TestGameCheck::gameLayoutGivesNoFinding_data()
     QTest::addColumn<bool>("gta3");
     QTest::addColumn<QList<int>>("notes"); // the rules of the notes, in order
 
-    const int stretch = int(Rule::StretchOverwritten), dark = int(Rule::DarkIgnored),
-              cycle = int(Rule::CycleWithoutSpeed);
-    // HEATHAZE's stretch, which the game sets itself.
-    QTest::newRow("Vice City") << gameFile() << false << QList<int>{stretch, stretch};
+    const int dark = int(Rule::DarkIgnored), cycle = int(Rule::CycleWithoutSpeed);
+    QTest::newRow("Vice City") << gameFile() << false << QList<int>{};
     // DRAW_DARK beside DRAW_OPAQUE in eleven lines, CYCLE_ANIM without a speed in two.
     QTest::newRow("GTA III") << gta3File() << true
                              << QList<int>{cycle, dark, dark, dark, dark, dark, dark, dark, dark, dark, dark, dark, cycle};
@@ -539,10 +529,12 @@ void TestGameCheck::rules_data()
     row(";the end as the last bytes is a note", gameFile().chopped(2), Rule::EndMarkerUnterminated, true, 0, -1, -1,
         500);
     const int heathaze = 82;
-    row("HEATHAZE's stretch", gameFile(), Rule::StretchOverwritten, true, heathaze, at(Col::StretchX));
+    row("HEATHAZE's stretch in X", withToken(heathaze, 35, "1.5"), Rule::StretchOverwritten, true, heathaze,
+        at(Col::StretchX));
+    row("HEATHAZE's stretch in Y", withToken(heathaze, 36, "2"), Rule::StretchOverwritten, true, heathaze,
+        at(Col::StretchY));
     // SAND keeps its stretch of 1 and 1.
-    row("HEATHAZE without a stretch, SAND with one", withTokens(heathaze, {{35, "0"}, {36, "0"}}),
-        Rule::StretchOverwritten, false);
+    row("HEATHAZE without a stretch, SAND with one", gameFile(), Rule::StretchOverwritten, false);
     row("DRAW_DARK beside DRAW_OPAQUE", withToken(plain, 39, "132"), Rule::DarkIgnored, true, plain, 39);
     row("DRAW_DARK alone", withToken(plain, 39, "128"), Rule::DarkIgnored, false);
     row("DRAWTOP2D with SPEED_TRAIL", withToken(plain, 39, "1044"), Rule::Top2dWithoutTrail, true, plain, 39);
@@ -707,7 +699,7 @@ void TestGameCheck::placesAndTexts()
     ParticleTable table;
     const QByteArrayList lines = gameLines();
     const int line = entryLineIndex(lines, 5) + 1;
-    std::vector<Finding> findings = markedOf(withTokens(5, {{0, "1.5"}, {10, "300"}}), table);
+    std::vector<Finding> findings = findingsOf(withTokens(5, {{0, "1.5"}, {10, "300"}}), table);
     QCOMPARE(findings.size(), size_t(2));
     QCOMPARE(findingPlace(table, findings[0]), QStringLiteral("Zeile %1, Eintrag 5 (SAND), Render Coluring : R :").arg(line));
     QCOMPARE(findingText(findings[0], viceCity()), QStringLiteral("Das Spiel liest diese Zahl als ganze Zahl: aus 1,5 wird 1"));
@@ -715,28 +707,28 @@ void TestGameCheck::placesAndTexts()
              QStringLiteral("Das Spiel speichert diese Zahl in 8 Bit (0 bis 255): aus 300 wird 44"));
     QCOMPARE(ruleInfo(findings[1].rule).level, Level::Warning);
 
-    findings = markedOf(withLine(1, "  \t"), table);
+    findings = findingsOf(withLine(1, "  \t"), table);
     QVERIFY2(findings.size() == 1, qPrintable(listed(table, findings)));
     QCOMPARE(findingPlace(table, findings[0]), QStringLiteral("Zeile 2"));
     QCOMPARE(ruleInfo(findings[0].rule).level, Level::Error);
     QVERIFY(ruleInfo(findings[0].rule).fromFile);
 
-    findings = markedOf(withoutEntries(3), table);
+    findings = findingsOf(withoutEntries(3), table);
     QCOMPARE(findings.size(), size_t(1));
     QCOMPARE(findingPlace(table, findings[0]), QStringLiteral("Datei"));
     QCOMPARE(findingText(findings[0], viceCity()),
              QStringLiteral("Nur 80 Einträge; die Typen ohne Zeile (ab Stelle 81) sind im Spiel unsichtbar"));
 
     // Counted words agree with their number.
-    findings = markedOf(withTokens(79, {{22, "1"}, {24, "8"}}), table);
+    findings = findingsOf(withTokens(79, {{22, "1"}, {24, "8"}}), table);
     QCOMPARE(findings.size(), size_t(1));
     QVERIFY2(findingText(findings[0], viceCity()).startsWith(QStringLiteral("Der Texturensatz dieses Typs hat 8 Texturen;")),
              qPrintable(findingText(findings[0], viceCity())));
-    findings = markedOf(withTokens(1, {{22, "1"}, {24, "1"}}), table);
+    findings = findingsOf(withTokens(1, {{22, "1"}, {24, "1"}}), table);
     QCOMPARE(findings.size(), size_t(1));
     QVERIFY2(findingText(findings[0], viceCity()).startsWith(QStringLiteral("Der Texturensatz dieses Typs hat eine Textur;")),
              qPrintable(findingText(findings[0], viceCity())));
-    findings = markedOf(withLine(1, ""), table);
+    findings = findingsOf(withLine(1, ""), table);
     QCOMPARE(findings.size(), size_t(1));
     QVERIFY2(findingText(findings[0], viceCity()).contains(QStringLiteral("aus dieser leeren Zeile macht es einen Eintrag ohne "
                                                              "Namen, und jeder Typ danach rückt um eine Stelle weiter")),
@@ -746,28 +738,28 @@ void TestGameCheck::placesAndTexts()
     QVERIFY(texts::gameErrorSaveQuestion(QStringLiteral("X"), 2).contains(QStringLiteral("(und 2 weitere Stellen)")));
 
     // The ground flags name the types that react.
-    findings = markedOf(withTokens(5, {{39, "4100"}, {26, "0.01"}}), table);
+    findings = findingsOf(withTokens(5, {{39, "4100"}, {26, "0.01"}}), table);
     QCOMPARE(findings.size(), size_t(1));
     QCOMPARE(findingText(findings[0], viceCity()),
              QStringLiteral("Dieser Typ reagiert nicht auf den Boden: mit ZCHECK_BUMP prallen nur GUNSHELL_FIRST, "
                             "GUNSHELL, GUNSHELL_BUMP1 und GUNSHELL_BUMP2 ab, dieser fällt hindurch"));
 
     // Past the entry from the bytes that the game's entry has after the name's start.
-    findings = markedOf(withToken(5, -1, QByteArray(20, 'N')), table);
+    findings = findingsOf(withToken(5, -1, QByteArray(20, 'N')), table);
     QCOMPARE(findings.size(), size_t(1));
     QVERIFY2(findingText(findings[0], viceCity()).endsWith(QStringLiteral("oder er 144 Bytes oder länger ist: dann "
                                                                           "reicht er über den Eintrag hinaus")),
              qPrintable(findingText(findings[0], viceCity())));
     QVERIFY(findingText(findings[0], gta3()).contains(QStringLiteral("oder er 132 Bytes oder länger ist")));
 
-    findings = markedOf(withTokens(5, {{18, "16384"}, {19, "0.1"}}), table);
+    findings = findingsOf(withTokens(5, {{18, "16384"}, {19, "0.1"}}), table);
     QCOMPARE(findings.size(), size_t(1));
     QCOMPARE(findingText(findings[0], viceCity()),
              QStringLiteral("Mit einem Z-Radius wird der Winkel nach 4 Bildern negativ (seine 16 Bit reichen bis 32767), "
                             "bei 30 Bildern je Sekunde noch im Leben des Partikels; dann liest das Spiel außerhalb seiner "
                             "Sinustabelle: eine falsche Versetzung oder ein Absturz"));
 
-    findings = markedOf(withTokens(73, {{39, "12294"}, {26, "0.01"}}), table);
+    findings = findingsOf(withTokens(73, {{39, "12294"}, {26, "0.01"}}), table);
     QCOMPARE(findings.size(), size_t(1));
     QCOMPARE(findingText(findings[0], viceCity()),
              QStringLiteral("Mit ZCHECK_STEP und einer Schwerkraft über 0 prüft das Spiel ZCHECK_BUMP nie: der Partikel "
@@ -784,7 +776,7 @@ void TestGameCheck::placesAndTexts()
              qPrintable(findingText(*unterminated, viceCity())));
     QVERIFY(!findingText(*unterminated, viceCity()).contains(QStringLiteral("endet das Spiel hier nicht")));
 
-    findings = markedOf(withToken(3, -1, "SPARK"), table);
+    findings = findingsOf(withToken(3, -1, "SPARK"), table);
     QCOMPARE(findings.size(), size_t(1));
     QVERIFY2(findingText(findings[0], viceCity()).startsWith(
                  QStringLiteral("Dieser Name gehört im Spiel dem Typ an Stelle 1; das Spiel geht nach der Stelle und "

@@ -1,13 +1,9 @@
 #include "gamecheck.h"
 
-#include "codepage.h"
 #include "fileaccess.h"
-#include "gamehelp.h"
-#include "numberforms.h"
 #include "texts.h"
 
 #include <QFileInfo>
-#include <QStringList>
 
 #include <algorithm>
 #include <cmath>

@@ -10,15 +10,17 @@ set(CPACK_PACKAGE_NAME morvella)
 set(CPACK_PACKAGE_VENDOR "the Morvella developers")
 set(CPACK_PACKAGE_CONTACT "the Morvella developers <developers@morvella.example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${MORVELLA_HOMEPAGE})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the particle table of GTA Vice City")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the particle table of GTA Vice City and GTA III")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 Morvella edits particle.cfg, the text file in the data folder of GTA Vice
-City that defines every particle type of the game by a name and 40 numbers:
-colours and their fading, size, rotation, animation frames, motion, life
-span, wind and flags.
+City and of GTA III that defines every particle type of the game by a name
+and its numbers (40 in Vice City, 37 in GTA III): colours and their fading,
+size, rotation, animation frames, motion, life span, wind (Vice City only)
+and flags.
 
-It lists the particle types by name and shows the values of the chosen one
-in labelled fields, grouped as the game uses them. Every edit is checked
+It tells the file's game by its lines, lists the particle types by name and
+shows the values of the chosen one in labelled fields, grouped as the game
+uses them. "morvella --check FILE" checks a file in a build script. Every edit is checked
 against the range of its column at once, and saving writes the table back
 in the column layout the game reads, keeping the old file as a backup on
 request. Menus and messages are in German, the field captions in English.]=])

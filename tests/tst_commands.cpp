@@ -1426,6 +1426,10 @@ void TestCommands::commandLine_data()
         << "morvella: nur eine Datei";
     QTest::newRow("after --, an option is a file") << QStringList{"a.cfg", "--", "--bunt"} << false << 2
                                                    << "morvella: nur eine Datei";
+    QTest::newRow("--check without a file") << QStringList{"--check"} << false << 3
+                                            << "morvella: \u201E--check\u201C prüft genau eine Datei";
+    QTest::newRow("--check with two files") << QStringList{"--check", "a.cfg", "b.cfg"} << false << 3
+                                            << "morvella: \u201E--check\u201C prüft genau eine Datei";
 }
 
 #ifdef Q_OS_WIN

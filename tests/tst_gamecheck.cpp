@@ -1,5 +1,6 @@
 #include "document.h"
 #include "fakedialogs.h"
+#include "findingwords.h"
 #include "gamecheck.h"
 #include "gamehelp.h"
 #include "particlefile.h"
@@ -187,7 +188,7 @@ QString listed(const ParticleTable &table, const std::vector<Finding> &findings)
 {
     QStringList lines;
     for (const Finding &f : findings)
-        lines.append(findingPlace(table, f) + QStringLiteral(": ") + findingText(f, gameOf(table.game())));
+        lines.append(findingLine(table, f));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -200,20 +201,26 @@ void TestGameCheck::rulesAreIndexedByRule()
 }
 
 // The game's own file must show no error, and these, laid out like it with
-// game-like values, show nothing at all, each checked by its game's rules.
+// game-like values, show no warning either, each checked by its game's rules;
+// their notes are the true ones of their values.
 void TestGameCheck::gameLayoutGivesNoFinding_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("gta3");
+    QTest::addColumn<QList<int>>("notes"); // the rules of the notes, in order
 
-    QTest::newRow("Vice City") << gameFile() << false;
-    QTest::newRow("GTA III") << gta3File() << true;
+    const int dark = int(Rule::DarkIgnored), cycle = int(Rule::CycleWithoutSpeed);
+    QTest::newRow("Vice City") << gameFile() << false << QList<int>{};
+    // DRAW_DARK beside DRAW_OPAQUE in eleven lines, CYCLE_ANIM without a speed in two.
+    QTest::newRow("GTA III") << gta3File() << true
+                             << QList<int>{cycle, dark, dark, dark, dark, dark, dark, dark, dark, dark, dark, dark, cycle};
 }
 
 void TestGameCheck::gameLayoutGivesNoFinding()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, gta3);
+    QFETCH(QList<int>, notes);
 
     const Game &game = gta3 ? morvella::gta3() : viceCity();
     ParticleTable table;
@@ -222,7 +229,10 @@ void TestGameCheck::gameLayoutGivesNoFinding()
     QCOMPARE(table.entryCount(), game.typeCount());
     for (int slot = 1; slot <= game.typeCount(); ++slot)
         QCOMPARE(table.name(slot), game.types()[size_t(slot - 1)].name);
-    QVERIFY2(findings.empty(), qPrintable(listed(table, findings)));
+    QList<int> found;
+    for (const Finding &f : findings)
+        found.append(ruleInfo(f.rule).level == Level::Note ? int(f.rule) : -1);
+    QVERIFY2(found == notes, qPrintable(listed(table, findings)));
     QVERIFY(text.size() > 10'000);
 }
 
@@ -253,6 +263,8 @@ void TestGameCheck::shippedLikeFileGivesOnlyTrueFindings()
         {Rule::AlphaUnseen, 28, Col::AlphaFadeAmount},        // CARFLAME: an alpha fade, drawn adding light
         {Rule::FirstWithoutReaction, 41, Col::Flags},         // WATERDROP: ZCHECK_FIRST, falls through
         {Rule::NoFade, 48, Col::AlphaFadeAmount},             // BOAT_SPLASH: 10 over 20 frames fades nothing
+        {Rule::CycleWithoutSpeed, 10, Col::Flags},            // DEBRIS: a loop of an animation without speed
+        {Rule::StretchOverwritten, 82, Col::StretchY},        // HEATHAZE: the game sets its stretch itself
     };
     QString missing;
     for (const Expected &e : expected) {
@@ -264,10 +276,10 @@ void TestGameCheck::shippedLikeFileGivesOnlyTrueFindings()
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing + listed(table, findings)));
     QVERIFY2(findings.size() == std::size(expected), qPrintable(listed(table, findings)));
-    // Two of them are notes: neither marked nor counted.
+    // Four of them are notes: neither marked nor counted.
     QCOMPARE(std::count_if(findings.begin(), findings.end(),
                            [](const Finding &f) { return ruleInfo(f.rule).level == Level::Note; }),
-             2);
+             4);
 }
 
 void TestGameCheck::rules_data()
@@ -436,12 +448,30 @@ void TestGameCheck::rules_data()
     row("two trails", withToken(plain, 39, "28"), Rule::SeveralTrails, true, plain, 39);
     row("one trail", withToken(plain, 39, "20"), Rule::SeveralTrails, false);
     row("a trail with a spin", withTokens(plain, {{39, "20"}, {25, "1"}}), Rule::SpinHidesTrail, true, plain, 25);
-    row("a trail with a rotation error", withTokens(plain, {{39, "20"}, {25, "0"}, {32, "1"}}), Rule::SpinHidesTrail,
-        true, plain, 32);
+    // A rotation rate error v draws a whole number in -(v-1)..v-1: 1 draws 0, 2 draws -1, 0 or 1.
+    row("a trail with a rotation error of 1", withTokens(plain, {{39, "20"}, {25, "0"}, {32, "1"}}),
+        Rule::SpinHidesTrail, false);
+    row("a trail with a rotation error of -1", withTokens(plain, {{39, "20"}, {25, "0"}, {32, "-1"}}),
+        Rule::SpinHidesTrail, false);
+    row("a trail with a rotation error of 2", withTokens(plain, {{39, "20"}, {25, "0"}, {32, "2"}}),
+        Rule::SpinHidesTrail, true, plain, 32);
+    row("a trail with a rotation error of -2", withTokens(plain, {{39, "20"}, {25, "0"}, {32, "-2"}}),
+        Rule::SpinHidesTrail, true, plain, 32);
+    row("a trail with a spin of 360", withTokens(plain, {{39, "20"}, {25, "360"}, {32, "0"}}), Rule::SpinHidesTrail,
+        true, plain, 25);
+    row("a spin of 360 turns", withTokens(plain, {{25, "360"}, {32, "0"}}), Rule::SpinWrapsToZero, false);
     row("a trail without spin", withTokens(plain, {{39, "20"}, {25, "0"}, {32, "0"}}), Rule::SpinHidesTrail, false);
     row("ground test without gravity", withTokens(plain, {{39, "5"}, {26, "0"}}), Rule::GroundNeedsGravity, true,
         plain, 26);
     row("ground test with gravity", withTokens(plain, {{39, "5"}, {26, "0.001"}}), Rule::GroundNeedsGravity, false);
+    // Falling, the game tests ZCHECK_FIRST, else ZCHECK_STEP, else ZCHECK_BUMP.
+    row("bump beside a step, falling", withTokens(gunshell, {{39, "12294"}, {26, "0.01"}}), Rule::BumpNeverDone, true,
+        gunshell, 39, -1, 2);
+    row("bump beside a first test, falling", withTokens(gunshell, {{39, "12293"}, {26, "0.01"}}), Rule::BumpNeverDone,
+        true, gunshell, 39, -1, 1);
+    row("bump beside a step, rising", withTokens(gunshell, {{39, "12294"}, {26, "-0.01"}}), Rule::BumpNeverDone,
+        false);
+    row("bump alone, falling", withTokens(gunshell, {{39, "12292"}, {26, "0.01"}}), Rule::BumpNeverDone, false);
     row("step beside a first test, falling", withTokens(plain, {{39, "7"}, {26, "0.001"}}), Rule::StepIgnored, true,
         plain, 39);
     row("step alone, falling", withTokens(plain, {{39, "6"}, {26, "0.001"}}), Rule::StepIgnored, false);
@@ -459,10 +489,35 @@ void TestGameCheck::rules_data()
     row("a Z angle of 32768 with a growing radius", withTokens(plain, {{16, "32768"}, {19, "0"}, {21, "0.1"}}),
         Rule::NegativeZAngle, true, plain, 16, -1, -32768);
     row("a Z angle of 0 with a Z radius", withTokens(plain, {{16, "0"}, {19, "0.1"}}), Rule::NegativeZAngle, false);
-    row("an angle step of -1 with a Z radius", withTokens(plain, {{18, "-1"}, {19, "0.1"}}), Rule::NegativeZAngle,
+    // SAND: angle 512, a step every 2 frames, a life of 2000 ms: 60 frames at 30 a second.
+    // 512 + 2 × 16384 passes 32767 at the second step, frame 4.
+    row("an angle step of 16384", withTokens(plain, {{18, "16384"}, {19, "0.1"}}), Rule::ZAngleOverflow, true, plain,
+        18, -1, 30);
+    // 512 + 2 × 16128 is 32768 exactly; 512 + 65 × 500 passes it at frame 130, after 4333 ms.
+    row("an angle step of 16128 reaches 32768", withTokens(plain, {{18, "16128"}, {19, "0.1"}}), Rule::ZAngleOverflow,
         true, plain, 18);
-    row("an angle step of -1 without a Z radius", withTokens(plain, {{18, "-1"}, {19, "0"}, {21, "0"}}),
-        Rule::NegativeZAngle, false);
+    row("an angle step of 500, past the life", withTokens(plain, {{18, "500"}, {19, "0.1"}}), Rule::ZAngleOverflow,
+        false);
+    row("an angle step of 500, within a life of up to 5600 ms",
+        withTokens(plain, {{18, "500"}, {19, "0.1"}, {33, "2"}}), Rule::ZAngleOverflow, true, plain, 18);
+    // 512, 256, 0, -256: negative at the third step; with -1 only after 1026 frames.
+    row("an angle step of -256", withTokens(plain, {{18, "-256"}, {19, "0.1"}}), Rule::ZAngleOverflow, true, plain, 18);
+    row("an angle step of -1, past the life", withTokens(plain, {{18, "-1"}, {19, "0.1"}}), Rule::ZAngleOverflow,
+        false);
+    row("an angle step of -256 without a Z radius", withTokens(plain, {{18, "-256"}, {19, "0"}, {21, "0"}}),
+        Rule::ZAngleOverflow, false);
+    row("CLIPOUT2D without DRAWTOP2D", withToken(plain, 39, "2052"), Rule::ClipWithoutTop2d, true, plain, 39);
+    row("CLIPOUT2D with DRAWTOP2D", withToken(plain, 39, "3076"), Rule::ClipWithoutTop2d, false);
+    row("a life span of 0", withToken(plain, 28, "0"), Rule::NoLifeSpan, true, plain, 28);
+    row("a life span of -1", withToken(plain, 28, "-1"), Rule::NoLifeSpan, true, plain, 28);
+    row("a life span of 1", withToken(plain, 28, "1"), Rule::NoLifeSpan, false);
+    // SAND starts at intensity 255 with a time of 2, and at alpha 255 with a time of 1.
+    row("an intensity fade of -2 from 255", withToken(plain, 12, "-2"), Rule::BrightenFromFull, true, plain, 12);
+    row("an intensity fade of -2 from 200", withTokens(plain, {{10, "200"}, {12, "-2"}}), Rule::BrightenFromFull,
+        false);
+    row("an intensity fade of -1 over 2 frames fades nothing", withToken(plain, 12, "-1"), Rule::BrightenFromFull,
+        false);
+    row("an alpha fade of -5 from 255", withToken(plain, 15, "-5"), Rule::BrightenFromFull, true, plain, 15);
 
     // Notes.
     row("alpha 254 drawn adding light", withTokens(plain, {{39, "0"}, {13, "254"}}), Rule::AlphaUnseen, true, plain,
@@ -474,6 +529,22 @@ void TestGameCheck::rules_data()
     row("an alpha fade too small to fade", withTokens(plain, {{39, "0"}, {13, "255"}, {14, "2"}, {15, "1"}}),
         Rule::AlphaUnseen, false);
     row("alpha 255 drawn adding light", withTokens(plain, {{39, "0"}, {13, "255"}, {15, "0"}}), Rule::AlphaUnseen,
+        false);
+    row(";the end as the last bytes is a note", gameFile().chopped(2), Rule::EndMarkerUnterminated, true, 0, -1, -1,
+        500);
+    const int heathaze = 82;
+    row("HEATHAZE's stretch in X", withToken(heathaze, 35, "1.5"), Rule::StretchOverwritten, true, heathaze,
+        at(Col::StretchX));
+    row("HEATHAZE's stretch in Y", withToken(heathaze, 36, "2"), Rule::StretchOverwritten, true, heathaze,
+        at(Col::StretchY));
+    // SAND keeps its stretch of 1 and 1.
+    row("HEATHAZE without a stretch, SAND with one", gameFile(), Rule::StretchOverwritten, false);
+    row("DRAW_DARK beside DRAW_OPAQUE", withToken(plain, 39, "132"), Rule::DarkIgnored, true, plain, 39);
+    row("DRAW_DARK alone", withToken(plain, 39, "128"), Rule::DarkIgnored, false);
+    row("DRAWTOP2D with SPEED_TRAIL", withToken(plain, 39, "1044"), Rule::Top2dWithoutTrail, true, plain, 39);
+    row("DRAWTOP2D without a trail", withToken(plain, 39, "1028"), Rule::Top2dWithoutTrail, false);
+    row("CYCLE_ANIM without an animation speed", withToken(plain, 39, "68"), Rule::CycleWithoutSpeed, true, plain, 39);
+    row("CYCLE_ANIM with an animation speed", withTokens(plain, {{39, "68"}, {22, "1"}}), Rule::CycleWithoutSpeed,
         false);
 
     // The table as a whole.
@@ -499,6 +570,19 @@ void TestGameCheck::rules_data()
         Rule::AlphaUnseen, true, small, at(Col::AlphaFadeAmount));
     row("III: screen trail with growth", gta3With(small, {{Col::Flags, "12"}, {Col::ExpansionRate, "0.001"}}),
         Rule::ScreenTrailGrowth, false);
+    row("III: screen trail with a bump", gta3With(small, {{Col::Flags, "4108"}, {Col::Gravity, "0.01"}}),
+        Rule::ScreenTrailGround, false);
+    // GTA III keeps the spin angle in 0 to 359: a whole number of turns is 0 again every frame.
+    row("III: a trail with a spin of 360", gta3With(small, {{Col::Flags, "20"}, {Col::Spin, "360"}}),
+        Rule::SpinHidesTrail, false);
+    row("III: a spin of 360", gta3With(small, {{Col::Spin, "360"}}), Rule::SpinWrapsToZero, true, small, at(Col::Spin));
+    row("III: a spin of 720", gta3With(small, {{Col::Spin, "720"}}), Rule::SpinWrapsToZero, true, small, at(Col::Spin));
+    row("III: a trail with a spin of 361", gta3With(small, {{Col::Flags, "20"}, {Col::Spin, "361"}}),
+        Rule::SpinHidesTrail, true, small, at(Col::Spin));
+    row("III: a spin of 360 and a rotation error of 2", gta3With(small, {{Col::Spin, "360"}, {Col::RotationRateError, "2"}}),
+        Rule::SpinWrapsToZero, false);
+    row("III: an intensity fade of -1 from 255", gta3With(small, {{Col::FadeToBlackAmount, "-1"}}),
+        Rule::BrightenFromFull, true, small, at(Col::FadeToBlackAmount));
     row("III: a fade time of 32768 is kept", gta3With(small, {{Col::FadeToBlackTime, "32768"}}), Rule::StoredWidth,
         false);
     row("III: a fade time of 65536", gta3With(small, {{Col::FadeToBlackTime, "65536"}}), Rule::StoredWidth, true, small,
@@ -663,6 +747,38 @@ void TestGameCheck::placesAndTexts()
     QCOMPARE(findingText(findings[0], viceCity()),
              QStringLiteral("Dieser Typ reagiert nicht auf den Boden: mit ZCHECK_BUMP prallen nur GUNSHELL_FIRST, "
                             "GUNSHELL, GUNSHELL_BUMP1 und GUNSHELL_BUMP2 ab, dieser fällt hindurch"));
+
+    // Past the entry from the bytes that the game's entry has after the name's start.
+    findings = findingsOf(withToken(5, -1, QByteArray(20, 'N')), table);
+    QCOMPARE(findings.size(), size_t(1));
+    QVERIFY2(findingText(findings[0], viceCity()).endsWith(QStringLiteral("oder er 144 Bytes oder länger ist: dann "
+                                                                          "reicht er über den Eintrag hinaus")),
+             qPrintable(findingText(findings[0], viceCity())));
+    QVERIFY(findingText(findings[0], gta3()).contains(QStringLiteral("oder er 132 Bytes oder länger ist")));
+
+    findings = findingsOf(withTokens(5, {{18, "16384"}, {19, "0.1"}}), table);
+    QCOMPARE(findings.size(), size_t(1));
+    QCOMPARE(findingText(findings[0], viceCity()),
+             QStringLiteral("Mit einem Z-Radius wird der Winkel nach 4 Bildern negativ (seine 16 Bit reichen bis 32767), "
+                            "bei 30 Bildern je Sekunde noch im Leben des Partikels; dann liest das Spiel außerhalb seiner "
+                            "Sinustabelle: eine falsche Versetzung oder ein Absturz"));
+
+    findings = findingsOf(withTokens(73, {{39, "12294"}, {26, "0.01"}}), table);
+    QCOMPARE(findings.size(), size_t(1));
+    QCOMPARE(findingText(findings[0], viceCity()),
+             QStringLiteral("Mit ZCHECK_STEP und einer Schwerkraft über 0 prüft das Spiel ZCHECK_BUMP nie: der Partikel "
+                            "prallt nicht ab"));
+
+    // Without its line feed ";the end" still ends the reading: a note of the line buffer.
+    findings = findingsOf(gameFile().chopped(2), table);
+    const auto unterminated = std::find_if(findings.begin(), findings.end(),
+                                           [](const Finding &f) { return f.rule == Rule::EndMarkerUnterminated; });
+    QVERIFY(unterminated != findings.end());
+    QCOMPARE(ruleInfo(unterminated->rule).level, Level::Note);
+    QVERIFY2(findingText(*unterminated, viceCity())
+                 .contains(QStringLiteral("findet es dort erst nach 500 Bytes oder mehr, läuft sein Zeilenpuffer über")),
+             qPrintable(findingText(*unterminated, viceCity())));
+    QVERIFY(!findingText(*unterminated, viceCity()).contains(QStringLiteral("endet das Spiel hier nicht")));
 
     findings = findingsOf(withToken(3, -1, "SPARK"), table);
     QCOMPARE(findings.size(), size_t(1));
@@ -831,6 +947,15 @@ void TestGameCheck::helpOfTypes()
     QCOMPARE(typeColumnHelp(game, debris, Col::LastFrame),
              QStringLiteral("Texturen dieses Typs, ab Nummer 0: gameleaf01_64, letter."));
     QVERIFY(typeHelp(game, game.typeCount()).contains(QStringLiteral("83 Typen")));
+    QVERIFY(typeColumnHelp(game, 80, Col::StretchX).isEmpty());
+    const auto meaning = [&game](unsigned bit) {
+        return QString::fromUtf8(std::find_if(game.flagBits().begin(), game.flagBits().end(),
+                                              [bit](const FlagBit &f) { return f.value == bit; })->meaning);
+    };
+    QVERIFY(meaning(Clipout2d).startsWith(QStringLiteral("nur mit DRAWTOP2D")));
+    QVERIFY(meaning(ScreenTrail).contains(QStringLiteral("in Vice City kein Wachstum")));
+    QVERIFY(meaning(ZcheckStep).contains(QStringLiteral("Beim Fallen schaltet es ZCHECK_BUMP ab")));
+    QVERIFY(meaning(ZcheckFirst).contains(QStringLiteral("Beim Fallen schaltet es ZCHECK_STEP und ZCHECK_BUMP ab")));
 
     // Units are units, ranges are values.
     for (int column = 0; column < kColumnCount; ++column) {
@@ -865,6 +990,18 @@ void TestGameCheck::helpFollowsTheGame_data()
     QTest::newRow("III BOAT_WAKE's texture") << true << Col::LastFrame << 40 << "Textur dieses Typs: wake_old.";
     QTest::newRow("III WHEEL_DIRT's five textures") << true << Col::FirstFrame << 2 << "smokeII_1, smokeII_2";
     QTest::newRow("VC WHEEL_DIRT's one texture") << false << Col::FirstFrame << 3 << "Textur dieses Typs: smokeII_3.";
+    QTest::newRow("VC rotation error's range") << false << Col::RotationRateError << -1
+                                              << "von -(Wert - 1) bis Wert - 1 zur Drehung, 0 doppelt so oft";
+    QTest::newRow("VC fade amount, a rate") << false << Col::FadeToBlackAmount << -1
+                                           << "verliert 5 je Bild und ist nach 51 Bildern schwarz";
+    QTest::newRow("III fade amount, the whole life") << true << Col::FadeToBlackAmount << -1 << "das ganze Leben lang";
+    QTest::newRow("VC angle to 1023") << false << Col::ZAngleStart << -1 << "Werte: 0 bis 1023";
+    QTest::newRow("III angle to 1022") << true << Col::ZAngleStart << -1 << "Werte: 0 bis 1022";
+    QTest::newRow("Z radius's circle") << false << Col::ZRadiusStart << -1 << "mit √2 × Wert";
+    QTest::newRow("III spin of whole turns") << true << Col::Spin << -1 << "ein Vielfaches von 360";
+    QTest::newRow("VC HEATHAZE's stretch") << false << Col::StretchY << 81 << "die Werte hier wirken nicht";
+    QTest::newRow("VC BOAT_SPLASH's size") << false << Col::InitialRadius << 47 << "eine eigene Größe vor";
+    QTest::newRow("VC BOAT_SPLASH's colour") << false << Col::ColourR << 47 << "eine eigene Farbe vor";
 }
 
 // The help of a field says what the file's game does with its number.

@@ -337,7 +337,8 @@ void TestKeyboard::accessibleNames_data()
     QTest::newRow("flag box, first column") << "Flag1" << "1=ZCHECK_FIRST"
                                             << "ZCHECK_FIRST (1): Bodentest beim Entstehen; ohne Boden entsteht der "
                                                "Partikel nicht. Am Boden reagieren nur RAINDROP, RAINDROP_SMALL, "
-                                               "WHEEL_WATER, BLOOD und BLOOD_SMALL, andere fallen hindurch";
+                                               "WHEEL_WATER, BLOOD und BLOOD_SMALL, andere fallen hindurch. Beim Fallen "
+                                               "schaltet es ZCHECK_STEP und ZCHECK_BUMP ab";
     QTest::newRow("flag box, last column") << "Flag8192" << "8192=ZCHECK_BUMP_FIRST"
                                            << "ZCHECK_BUMP_FIRST (8192): Bodenhöhe beim Entstehen für ZCHECK_BUMP; "
                                               "allein bewirkt es nichts";

@@ -38,7 +38,7 @@ void TestLayout::controls_data()
     QTest::addColumn<QString>("caption");
 
     QTest::newRow("Nameindex") << "Nameindex" << px(120, 120, 3135, 315) << QString();
-    QTest::newRow("Pfad") << "Pfad" << px(3360, 120, 6375, 285) << "GTA Vice City CFG-File (/data/particle.cfg)";
+    QTest::newRow("Pfad") << "Pfad" << px(3360, 120, 6375, 285) << "GTA Vice City / GTA III CFG-File (/data/particle.cfg)";
     QTest::newRow("Command3") << "Command3" << px(9720, 120, 375, 300) << "Go";
 
     const struct

@@ -1,3 +1,4 @@
+#include "checkcommand.h"
 #include "commandline.h"
 #include "mainwindow.h"
 #include "qtdialogs.h"
@@ -6,6 +7,9 @@
 
 int main(int argc, char *argv[])
 {
+    // The check for build scripts prints and ends before a display would be needed.
+    if (const std::optional<int> checked = morvella::checkcommand::run(argc, argv))
+        return *checked;
     // Answered before Qt opens a display, so that they work without one; a
     // command line that cannot be followed is told here too, except on Windows.
     if (const std::optional<int> answered = morvella::commandline::answerWithoutWindow(argc, argv))

@@ -53,8 +53,7 @@ QStringList tableFindingTexts(const ParticleTable &table, const std::vector<Find
     QStringList texts;
     for (const Finding &f : findings)
         if (f.slot == 0 && !ruleInfo(f.rule).fromFile && isMarked(f))
-            texts.append(levelWord(levelOf(f)) + QStringLiteral(": ") + findingPlace(table, f) + QStringLiteral(": ")
-                         + findingText(f, gameOf(table.game())));
+            texts.append(levelWord(levelOf(f)) + QStringLiteral(": ") + findingLine(table, f));
     return texts;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "columns.h"
+#include "findingwords.h"
 #include "gamecheck.h"
 
 #include <QStringList>

@@ -1,11 +1,6 @@
 #include "gamecheck.h"
 
-#include "codepage.h"
-#include "gamehelp.h"
-#include "numberforms.h"
 #include "texts.h"
-
-#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -262,13 +257,20 @@ bool fadesAtAll(const Game &game, double time, double amount)
     return amount != 0 && !(divided && time != 0 && std::abs(amount) < std::abs(time));
 }
 
+// A negative amount raises the value, which the game keeps at 255 at most.
 void fades(const Entry &e, Out &out)
 {
-    for (const auto &[time, amount] : {std::pair(Col::FadeToBlackTime, Col::FadeToBlackAmount),
-                                       std::pair(Col::AlphaFadeTime, Col::AlphaFadeAmount)}) {
-        const double t = e.value(time), a = e.value(amount);
+    struct Fade
+    {
+        Col start, time, amount;
+    };
+    for (const Fade &fade : {Fade{Col::FadeToBlackStart, Col::FadeToBlackTime, Col::FadeToBlackAmount},
+                             Fade{Col::AlphaStart, Col::AlphaFadeTime, Col::AlphaFadeAmount}}) {
+        const double t = e.value(fade.time), a = e.value(fade.amount);
         if (a != 0 && !fadesAtAll(e.game, t, a))
-            add(out, Rule::NoFade, e, amount, a, t);
+            add(out, Rule::NoFade, e, fade.amount, a, t);
+        else if (a < 0 && e.value(fade.start) == 255)
+            add(out, Rule::BrightenFromFull, e, fade.amount, a);
     }
 }
 
@@ -295,10 +297,34 @@ void unknownFlags(const Entry &e, Out &out)
         add(out, Rule::UnknownFlags, e, Col::Flags, e.value(Col::Flags), unknown);
 }
 
+// Whether the spin turns the sprite: where the game keeps the angle in 0 to
+// 359, a whole number of turns brings it back to 0 every frame.
+bool spinTurns(const Entry &e)
+{
+    const double spin = e.value(Col::Spin);
+    return spin != 0 && !(e.game.rules().spinInRadians && std::fmod(spin, 360) == 0);
+}
+
+// Whether the sprite turns, by its spin or its rotation rate error: an error
+// of 1 draws 0 (practically always), from 2 on some particles spin.
+bool spins(const Entry &e)
+{
+    return spinTurns(e) || std::abs(e.value(Col::RotationRateError)) >= 2;
+}
+
+void spin(const Entry &e, Out &out)
+{
+    const double spin = e.value(Col::Spin);
+    if (spin != 0 && !spins(e))
+        add(out, Rule::SpinWrapsToZero, e, Col::Spin, spin);
+}
+
 void trails(const Entry &e, Out &out)
 {
     const double flags = e.value(Col::Flags);
-    if (e.has(ScreenTrail) && e.has(ZcheckFirst | ZcheckBump | ZcheckBumpFirst))
+    // Where the screen trail keeps its last position in the fields of the
+    // growth, it keeps it in those of the ground height as well.
+    if (e.game.rules().growthBySpeed && e.has(ScreenTrail) && e.has(ZcheckFirst | ZcheckBump | ZcheckBumpFirst))
         add(out, Rule::ScreenTrailGround, e, Col::Flags, flags);
     if (e.has(ScreenTrail) && e.game.rules().growthBySpeed)
         for (const Col growth : {Col::ExpansionRate, Col::ExpansionRateError})
@@ -307,11 +333,39 @@ void trails(const Entry &e, Out &out)
     const unsigned trail = e.flags() & (ScreenTrail | SpeedTrail | VertTrail);
     if (trail & (trail - 1))
         add(out, Rule::SeveralTrails, e, Col::Flags, flags);
-    if (trail) {
-        const Col spin = e.value(Col::Spin) != 0 ? Col::Spin : Col::RotationRateError;
-        if (e.value(spin) != 0)
-            add(out, Rule::SpinHidesTrail, e, spin, e.value(spin));
+    if (trail && spins(e)) {
+        const Col spin = spinTurns(e) ? Col::Spin : Col::RotationRateError;
+        add(out, Rule::SpinHidesTrail, e, spin, e.value(spin));
     }
+    if (e.has(DrawTop2d) && e.has(SpeedTrail))
+        add(out, Rule::Top2dWithoutTrail, e, Col::Flags, flags);
+}
+
+void drawing(const Entry &e, Out &out)
+{
+    const double flags = e.value(Col::Flags);
+    if (e.has(DrawOpaque) && e.has(DrawDark))
+        add(out, Rule::DarkIgnored, e, Col::Flags, flags);
+    if (e.has(Clipout2d) && !e.has(DrawTop2d))
+        add(out, Rule::ClipWithoutTop2d, e, Col::Flags, flags);
+    if (e.has(CycleAnim) && e.value(Col::AnimationSpeed) == 0)
+        add(out, Rule::CycleWithoutSpeed, e, Col::Flags, flags);
+}
+
+void lifeSpan(const Entry &e, Out &out)
+{
+    if (const double life = e.value(Col::LifeSpan); life <= 0)
+        add(out, Rule::NoLifeSpan, e, Col::LifeSpan, life);
+}
+
+void stretch(const Entry &e, Out &out)
+{
+    const ParticleType *type = e.type();
+    if (!type || !(type->overwritten & PassedStretch))
+        return;
+    for (const Col column : {Col::StretchX, Col::StretchY})
+        if (e.game.hasColumn(column) && e.value(column) != 0)
+            add(out, Rule::StretchOverwritten, e, column, e.value(column));
 }
 
 void ground(const Entry &e, Out &out)
@@ -319,6 +373,9 @@ void ground(const Entry &e, Out &out)
     const double gravity = e.value(Col::Gravity);
     if (e.has(ZcheckFirst | ZcheckBump) && !(gravity > 0))
         add(out, Rule::GroundNeedsGravity, e, Col::Gravity, gravity);
+    // Falling, the game looks at ZCHECK_FIRST, else ZCHECK_STEP, else ZCHECK_BUMP.
+    if (e.has(ZcheckBump) && e.has(ZcheckFirst | ZcheckStep) && gravity > 0)
+        add(out, Rule::BumpNeverDone, e, Col::Flags, e.value(Col::Flags), e.has(ZcheckFirst) ? ZcheckFirst : ZcheckStep);
     if (e.has(ZcheckStep) && e.has(ZcheckFirst) && gravity > 0)
         add(out, Rule::StepIgnored, e, Col::Flags, e.value(Col::Flags));
     if (e.has(ZcheckStep) && gravity < 0)
@@ -333,17 +390,35 @@ void ground(const Entry &e, Out &out)
         add(out, Rule::BumpFirstAlone, e, Col::Flags, e.value(Col::Flags));
 }
 
+// The longest the particle can live, in milliseconds: its life span and the
+// most its error shape s adds, 0.9 × s times the life span.
+double longestLife(const Entry &e)
+{
+    const double life = e.value(Col::LifeSpan), shape = e.value(Col::LifeSpanErrorShape);
+    return life <= 0 ? 0 : life * (1 + 0.9 * shape);
+}
+
 // The particle's angle is a signed 16-bit number; below 0 the circular offset
-// reads outside the game's sine table.
+// reads outside the game's sine table. Its steps take it there after enough
+// frames, counted at the frame rate the game keeps by default.
 void zAngle(const Entry &e, Out &out)
 {
     if (e.value(Col::ZRadiusStart) == 0 && e.value(Col::ZRadiusChange) == 0)
         return;
     const double start = double(int16_t(uint16_t(int64_t(e.value(Col::ZAngleStart)))));
-    if (start < 0)
+    if (start < 0) {
         add(out, Rule::NegativeZAngle, e, Col::ZAngleStart, e.whole(Col::ZAngleStart), start);
-    else if (e.value(Col::ZAngleChange) < 0)
-        add(out, Rule::NegativeZAngle, e, Col::ZAngleChange, e.value(Col::ZAngleChange));
+        return;
+    }
+    const double step = e.value(Col::ZAngleChange);
+    if (step == 0)
+        return;
+    // The steps until the angle passes 32767 or goes below 0, each after the frames between steps and one more.
+    const double steps = step > 0 ? std::ceil((32768 - start) / step) : std::floor(start / -step) + 1;
+    const double frames = steps * (e.value(Col::ZAngleChangeTime) + 1);
+    const int rate = e.game.limits().frameRate;
+    if (frames * 1000 / rate <= longestLife(e))
+        add(out, Rule::ZAngleOverflow, e, Col::ZAngleChange, frames, rate);
 }
 
 void nameElsewhere(const Entry &e, Out &out)
@@ -360,7 +435,8 @@ using EntryCheck = void (*)(const Entry &, Out &);
 // The entry rules, in the order their findings are listed.
 constexpr EntryCheck kEntryChecks[] = {
     longName, writtenLongLine, phantomEntry, fewNumbers, tokenForms, wholeNumberFraction, storedWidth, colours,
-    drag, animationFrame, fades, alpha, unknownFlags, trails, ground, zAngle, nameElsewhere,
+    drag, animationFrame, fades, alpha, unknownFlags, spin, trails, drawing, ground, zAngle, lifeSpan, stretch,
+    nameElsewhere,
 };
 
 // -- File rules.
@@ -426,238 +502,70 @@ void fileRules(const Game &game, const ParticleTable &table, const FileFacts *fa
     if (facts->endMarkerLine == 0)
         out.push_back({Rule::NoEndMarker, 0, -1, 0});
     else if (facts->endMarkerUnterminated)
-        out.push_back({Rule::EndMarkerUnterminated, 0, -1, facts->endMarkerLine});
+        out.push_back({Rule::EndMarkerUnterminated, 0, -1, facts->endMarkerLine, 0, double(limits.lineChars)});
     for (const int line : facts->linesAfterEnd)
         out.push_back({Rule::AfterEndMarker, 0, -1, line});
     gameRules(game, facts->game, out);
 }
 
-QString numberText(double value)
-{
-    return formatDisplay(value);
-}
-
-// "{v:ein Bild|# Bilder}": the singular for 1 (or -1), the plural, with "#" for the number, otherwise.
-QString counted(const QString &forms, double number)
-{
-    const qsizetype bar = forms.indexOf(QLatin1Char('|'));
-    QString form = std::abs(number) == 1 ? forms.left(bar) : forms.mid(bar + 1);
-    return form.replace(QLatin1Char('#'), numberText(number));
-}
-
-QString flagName(const Game &game, unsigned bit)
-{
-    for (const FlagBit &flag : game.flagBits())
-        if (flag.value == bit)
-            return QString::fromLatin1(flag.name);
-    return QString::number(bit);
-}
-
-// The types that react to the ground flag `bit`: "GUNSHELL_FIRST, GUNSHELL und GUNSHELL_BUMP1".
-QString reactingTypes(const Game &game, unsigned bit)
-{
-    QStringList names;
-    for (const ParticleType &type : game.types())
-        if (type.groundReaction & bit)
-            names.append(QString::fromLatin1(type.name));
-    if (names.size() < 2)
-        return names.join(QString());
-    const QString last = names.takeLast();
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
-}
-
-// By what the file's game was told, where its count of numbers a line did not tell it.
-QString basisText(const Game &game, double basis)
-{
-    const QString name = QString::fromLatin1(game.name());
-    if (basis == int(GameBasis::Names))
-        return QStringLiteral("nach den Namen von Typen, die nur %1 kennt").arg(name);
-    if (basis == int(GameBasis::Entries))
-        return QStringLiteral("da sie so viele Einträge hat, wie %1 Typen kennt (%2)").arg(name).arg(game.typeCount());
-    return QStringLiteral("wie jede Datei, die nichts anderes sagt");
-}
-
-// "50, 80, 90, 95, 96 und 99"
-QString dragValuesText(const Game &game)
-{
-    QStringList values;
-    for (const int value : game.dragValues())
-        values.append(QString::number(value));
-    const QString last = values.takeLast();
-    return values.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
-}
-
 } // namespace
 
-const std::array<RuleInfo, 44> kRules = {{
-    {Rule::LongLine, Level::Error, true,
-     "Die Zeile hat {v} Zeichen; das Spiel liest höchstens {g} Zeichen je Zeile und bricht ab"},
-    {Rule::WrittenLongLine, Level::Error, false,
-     "Gespeichert wird die Zeile dieses Eintrags {v} Zeichen lang; das Spiel liest höchstens {g} Zeichen je Zeile "
-     "und bricht ab"},
-    {Rule::TooManyEntries, Level::Error, false,
-     "{v} Einträge; das Spiel kennt {g} Partikeltypen und schreibt jeden weiteren über seine Tabelle hinaus"},
-    {Rule::FileTooLarge, Level::Error, true,
-     "Die Datei hat {v} Bytes, wie das Spiel sie zählt (CR LF als ein Zeichen); es liest höchstens {g} Bytes, "
-     "der Rest läuft über seinen Speicher hinaus"},
-    {Rule::WrittenFileTooLarge, Level::Error, false,
-     "Gespeichert hätte die Datei {v} Bytes, wie das Spiel sie zählt (CR LF als ein Zeichen); es liest höchstens {g} "
-     "Bytes, der Rest läuft über seinen Speicher hinaus"},
-    {Rule::BlankLine, Level::Error, true,
-     "Die Zeile enthält nur Leerzeichen oder Tabulatoren; das Spiel liest sie als Eintrag ohne Namen und kann dabei "
-     "abstürzen"},
-    {Rule::EmptyLinesJoined, Level::Error, true,
-     "Das Spiel verbindet eine leere Zeile mit der nächsten: aus {v:dieser leeren Zeile|diesen # leeren Zeilen} "
-     "macht es {g:einen Eintrag|# Einträge} ohne Namen, und jeder Typ danach rückt um {g:eine Stelle|# Stellen} "
-     "weiter"},
-    {Rule::EndMarkerHidden, Level::Error, true,
-     "Das Spiel verbindet diese leere Zeile mit \";the end\": es erkennt das Ende nicht, liest daraus einen Eintrag "
-     "mehr und sucht hinter dem Ende der Datei weiter"},
-    {Rule::IndentedSemicolon, Level::Error, true,
-     "Vor dem \";\" stehen Leerzeichen; für das Spiel ist die Zeile kein Kommentar, sondern ein Eintrag"},
-    {Rule::PhantomEntry, Level::Error, true,
-     "Nach der {g}. Zahl stehen noch {v:eine Angabe|# Angaben}; das Spiel liest sie als weiteren Eintrag, und jeder "
-     "folgende Typ rückt eine Stelle weiter"},
-    {Rule::LongName, Level::Warning, false,
-     "Der Name hat {v} Bytes, das Spiel hat Platz für {g}: der Rest überschreibt die Werte dahinter im selben Eintrag "
-     "(Erzeugungsweite, Radius und weitere). Die Zahlen der Zeile setzen sie wieder; schaden kann der Name nur, wenn "
-     "der Zeile Zahlen fehlen oder er länger als etwa 136 Bytes ist"},
-    {Rule::WholeNumberFraction, Level::Warning, false, "Das Spiel liest diese Zahl als ganze Zahl: aus {v} wird {g}"},
-    {Rule::CommaToken, Level::Warning, true,
-     "In der Datei steht die Zahl mit Komma; das Spiel liest nur, was vor dem Komma steht ({g} statt {v}). Speichern "
-     "schreibt sie mit Punkt"},
-    {Rule::ExponentToken, Level::Warning, true,
-     "In der Datei steht die Zahl mit E; das Spiel liest sie als ganze Zahl nur bis zum ersten Zeichen, das keine "
-     "Ziffer ist ({g} statt {v}). Speichern schreibt sie ohne E"},
-    {Rule::FewNumbers, Level::Warning, true,
-     "Die Zeile hat nur {v} der {g} Zahlen; hier stehen die fehlenden als 0, das Spiel aber lässt ihnen die Werte, "
-     "die derselbe Typ zuvor hatte (0 nur beim ersten Laden, nicht beim Neuladen zum Start eines Spiels)"},
-    {Rule::MixedLayouts, Level::Warning, true,
-     "{v:Diese Zeile hat|# Zeilen haben, die erste hier,} {g} Zahlen wie eine Zeile von {o}; die übrigen Zeilen sind "
-     "die von {s}, und so liest und speichert der Editor die ganze Datei"},
-    {Rule::GameUnclear, Level::Warning, true,
-     "Die Zahlen je Zeile sagen nicht, für welches Spiel die Datei ist: der Editor liest sie als die von {s}, {b}. "
-     "Gespeichert wird sie so auch"},
-    {Rule::NamesOfOtherGame, Level::Warning, true,
-     "{v:Dieser Eintrag trägt den Namen eines Typs, den|# Einträge, der erste hier, tragen Namen von Typen, die} nur "
-     "{o} kennt; die Zahlen je Zeile aber sind die von {s}, und so liest der Editor die Datei. Ist sie für {o}, "
-     "gehört sie in dessen Ordner"},
-    {Rule::NoEndMarker, Level::Warning, true,
-     "Die Zeile \";the end\" fehlt; ohne sie sucht das Spiel hinter dem Ende der Datei weiter"},
-    {Rule::EndMarkerUnterminated, Level::Warning, true,
-     "Nach \";the end\" fehlt der Zeilenumbruch; ohne ihn endet das Spiel hier nicht, sondern sucht hinter dem Ende "
-     "der Datei weiter"},
-    {Rule::AfterEndMarker, Level::Warning, true,
-     "Die Zeile steht nach \";the end\": das Spiel liest sie nicht, und Speichern schreibt sie nicht mit"},
-    {Rule::LoneCarriageReturn, Level::Warning, true,
-     "Die Zeile endet mit einem Wagenrücklauf (CR) ohne Zeilenvorschub; für das Spiel ist das kein Zeilenende, es "
-     "liest diese und die nächste Zeile als eine. Speichern schreibt sie als zwei Zeilen"},
-    {Rule::ColourVariation, Level::Warning, false, "Über {g} rechnet das Spiel mit {g}"},
-    {Rule::VariationLost, Level::Warning, false,
-     "Mit einer Farbüberblendung (Color Fade Time nicht 0) geht die Farbabweichung verloren: das Spiel blendet von "
-     "der Startfarbe ohne Abweichung über"},
-    {Rule::Drag, Level::Warning, false,
-     "Nur {d} bremsen; mit {v} bremst der Partikel gar nicht"},
-    {Rule::AnimationFrame, Level::Warning, false,
-     "Der Texturensatz dieses Typs hat {g:eine Textur|# Texturen}; der Partikel erreicht die Textur Nummer {v} "
-     "(gezählt ab 0), die dahinter liegt: das Spiel zeigt eine fremde Textur oder stürzt ab"},
-    {Rule::AlphaZero, Level::Warning, false, "Mit der Deckkraft 0 wird der Partikel nie gezeichnet"},
-    {Rule::StoredWidth, Level::Warning, false, "Das Spiel speichert diese Zahl in {w}: aus {v} wird {g}"},
-    {Rule::UnknownFlags, Level::Warning, false, "Gesetzte Bits ohne Bedeutung: {g}"},
-    {Rule::NoFade, Level::Warning, false,
-     "Der Abzug {v} ist kleiner als die Dauer ({g} Bilder): je Bild zieht das Spiel {v} ÷ {g} ab, in ganzen Zahlen 0, "
-     "und blendet gar nicht"},
-    {Rule::ScreenTrailGround, Level::Warning, false,
-     "SCREEN_TRAIL zusammen mit ZCHECK_FIRST, ZCHECK_BUMP oder ZCHECK_BUMP_FIRST: beide brauchen dieselben Felder, "
-     "eines geht schief"},
-    {Rule::ScreenTrailGrowth, Level::Warning, false,
-     "Mit SCREEN_TRAIL wächst der Partikel nicht; dieser Wert wirkt nicht"},
-    {Rule::SeveralTrails, Level::Warning, false,
-     "Mehrere Spuren gesetzt; das Spiel zeichnet nur eine: SCREEN_TRAIL vor SPEED_TRAIL vor VERT_TRAIL"},
-    {Rule::SpinHidesTrail, Level::Warning, false, "Dreht sich das Sprite, zeichnet das Spiel die Spur nicht"},
-    {Rule::GroundNeedsGravity, Level::Warning, false,
-     "ZCHECK_FIRST und ZCHECK_BUMP reagieren auf den Boden nur bei einer Schwerkraft über 0"},
-    {Rule::StepIgnored, Level::Warning, false,
-     "ZCHECK_STEP wirkt hier nicht: mit ZCHECK_FIRST und einer Schwerkraft über 0 nimmt das Spiel nur den Boden, den "
-     "es beim Entstehen fand"},
-    {Rule::StepWhileRising, Level::Warning, false,
-     "ZCHECK_STEP wirkt hier nicht: bei einer Schwerkraft unter 0 prüft das Spiel den Boden nie"},
-    {Rule::FirstWithoutReaction, Level::Warning, false,
-     "Dieser Typ reagiert nicht auf den Boden: mit {f} entsteht er nur über Boden, fällt dann aber hindurch; eine "
-     "Reaktion am Boden haben nur {r}"},
-    {Rule::BumpWithoutReaction, Level::Warning, false,
-     "Dieser Typ reagiert nicht auf den Boden: mit {f} prallen nur {r} ab, dieser fällt hindurch"},
-    {Rule::BumpFirstAlone, Level::Warning, false, "ZCHECK_BUMP_FIRST bewirkt ohne ZCHECK_BUMP nichts"},
-    {Rule::NegativeZAngle, Level::Warning, false,
-     "Mit einem Z-Radius wird der Winkel hier negativ; dann liest das Spiel außerhalb seiner Sinustabelle: eine "
-     "falsche Versetzung oder ein Absturz"},
-    {Rule::FewEntries, Level::Warning, false,
-     "Nur {v:ein Eintrag|# Einträge}; die Typen ohne Zeile (ab Stelle {n}) sind im Spiel unsichtbar"},
-    {Rule::NameElsewhere, Level::Warning, false,
-     "Dieser Name gehört im Spiel dem Typ an Stelle {g}; das Spiel geht nach der Stelle und liest die Zeile als {t}. "
-     "Davor wurde wohl eine Zeile eingefügt, entfernt oder verschoben"},
-    {Rule::AlphaUnseen, Level::Note, false,
-     "Ohne DRAW_OPAQUE und DRAW_DARK sieht man die Deckkraft nicht: das Spiel zeichnet den Partikel Licht addierend; "
-     "Deckkraft 0 beendet ihn nur"},
+const std::array<RuleInfo, kRuleCount> kRules = {{
+    {Rule::LongLine, Level::Error, true},
+    {Rule::WrittenLongLine, Level::Error, false},
+    {Rule::TooManyEntries, Level::Error, false},
+    {Rule::FileTooLarge, Level::Error, true},
+    {Rule::WrittenFileTooLarge, Level::Error, false},
+    {Rule::BlankLine, Level::Error, true},
+    {Rule::EmptyLinesJoined, Level::Error, true},
+    {Rule::EndMarkerHidden, Level::Error, true},
+    {Rule::IndentedSemicolon, Level::Error, true},
+    {Rule::PhantomEntry, Level::Error, true},
+    {Rule::LongName, Level::Warning, false},
+    {Rule::WholeNumberFraction, Level::Warning, false},
+    {Rule::CommaToken, Level::Warning, true},
+    {Rule::ExponentToken, Level::Warning, true},
+    {Rule::FewNumbers, Level::Warning, true},
+    {Rule::MixedLayouts, Level::Warning, true},
+    {Rule::GameUnclear, Level::Warning, true},
+    {Rule::NamesOfOtherGame, Level::Warning, true},
+    {Rule::NoEndMarker, Level::Warning, true},
+    {Rule::EndMarkerUnterminated, Level::Note, true},
+    {Rule::AfterEndMarker, Level::Warning, true},
+    {Rule::LoneCarriageReturn, Level::Warning, true},
+    {Rule::ColourVariation, Level::Warning, false},
+    {Rule::VariationLost, Level::Warning, false},
+    {Rule::Drag, Level::Warning, false},
+    {Rule::AnimationFrame, Level::Warning, false},
+    {Rule::AlphaZero, Level::Warning, false},
+    {Rule::StoredWidth, Level::Warning, false},
+    {Rule::UnknownFlags, Level::Warning, false},
+    {Rule::NoFade, Level::Warning, false},
+    {Rule::ScreenTrailGround, Level::Warning, false},
+    {Rule::ScreenTrailGrowth, Level::Warning, false},
+    {Rule::SeveralTrails, Level::Warning, false},
+    {Rule::SpinHidesTrail, Level::Warning, false},
+    {Rule::GroundNeedsGravity, Level::Warning, false},
+    {Rule::BumpNeverDone, Level::Warning, false},
+    {Rule::StepIgnored, Level::Warning, false},
+    {Rule::StepWhileRising, Level::Warning, false},
+    {Rule::FirstWithoutReaction, Level::Warning, false},
+    {Rule::BumpWithoutReaction, Level::Warning, false},
+    {Rule::BumpFirstAlone, Level::Warning, false},
+    {Rule::NegativeZAngle, Level::Warning, false},
+    {Rule::ZAngleOverflow, Level::Warning, false},
+    {Rule::ClipWithoutTop2d, Level::Warning, false},
+    {Rule::NoLifeSpan, Level::Warning, false},
+    {Rule::BrightenFromFull, Level::Warning, false},
+    {Rule::FewEntries, Level::Warning, false},
+    {Rule::NameElsewhere, Level::Warning, false},
+    {Rule::AlphaUnseen, Level::Note, false},
+    {Rule::SpinWrapsToZero, Level::Note, false},
+    {Rule::StretchOverwritten, Level::Note, false},
+    {Rule::DarkIgnored, Level::Note, false},
+    {Rule::Top2dWithoutTrail, Level::Note, false},
+    {Rule::CycleWithoutSpeed, Level::Note, false},
 }};
-
-QString findingText(const Finding &finding, const Game &game)
-{
-    const QString pattern = QString::fromUtf8(ruleInfo(finding.rule).text);
-    QString text;
-    text.reserve(pattern.size() + 32);
-    for (qsizetype at = 0; at < pattern.size();) {
-        const qsizetype open = pattern.indexOf(QLatin1Char('{'), at);
-        const qsizetype close = open < 0 ? -1 : pattern.indexOf(QLatin1Char('}'), open);
-        if (close < 0) {
-            text += pattern.mid(at);
-            break;
-        }
-        text += pattern.mid(at, open - at);
-        const QString key = pattern.mid(open + 1, close - open - 1);
-        const QChar name = key.isEmpty() ? QChar() : key.front();
-        const double number = name == QLatin1Char('v') ? finding.value : finding.game;
-        if (key.size() > 2 && key[1] == QLatin1Char(':'))
-            text += counted(key.mid(2), number);
-        else if (key == QLatin1String("v") || key == QLatin1String("g"))
-            text += numberText(number);
-        else if (key == QLatin1String("n"))
-            text += numberText(finding.value + 1);
-        else if (key == QLatin1String("w") && finding.column >= 0)
-            text += storedText(game.columnInfo(Col(finding.column)).stored);
-        else if (key == QLatin1String("t"))
-            text += finding.slot >= 1 && finding.slot <= game.typeCount()
-                        ? QString::fromLatin1(game.types()[size_t(finding.slot - 1)].name)
-                        : QStringLiteral("Eintrag jenseits seiner %1 Typen").arg(game.typeCount());
-        else if (key == QLatin1String("f"))
-            text += flagName(game, unsigned(finding.game));
-        else if (key == QLatin1String("r"))
-            text += reactingTypes(game, unsigned(finding.game));
-        else if (key == QLatin1String("d"))
-            text += dragValuesText(game);
-        else if (key == QLatin1String("s"))
-            text += QString::fromLatin1(game.name());
-        else if (key == QLatin1String("o"))
-            text += QString::fromLatin1(otherGame(game).name());
-        else if (key == QLatin1String("b"))
-            text += basisText(game, finding.value);
-        at = close + 1;
-    }
-    return text;
-}
-
-QString findingPlace(const ParticleTable &table, const Finding &finding)
-{
-    QStringList parts;
-    if (finding.line > 0)
-        parts.append(QStringLiteral("Zeile %1").arg(finding.line));
-    if (finding.slot > 0 && finding.slot <= table.entryCount())
-        parts.append(QStringLiteral("Eintrag %1 (%2)").arg(finding.slot).arg(fromWindows1252(table.name(finding.slot))));
-    if (finding.column >= 0)
-        parts.append(QString::fromUtf8(kColumns[size_t(finding.column)].group) + QLatin1Char(' ')
-                     + QString::fromUtf8(kColumns[size_t(finding.column)].caption));
-    return parts.isEmpty() ? QStringLiteral("Datei") : parts.join(QStringLiteral(", "));
-}
 
 void checkEntry(const ParticleTable &table, int slot, const FileFacts *facts, std::vector<Finding> &out,
                 const Game &game)

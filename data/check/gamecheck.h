@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 // Where the game reads the particle file otherwise than the editor shows it,
@@ -56,17 +57,29 @@ enum class Rule {
     SeveralTrails,
     SpinHidesTrail,
     GroundNeedsGravity,
+    BumpNeverDone,
     StepIgnored,
     StepWhileRising,
     FirstWithoutReaction,
     BumpWithoutReaction,
     BumpFirstAlone,
     NegativeZAngle,
+    ZAngleOverflow,
+    ClipWithoutTop2d,
+    NoLifeSpan,
+    BrightenFromFull,
     FewEntries,
     NameElsewhere,
     // Harmless, without a visible effect.
     AlphaUnseen,
+    SpinWrapsToZero,
+    StretchOverwritten,
+    DarkIgnored,
+    Top2dWithoutTrail,
+    CycleWithoutSpeed,
 };
+
+inline constexpr size_t kRuleCount = size_t(Rule::CycleWithoutSpeed) + 1;
 
 struct Finding
 {
@@ -85,28 +98,15 @@ struct RuleInfo
     // From the raw file only: a save writes the table in the layout the game
     // reads, so these are gone from the saved file.
     bool fromFile;
-    // German; "{v}" is the value found, "{g}" the game's value or limit, "{w}"
-    // the stored width, "{n}" the value plus one, "{t}" the type the game
-    // reads at the entry's place, "{f}" the flag bit in "{g}" by name and
-    // "{r}" the types that react to it, "{d}" the drag values that slow a
-    // particle, "{s}" the game checked for and "{o}" the other game, "{b}" by
-    // what the file's game was told. "{v:ein Bild|# Bilder}" chooses by the
-    // value, "#" standing for it.
-    const char *text;
 };
 
-// Indexed by Rule.
-extern const std::array<RuleInfo, 44> kRules;
+// Indexed by Rule. The words of each are in findingwords.h.
+extern const std::array<RuleInfo, kRuleCount> kRules;
 
 inline const RuleInfo &ruleInfo(Rule rule)
 {
     return kRules[size_t(rule)];
 }
-
-// The finding in words, without its place, as `game`, the one the table was checked for, has it.
-QString findingText(const Finding &finding, const Game &game);
-// Where it is, in words: "Zeile 12", "Eintrag 3 (SMOKE), Initial Intensity :".
-QString findingPlace(const ParticleTable &table, const Finding &finding);
 
 // The findings of one entry: its values, its name and position and, with
 // `facts` from the read that filled the table, how its line stood in the file.

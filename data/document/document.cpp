@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include "findingwords.h"
 #include "gamecheck.h"
 #include "particlefileio.h"
 #include "saveprotocol.h"
@@ -164,7 +165,7 @@ bool Document::mayWriteGameErrors(Dialogs &dialogs) const
     const std::vector<Finding> errors = saveErrors(m_table);
     if (errors.empty())
         return true;
-    const QString first = findingPlace(m_table, errors.front()) + QStringLiteral(": ") + findingText(errors.front(), gameOf(m_table.game()));
+    const QString first = findingLine(m_table, errors.front());
     return dialogs.ask({texts::gameErrorSaveQuestion(first, int(errors.size()) - 1), texts::partialSaveQuestionTitle(),
                         Dialogs::Buttons::YesNo, Dialogs::Icon::Information, Dialogs::Answer::No})
         == Dialogs::Answer::Yes;

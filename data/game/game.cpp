@@ -44,25 +44,36 @@ const std::array<ColumnInfo, kColumnCount> kViceCityColumns = {{
     {10, W, U8, 0, "Anfangshelligkeit beim Abdunkeln: Farbe × Wert / 256; 0 zeichnet schwarz", nullptr, kColour},
     {11, W, S16, 0,
      "Dauer des Abdunkelns: beim Entstehen teilt das Spiel den Abzug ganzzahlig durch diesen Wert und zieht das "
-     "Ergebnis jedes Bild ab; 0 = der ganze Abzug in jedem Bild. Ist der Abzug kleiner als die Dauer, dunkelt nichts ab",
+     "Ergebnis jedes Bild ab, das ganze Leben lang; 0 = der ganze Abzug in jedem Bild. Ist der Abzug kleiner als die "
+     "Dauer, dunkelt nichts ab",
      "Bilder", nullptr},
-    {12, W, S16, 0, "Abzug von der Helligkeit über die ganze Dauer des Abdunkelns; negativ hellt auf, 0 = kein Abdunkeln",
+    {12, W, S16, 0,
+     "Abzug von der Helligkeit: eine Rate, keine Summe. Etwa so viel geht je Dauer ab (Abzug ÷ Dauer in jedem Bild), "
+     "das ganze Leben lang, bis 0: SMOKE des Spiels, 255 mit Dauer 5 und Abzug 25, verliert 5 je Bild und ist nach 51 "
+     "Bildern schwarz. Negativ hellt auf, höchstens bis 255, von 255 aus also gar nicht; 0 = kein Abdunkeln",
      nullptr, "-255 bis 255"},
     {13, W, U8, 0,
      "Anfangsdeckkraft (Alpha); 0 = nie gezeichnet. Ohne DRAW_OPAQUE und DRAW_DARK sieht man die Deckkraft nicht",
      nullptr, kColour},
     {14, W, S16, 0,
-     "Dauer des Ausblendens: wie beim Abdunkeln Abzug ÷ Dauer, ganzzahlig, in jedem Bild; 0 = der ganze Abzug in "
-     "jedem Bild. Ist der Abzug kleiner als die Dauer, blendet nichts aus",
+     "Dauer des Ausblendens: wie beim Abdunkeln Abzug ÷ Dauer, ganzzahlig, in jedem Bild, das ganze Leben lang; 0 = "
+     "der ganze Abzug in jedem Bild. Ist der Abzug kleiner als die Dauer, blendet nichts aus",
      "Bilder", nullptr},
-    {15, W, S16, 0, "Abzug von der Deckkraft über die ganze Dauer des Ausblendens; bei Deckkraft 0 verschwindet der Partikel",
+    {15, W, S16, 0,
+     "Abzug von der Deckkraft, eine Rate wie beim Abdunkeln: etwa so viel je Dauer, das ganze Leben lang; negativ hebt "
+     "er die Deckkraft, höchstens bis 255. Bei Deckkraft 0 verschwindet der Partikel",
      nullptr, nullptr},
     {16, W, U16, 0,
      "Startwinkel einer kreisförmigen Versetzung; ein negativer Winkel liest außerhalb der Sinustabelle des Spiels",
      "1/1024 Umdrehung", "0 bis 1023"},
     {17, W, U16, 0, "Bilder zwischen zwei Winkelschritten: so viele und eines mehr", "Bilder", nullptr},
-    {18, W, S16, 0, "Winkeländerung je Schritt; 0 = aus", "1/1024 Umdrehung", nullptr},
-    {19, D, F, 0, "Radius der kreisförmigen Versetzung; 0 = keine", "Welteinheiten", nullptr},
+    {18, W, S16, 0,
+     "Winkeländerung je Schritt; 0 = aus. Der Winkel hat 16 Bit: nach genug Schritten über 32767 oder unter 0 liest "
+     "das Spiel außerhalb seiner Sinustabelle",
+     "1/1024 Umdrehung", nullptr},
+    {19, D, F, 0,
+     "Radius der kreisförmigen Versetzung; 0 = keine. Der Partikel kreist mit √2 × Wert um seinen Weg", "Welteinheiten",
+     nullptr},
     {20, W, U16, 0, "Bilder zwischen zwei Radiusschritten: so viele und eines mehr", "Bilder", nullptr},
     {21, D, F, 0, "Radiusänderung je Schritt", "Welteinheiten", nullptr},
     {22, W, U16, 0,
@@ -80,15 +91,16 @@ const std::array<ColumnInfo, kColumnCount> kViceCityColumns = {{
      "Bremsung: Geschwindigkeit × Wert / 100 je Schritt; nur 50, 80, 90, 95, 96 und 99 bremsen, jeder andere Wert "
      "nicht (die Datei des Spiels schreibt 0 oder 1 für keine Bremsung)",
      "Prozent", "50, 80, 90, 95, 96, 99"},
-    {28, W, S32, 0, "Lebensdauer", "Millisekunden", nullptr},
+    {28, W, S32, 0, "Lebensdauer; bei 0 oder weniger verschwindet der Partikel bei seiner ersten Aktualisierung",
+     "Millisekunden", nullptr},
     {29, D, F, 0, "Zufallsabweichung der Position (in der Höhe nur mit RAND_VERT_V)", "Welteinheiten", nullptr},
     {30, D, F, 0, "Zufallsabweichung der Geschwindigkeit (in der Höhe nur mit RAND_VERT_V)", "Welteinheiten je Schritt",
      nullptr},
     {31, D, F, 0, "Zufallsabweichung des Wachstums: addiert 0 bis 1,9 × Wert; nicht mit SCREEN_TRAIL",
      "Welteinheiten je Bild", nullptr},
     {32, W, S32, 0,
-     "Zufallsabweichung der Drehung: beim Entstehen kommt eine ganze Zufallszahl von -Wert bis Wert - 1 zur Drehung; "
-     "jeder Wert außer 0 lässt das Sprite drehen und verdeckt eine Spur",
+     "Zufallsabweichung der Drehung: beim Entstehen kommt eine ganze Zufallszahl von -(Wert - 1) bis Wert - 1 zur "
+     "Drehung, 0 doppelt so oft. Mit 1 dreht also kein Sprite, ab 2 drehen manche und verdecken eine Spur",
      "Grad je Bild", nullptr},
     {33, W, U32, 0,
      "Streuung der Lebensdauer s: jeder Partikel lebt zwischen Lebensdauer × (1 - 1/s) und Lebensdauer × (1 + 0,9 × s); "
@@ -118,17 +130,23 @@ const std::array<ColumnInfo, kColumnCount> kGta3Columns = [] {
                                          "Größe 0 verschwindet der Partikel", "Welteinheiten je Bild", nullptr});
     set(Col::FadeToBlackTime, {11, W, U16, 0, "Bilder zwischen zwei Abdunkel-Schritten: so viele und eines mehr",
                                "Bilder", nullptr});
-    set(Col::FadeToBlackAmount, {12, W, S16, 0, "Abzug von der Helligkeit je Schritt; negativ hellt auf, 0 = kein "
-                                                "Abdunkeln", nullptr, "-255 bis 255"});
+    set(Col::FadeToBlackAmount, {12, W, S16, 0, "Abzug von der Helligkeit je Schritt, das ganze Leben lang bis 0; "
+                                                "negativ hellt auf, höchstens bis 255, von 255 aus also gar nicht; 0 = "
+                                                "kein Abdunkeln", nullptr, "-255 bis 255"});
     set(Col::AlphaFadeTime, {14, W, U16, 0, "Bilder zwischen zwei Ausblend-Schritten: so viele und eines mehr", "Bilder",
                              nullptr});
-    set(Col::AlphaFadeAmount, {15, W, S16, 0, "Abzug von der Deckkraft je Schritt; bei Deckkraft 0 verschwindet der "
-                                              "Partikel", nullptr, nullptr});
+    set(Col::AlphaFadeAmount, {15, W, S16, 0, "Abzug von der Deckkraft je Schritt, das ganze Leben lang; bei "
+                                              "Deckkraft 0 verschwindet der Partikel", nullptr, nullptr});
+    set(Col::ZAngleStart, {16, W, U16, 0, kViceCityColumns[size_t(index(Col::ZAngleStart))].help, "1/1023 Umdrehung",
+                           "0 bis 1022"});
+    set(Col::ZAngleChange, {18, W, S16, 0, kViceCityColumns[size_t(index(Col::ZAngleChange))].help, "1/1023 Umdrehung",
+                            nullptr});
     set(Col::FirstFrame, {23, W, U16, 0, kViceCityColumns[size_t(index(Col::FirstFrame))].help, "Texturnummer", nullptr});
     set(Col::LastFrame, {24, W, U16, 0, kViceCityColumns[size_t(index(Col::LastFrame))].help, "Texturnummer",
                          "kleiner als die Zahl der Texturen im Satz"});
     set(Col::Spin, {25, W, U16, 0, "Drehung des Sprites, in zufälliger Richtung; das Spiel nimmt die Zahl als Bogenmaß: "
-                                   "1 ist etwa 57 Grad", "je Bild", nullptr});
+                                   "1 ist etwa 57 Grad. Den Winkel hält es in 0 bis 359: ein Vielfaches von 360 "
+                                   "bringt ihn in jedem Bild auf 0, dann dreht nichts", "je Bild", nullptr});
     set(Col::ExpansionRateError, {31, D, F, 0, "Zufallsabweichung des Wachstums: addiert 0 bis 1,9 × Wert",
                                   "Welteinheiten je Bild", nullptr});
     for (const Col absent : {Col::StretchX, Col::StretchY, Col::WindFactor})
@@ -141,24 +159,28 @@ const std::array<ColumnInfo, kColumnCount> kGta3Columns = [] {
 const FlagBit kFlagBits[] = {
     {ZcheckFirst, "ZCHECK_FIRST",
      "Bodentest beim Entstehen; ohne Boden entsteht der Partikel nicht. Am Boden reagieren nur RAINDROP, "
-     "RAINDROP_SMALL, WHEEL_WATER, BLOOD und BLOOD_SMALL, andere fallen hindurch"},
+     "RAINDROP_SMALL, WHEEL_WATER, BLOOD und BLOOD_SMALL, andere fallen hindurch. Beim Fallen schaltet es ZCHECK_STEP "
+     "und ZCHECK_BUMP ab"},
     {ZcheckStep, "ZCHECK_STEP",
      "Bodenkollision in jedem Bild (Gebäude); wirkt nicht zusammen mit ZCHECK_FIRST bei Schwerkraft über 0 und nie "
-     "bei Schwerkraft unter 0; nur DEBRIS2 prallt ab"},
+     "bei Schwerkraft unter 0; nur DEBRIS2 prallt ab. Beim Fallen schaltet es ZCHECK_BUMP ab"},
     {DrawOpaque, "DRAW_OPAQUE",
      "normale Alpha-Mischung; ohne sie addiert das Zeichnen Licht, dunkle Farben verschwinden, und ohne sie und "
      "DRAW_DARK sieht man die Deckkraft nicht"},
-    {ScreenTrail, "SCREEN_TRAIL", "Spur von der letzten Bildschirmposition; kein Wachstum"},
+    {ScreenTrail, "SCREEN_TRAIL", "Spur von der letzten Bildschirmposition; in Vice City kein Wachstum"},
     {SpeedTrail, "SPEED_TRAIL", "Spur entlang der Geschwindigkeit"},
     {RandVertV, "RAND_VERT_V", "die Zufallsabweichungen von Position und Geschwindigkeit wirken auch in der Höhe"},
-    {CycleAnim, "CYCLE_ANIM", "die Animation läuft in Schleife"},
-    {DrawDark, "DRAW_DARK", "weiterhin additiv, das zugefügte Licht aber mit der Deckkraft gewichtet"},
+    {CycleAnim, "CYCLE_ANIM", "die Animation läuft in Schleife; ohne Animationstempo wirkt es nicht"},
+    {DrawDark, "DRAW_DARK",
+     "weiterhin additiv, das zugefügte Licht aber mit der Deckkraft gewichtet; neben DRAW_OPAQUE wirkt es nicht"},
     {VertTrail, "VERT_TRAIL", "senkrechte Streckung nach Geschwindigkeit × Spurlänge"},
-    {DrawTop2d, "DRAWTOP2D", "Position in Bildschirmpixeln: ein 2D-Effekt"},
-    {Clipout2d, "CLIPOUT2D", "entfernt, sobald 10 Pixel außerhalb des Bildschirms"},
+    {DrawTop2d, "DRAWTOP2D", "Position in Bildschirmpixeln: ein 2D-Effekt; SPEED_TRAIL zeichnet damit keine Spur"},
+    {Clipout2d, "CLIPOUT2D",
+     "nur mit DRAWTOP2D: entfernt, sobald 10 Pixel außerhalb des Bildschirms; ohne DRAWTOP2D verschwindet der "
+     "Partikel fast überall"},
     {ZcheckBump, "ZCHECK_BUMP",
      "Aufprall am Boden; nur die vier GUNSHELL-Typen reagieren. Ohne ZCHECK_BUMP_FIRST gilt die Bodenhöhe, die der "
-     "letzte Partikel mit beiden Flags fand"},
+     "letzte Partikel mit beiden Flags fand. Beim Fallen nie zusammen mit ZCHECK_FIRST oder ZCHECK_STEP"},
     {ZcheckBumpFirst, "ZCHECK_BUMP_FIRST", "Bodenhöhe beim Entstehen für ZCHECK_BUMP; allein bewirkt es nichts"},
 };
 
@@ -251,7 +273,7 @@ const ParticleType kViceCityTypes[] = {
     {"EXPLOSION_MFAST", kExplosion, 0, 0},
     {"EXPLOSION_LFAST", kExplosion, 0, 0},
     {"CAR_SPLASH", kCarSplash, 0, kSplashes},
-    {"BOAT_SPLASH", kBoatWake, 0, 0},
+    {"BOAT_SPLASH", kBoatWake, 0, kSizeAndColour},
     {"BOAT_THRUSTJET", kRubber, 0, 0},
     {"WATER_HYDRANT", kCarSplash, 0, 0},
     {"WATER_CANNON", kSmoke, 0, 0},
@@ -285,7 +307,7 @@ const ParticleType kViceCityTypes[] = {
     {"SHIP_SIDE", kBoats, 0, 0},
     {"BEASTIE", kBeastie, 0, 0},
     {"RAINDROP_2D", kRaindrop4, 0, 0},
-    {"HEATHAZE", {}, 0, 0},
+    {"HEATHAZE", {}, 0, 0, PassedStretch},
     {"HEATHAZE_IN_DIST", {}, 0, 0},
 }; // 83 types
 
@@ -365,8 +387,9 @@ const ParticleType kGta3Types[] = {
 static_assert(std::size(kViceCityTypes) == 83);
 static_assert(std::size(kGta3Types) == 68);
 
-constexpr GameLimits kViceCityLimits{55'000, 500, 20, 40, 750};
-constexpr GameLimits kGta3Limits{55'000, 500, 20, 37, 1000};
+// An entry is 148 bytes in Vice City, 136 in GTA III; its name starts 4 bytes in.
+constexpr GameLimits kViceCityLimits{55'000, 500, 20, 40, 750, 144, 30};
+constexpr GameLimits kGta3Limits{55'000, 500, 20, 37, 1000, 132, 30};
 
 // From here on the writer writes whole numbers in exponent form: "1E+15".
 constexpr double kExponentForm = 1e15;

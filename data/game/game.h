@@ -73,6 +73,7 @@ enum Passed : unsigned {
     PassedSpin = 4,
     PassedFrame = 8,
     PassedLifeSpan = 16,
+    PassedStretch = 32,
 };
 
 struct ParticleType
@@ -84,6 +85,8 @@ struct ParticleType
     // The ground flags (ZcheckFirst, ZcheckBump) whose ground reaction exists for this type.
     unsigned groundReaction;
     unsigned passed; // Passed bits
+    // Passed bits whose values the game's code always sets itself at creation, whatever the file says.
+    unsigned overwritten = 0;
 };
 
 struct GameLimits
@@ -93,6 +96,10 @@ struct GameLimits
     qsizetype nameBytes; // the name's field, its ending NUL included
     int numbers;         // numbers a line
     int pool;            // live particles of all types together
+    // From the name's start to the entry's end: a name of this many bytes or
+    // more, with its ending NUL, runs past its entry in the game's table.
+    qsizetype nameRoom;
+    int frameRate; // frames a second the game holds itself to, unless a player lifts the limit
 };
 
 // The games whose particle.cfg the editor reads and writes. Both read the

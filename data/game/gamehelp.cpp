@@ -46,6 +46,15 @@ QString passedText(unsigned passed)
         .arg(list);
 }
 
+// What the game's code always sets itself for the type.
+QString overwrittenText(unsigned overwritten)
+{
+    if (!(overwritten & PassedStretch))
+        return QString();
+    return QStringLiteral("Die Streckung in X und Y überschreibt das Spiel für diesen Typ beim Entstehen mit dem "
+                          "Bildschirmmaßstab: die Werte hier wirken nicht.");
+}
+
 // The passed values a column's number stands for.
 unsigned passedBy(Col column)
 {
@@ -69,6 +78,9 @@ unsigned passedBy(Col column)
     case Col::LifeSpan:
     case Col::LifeSpanErrorShape:
         return PassedLifeSpan;
+    case Col::StretchX:
+    case Col::StretchY:
+        return PassedStretch;
     default:
         return 0;
     }
@@ -126,6 +138,8 @@ QString typeColumnHelp(const Game &game, int typeIndex, Col column)
         lines.append(texturesText(type.textures));
     if (const unsigned passed = type.passed & passedBy(column))
         lines.append(passedText(passed));
+    if (const unsigned overwritten = type.overwritten & passedBy(column))
+        lines.append(overwrittenText(overwritten));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -136,8 +150,9 @@ QString typeHelp(const Game &game, int typeIndex)
     const ParticleType &type = game.types()[size_t(typeIndex)];
     QStringList lines = {QStringLiteral("An dieser Stelle liest das Spiel den Typ %1.").arg(QString::fromLatin1(type.name)),
                          texturesText(type.textures)};
-    if (const QString passed = passedText(type.passed); !passed.isEmpty())
-        lines.append(passed);
+    for (const QString &said : {passedText(type.passed), overwrittenText(type.overwritten)})
+        if (!said.isEmpty())
+            lines.append(said);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -22,10 +22,16 @@ namespace {
 QString helpText()
 {
     return QStringLiteral("Aufruf: morvella [DATEI]\n"
-                          "Bearbeitet die Partikeltabelle particle.cfg von GTA Vice City.\n"
+                          "       morvella --check DATEI\n"
+                          "Bearbeitet die Partikeltabelle particle.cfg von GTA Vice City und GTA III.\n"
                           "\n"
                           "  DATEI          wird beim Start geladen, als wäre ihr Pfad in das Pfadfeld\n"
                           "                 getippt und \u201EGo\u201C gedrückt\n"
+                          "  --check DATEI  prüft die Datei, wie das Spiel sie liest, ohne Fenster: gibt\n"
+                          "                 die Befunde aus (Stufe, Zeile, Eintrag, Feld, Text; die\n"
+                          "                 Hinweise zuletzt) und endet mit 0 ohne Warnung und Fehler,\n"
+                          "                 1 mit Warnungen, 2 mit Fehlern, 3 wenn die Datei nicht\n"
+                          "                 gelesen werden kann\n"
                           "  -h, --help     zeigt diese Hilfe und endet\n"
                           "  -v, --version  zeigt die Version und endet");
 }

@@ -57,7 +57,7 @@ void FindingsModel::setFindings(const ParticleTable &table, const std::vector<Fi
             notesBegun = true;
             m_rows.push_back({QStringLiteral("Hinweise: harmlos, im Spiel ohne sichtbare Wirkung"), kNoFinding, 0});
         }
-        m_rows.push_back({findingPlace(table, f) + QStringLiteral(": ") + findingText(f, gameOf(table.game())), levelOf(f), f.slot});
+        m_rows.push_back({findingLine(table, f), levelOf(f), f.slot});
     }
     endResetModel();
 }

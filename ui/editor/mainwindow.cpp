@@ -31,7 +31,7 @@ namespace morvella {
 namespace {
 
 const QString kFileFilter = QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)");
-const QString kPathHint = QStringLiteral("GTA Vice City CFG-File (/data/particle.cfg)");
+const QString kPathHint = QStringLiteral("GTA Vice City / GTA III CFG-File (/data/particle.cfg)");
 
 // The one local file that a drag brings, or nothing: a drop is a load, and a
 // load reads one file.

@@ -39,7 +39,7 @@ private slots:
     void loadsFromFile();
     void findsTheDictionaryBesideTheDataFolder_data();
     void findsTheDictionaryBesideTheDataFolder();
-    void exactSpellingWinsOverOthers();
+    void exactSpellingWinsWhereItHoldsTheDictionary();
     void blocksMatchAnIndependentDecoder();
 };
 
@@ -517,6 +517,9 @@ void TestTxd::findsTheDictionaryBesideTheDataFolder_data()
                                              << "data/particle.cfg" << "models/particle.txd" << QString();
     QTest::newRow("other letter cases") << QStringList{"Data", "MODELS"} << QStringList{"MODELS/Particle.TXD"}
                                         << "Data/particle.cfg" << "MODELS/Particle.TXD" << QString();
+    // Windows drops the dots at a name's end: a folder made there as `data.` is `data`.
+    QTest::newRow("data. as Windows spells it") << QStringList{"data.", "models"} << QStringList{"models/particle.txd"}
+                                                << "data./particle.cfg" << "models/particle.txd" << QString();
     QTest::newRow("a copy of the particle file in data")
         << QStringList{"data", "models"} << QStringList{"models/particle.txd"} << "data/particle-test.cfg"
         << "models/particle.txd" << QString();
@@ -558,7 +561,7 @@ void TestTxd::findsTheDictionaryBesideTheDataFolder()
         QCOMPARE(readAll(game.filePath(file)), QByteArray("txd"));
 }
 
-void TestTxd::exactSpellingWinsOverOthers()
+void TestTxd::exactSpellingWinsWhereItHoldsTheDictionary()
 {
     QTemporaryDir game;
     QVERIFY(game.isValid());
@@ -570,6 +573,10 @@ void TestTxd::exactSpellingWinsOverOthers()
     QVERIFY(writeFile(game.filePath("models/PARTICLE.TXD"), "lower"));
     QVERIFY(writeFile(game.filePath("models/particle.txd"), "exact"));
     QCOMPARE(findParticleDictionary(game.filePath("data/particle.cfg")).path, game.filePath("models/particle.txd"));
+
+    // An empty `models` beside the `MODELS` that holds the dictionary does not hide it.
+    QVERIFY(QFile::remove(game.filePath("models/particle.txd")) && QFile::remove(game.filePath("models/PARTICLE.TXD")));
+    QCOMPARE(findParticleDictionary(game.filePath("data/particle.cfg")).path, game.filePath("MODELS/particle.txd"));
 }
 
 void TestTxd::blocksMatchAnIndependentDecoder()

@@ -8,6 +8,7 @@
 #include "particlepainter.h"
 #include "previewcanvas.h"
 #include "previewwindow.h"
+#include "spritelevels.h"
 #include "testfiles.h"
 #include "txdbuilder.h"
 
@@ -510,7 +511,7 @@ void TestPreview::blendsAsTheGame()
     white.fill(Qt::white);
     QImage target(1, 1, QImage::Format_RGB32);
     target.fill(background);
-    drawSprite(target, white, {0.5, 0.5}, 1, 0,
+    drawSprite(target, SpriteLevels(white), {0.5, 0.5}, 1, 0,
                {uint8_t(colour.red()), uint8_t(colour.green()), uint8_t(colour.blue()), uint8_t(colour.alpha())}, blend);
     QCOMPARE(QColor(target.pixel(0, 0)), QColor(expected));
 }
@@ -546,7 +547,7 @@ void TestPreview::turnsAndClips()
     sprite.setPixel(1, 1, qRgba(255, 255, 255, 255));
     QImage target(20, 20, QImage::Format_RGB32);
     target.fill(Qt::black);
-    drawSprite(target, sprite, centre, 6, degrees, {255, 255, 255, 255}, Blend::Add);
+    drawSprite(target, SpriteLevels(sprite), centre, 6, degrees, {255, 255, 255, 255}, Blend::Add);
 
     // Two and a half pixels from the centre, into each quarter.
     const QPoint c = centre.toPoint();

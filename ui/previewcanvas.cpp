@@ -1,5 +1,7 @@
 #include "previewcanvas.h"
 
+#include "spritelevels.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -23,7 +25,7 @@ PreviewCanvas::PreviewCanvas(QWidget *parent)
     setMinimumSize(200, 160);
 }
 
-void PreviewCanvas::setLook(std::vector<const QImage *> sprites, QStringList textureNames, Blend blend,
+void PreviewCanvas::setLook(std::vector<const SpriteLevels *> sprites, QStringList textureNames, Blend blend,
                             float reach)
 {
     m_sprites = std::move(sprites);
@@ -69,7 +71,7 @@ void PreviewCanvas::render(QImage &image) const
     const float unit = pixelsPerUnit(image);
     for (const ParticleEmitter::Live &p : m_live) {
         const ParticleState &s = p.state;
-        const QImage *sprite = s.texture >= 0 && size_t(s.texture) < m_sprites.size() ? m_sprites[size_t(s.texture)]
+        const SpriteLevels *sprite = s.texture >= 0 && size_t(s.texture) < m_sprites.size() ? m_sprites[size_t(s.texture)]
                                                                                          : nullptr;
         const QPointF at(o.x() + s.position.x * unit, o.y() - s.position.z * unit);
         // A particle smaller than a pixel is still seen, as a pixel.

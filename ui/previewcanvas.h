@@ -28,7 +28,7 @@ public:
     // one draws the soft sprite), the names of the set, how it blends, and
     // how far from the point they are made at all of a run reach in world
     // units, the most the picture ever holds.
-    void setLook(std::vector<const QImage *> sprites, QStringList textureNames, Blend blend, float reach);
+    void setLook(std::vector<const SpriteLevels *> sprites, QStringList textureNames, Blend blend, float reach);
     void setDarkBackground(bool dark);
     bool darkBackground() const { return m_dark; }
     // No particle, and the picture's room set anew by the next frame.
@@ -53,7 +53,7 @@ private:
     // Where in `image` the point the particles are made at lies.
     QPointF origin(const QImage &image) const;
 
-    std::vector<const QImage *> m_sprites;
+    std::vector<const SpriteLevels *> m_sprites;
     QStringList m_textureNames;
     Blend m_blend = Blend::Add;
     PreviewScale m_scale;

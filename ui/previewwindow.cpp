@@ -2,11 +2,14 @@
 
 #include "dialogs.h"
 #include "dictionarylocation.h"
+#include "codepage.h"
 #include "document.h"
+#include "fieldpanel.h"
 #include "game.h"
 #include "lifeplot.h"
 #include "previewcanvas.h"
 #include "previewdescription.h"
+#include "previewplacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -203,10 +207,32 @@ void PreviewWindow::build()
 
 void PreviewWindow::open()
 {
+    if (!m_placed)
+        placeBesideEditor();
     show();
     raise();
     activateWindow();
     m_play->setFocus();
+}
+
+void PreviewWindow::placeBesideEditor()
+{
+    QWidget *editor = parentWidget();
+    if (!editor || !editor->isVisible())
+        return;
+    m_placed = true;
+    adjustSize();
+    // The preview's frame is known only once it is shown; the editor's has the same margins.
+    const QRect editorFrame = editor->frameGeometry();
+    const QMargins margins(editor->geometry().left() - editorFrame.left(), editor->geometry().top() - editorFrame.top(),
+                           editorFrame.right() - editor->geometry().right(),
+                           editorFrame.bottom() - editor->geometry().bottom());
+    const auto *fields = editor->findChild<FieldPanel *>();
+    const QRect fieldsRect = fields ? QRect(fields->mapToGlobal(QPoint(0, 0)), fields->size()) : editorFrame;
+    const QRect place = previewPlacement(editor->screen()->availableGeometry(), editorFrame, fieldsRect,
+                                         size().grownBy(margins));
+    resize(place.size().shrunkBy(margins).expandedTo(minimumSizeHint()));
+    move(place.topLeft());
 }
 
 void PreviewWindow::showEntry(int slot)
@@ -311,7 +337,7 @@ void PreviewWindow::refresh()
 
     std::vector<Finding> findings;
     checkEntry(table, m_slot, m_document.readFacts(), findings);
-    const QString name = QString::fromLatin1(table.name(m_slot));
+    const QString name = fromWindows1252(table.name(m_slot));
     setWindowTitle(QStringLiteral("Vorschau – %1").arg(name));
     QStringList words = describeLife(game, m_type, m_params, m_band, findings, assumed.framesPerSecond);
     const int interval = emissionInterval(m_type, m_band);
@@ -324,12 +350,12 @@ void PreviewWindow::refresh()
 
 void PreviewWindow::showTextures()
 {
-    std::vector<const QImage *> sprites;
+    std::vector<const SpriteLevels *> sprites;
     m_textureList->clear();
     const bool dictionary = m_textures.hasTextures();
     for (qsizetype frame = 0; frame < m_type.textures.size(); ++frame) {
         const QString &name = m_type.textures[frame];
-        const QImage *image = m_textures.image(name);
+        const SpriteLevels *image = m_textures.sprite(name);
         sprites.push_back(image);
         QString line = QStringLiteral("Bild %1: %2").arg(frame).arg(name);
         if (dictionary && !image) {

@@ -54,6 +54,8 @@ protected:
 
 private:
     void build();
+    // Beside the editor where the screen has room, else over the least of its fields.
+    void placeBesideEditor();
     void setPlaying(bool playing);
     void restart();
     void newSeed();
@@ -72,6 +74,7 @@ private:
     // Something changed while the window was hidden: refresh() when it shows.
     bool m_stale = true;
     bool m_dictionaryChosen = false;
+    bool m_placed = false;
     uint64_t m_seed = 1;
     PreviewType m_type;
     ParticleParams m_params;

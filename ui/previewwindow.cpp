@@ -46,6 +46,14 @@ QPushButton *button(const char *name, const QString &text, QWidget *parent)
     return b;
 }
 
+// A screen reader hears of every change of an accessible text, also one to
+// the same words: they are set only where they differ.
+void setAccessibleNameIfNew(QWidget *widget, const QString &name)
+{
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+}
+
 QDoubleSpinBox *spinBox(const char *name, const QString &accessibleName, double low, double high, double step,
                         int decimals, QWidget *parent)
 {
@@ -95,8 +103,12 @@ PreviewWindow::PreviewWindow(const Document &document, Dialogs &dialogs, QWidget
         refresh();
         restart();
     });
-    // A save leaves the raw file's findings behind.
-    connect(&document, &Document::saved, this, &PreviewWindow::refresh);
+    // A save leaves the raw file's findings behind, and one under another
+    // name may put the file into a game folder.
+    connect(&document, &Document::saved, this, [this] {
+        findDictionary();
+        refresh();
+    });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     findDictionary();
@@ -264,7 +276,7 @@ void PreviewWindow::setPlaying(bool playing)
 {
     m_playing = playing;
     m_play->setText(playing ? QStringLiteral("Anhalten") : QStringLiteral("Abspielen"));
-    m_play->setAccessibleName(m_play->text());
+    setAccessibleNameIfNew(m_play, m_play->text());
     startOrStopTimer();
 }
 
@@ -343,8 +355,11 @@ void PreviewWindow::refresh()
     const int interval = emissionInterval(m_type, m_band);
     words.append(interval == 1 ? QStringLiteral("Die Vorschau macht ein Teilchen je Bild.")
                                : QStringLiteral("Die Vorschau macht ein Teilchen alle %1 Bilder.").arg(interval));
-    m_description->setPlainText(words.join(QLatin1Char('\n')));
-    m_plot->setAccessibleDescription(m_description->toPlainText());
+    const QString text = words.join(QLatin1Char('\n'));
+    if (m_description->toPlainText() != text)
+        m_description->setPlainText(text);
+    if (m_plot->accessibleDescription() != text)
+        m_plot->setAccessibleDescription(text);
     showTextures();
 }
 
@@ -360,8 +375,12 @@ void PreviewWindow::showTextures()
         QString line = QStringLiteral("Bild %1: %2").arg(frame).arg(name);
         if (dictionary && !image) {
             const QString refusal = m_textures.refusal(name);
-            line += refusal.isEmpty() ? QStringLiteral(" – fehlt im Wörterbuch")
-                                      : QStringLiteral(" – nicht lesbar: ") + refusal;
+            if (!refusal.isEmpty())
+                line += QStringLiteral(" – nicht lesbar: ") + refusal;
+            else if (!m_textures.reason().isEmpty())
+                line += QStringLiteral(" – nicht im gelesenen Teil des Wörterbuchs");
+            else
+                line += QStringLiteral(" – fehlt im Wörterbuch");
         }
         m_textureList->addItem(line);
     }
@@ -370,18 +389,22 @@ void PreviewWindow::showTextures()
     else if (m_type.textures.size() > 1 && m_params.lastFrame == 0)
         m_textureList->addItem(QStringLiteral("Spalte 24 ist 0: jedes Teilchen zeigt Bild 0"));
 
-    if (dictionary)
+    if (dictionary && !m_textures.reason().isEmpty())
+        m_textureState->setText(QStringLiteral("Texturen aus %1 (nur gelesen), nicht ganz: %2")
+                                    .arg(QDir::toNativeSeparators(m_textures.path()), m_textures.reason()));
+    else if (dictionary)
         m_textureState->setText(QStringLiteral("Texturen aus %1 (nur gelesen)").arg(QDir::toNativeSeparators(m_textures.path())));
     else
         m_textureState->setText(QStringLiteral("Ohne die Texturen des Spiels (%1): gezeichnet wird ein weiches Rund.")
                                     .arg(m_textures.reason()));
-    m_textureState->setAccessibleName(m_textureState->text());
+    setAccessibleNameIfNew(m_textureState, m_textureState->text());
     m_canvas->setLook(std::move(sprites), m_type.textures, blendOf(m_params.flags), std::max(m_band.reach, 0.05f));
 }
 
 void PreviewWindow::findDictionary()
 {
-    const DictionaryLocation location = findParticleDictionary(m_document.path());
+    // The folder of the file the table came from, not what the path box holds now.
+    const DictionaryLocation location = findParticleDictionary(m_document.tablePath());
     if (!location.path.isEmpty()) {
         if (location.path != m_textures.path() || !m_textures.hasTextures()) {
             m_dictionaryChosen = false;
@@ -394,7 +417,7 @@ void PreviewWindow::findDictionary()
 
 void PreviewWindow::chooseDictionary()
 {
-    const QString folder = m_textures.path().isEmpty() ? QFileInfo(m_document.path()).absolutePath()
+    const QString folder = m_textures.path().isEmpty() ? QFileInfo(m_document.tablePath()).absolutePath()
                                                        : QFileInfo(m_textures.path()).absolutePath();
     const std::optional<QString> path = m_dialogs.openFileName(kDictionaryFilter, QDir(folder).exists() ? folder : QString(),
                                                                Dialogs::Accept::ExistingFile,

@@ -1,6 +1,7 @@
 #include "spritelevels.h"
 
 #include <algorithm>
+#include <climits>
 #include <numbers>
 
 namespace morvella {
@@ -27,10 +28,20 @@ QImage halved(const QImage &image)
     return half;
 }
 
-QRect grown(const QRect &box, int x, int y)
+// The least and the most column and row of the texels given.
+struct Bounds
 {
-    return box.isNull() ? QRect(x, y, 1, 1) : box.united(QRect(x, y, 1, 1));
-}
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+
+    void add(int x, int y)
+    {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    QRect rect() const { return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom)); }
+};
 
 } // namespace
 
@@ -38,19 +49,22 @@ SpriteLevels::SpriteLevels(const QImage &sprite)
 {
     QImage image = sprite.convertToFormat(QImage::Format_RGBA8888);
     for (;;) {
-        Level level{image, {}};
+        std::array<Bounds, 3> shown; // by Blend
         for (int y = 0; y < image.height(); ++y) {
             const uchar *texel = image.constScanLine(y);
             for (int x = 0; x < image.width(); ++x, texel += 4) {
                 const bool light = texel[0] | texel[1] | texel[2], alpha = texel[3] != 0;
                 if (light)
-                    level.shown[size_t(Blend::Add)] = grown(level.shown[size_t(Blend::Add)], x, y);
+                    shown[size_t(Blend::Add)].add(x, y);
                 if (light && alpha)
-                    level.shown[size_t(Blend::AddByAlpha)] = grown(level.shown[size_t(Blend::AddByAlpha)], x, y);
+                    shown[size_t(Blend::AddByAlpha)].add(x, y);
                 if (alpha)
-                    level.shown[size_t(Blend::Over)] = grown(level.shown[size_t(Blend::Over)], x, y);
+                    shown[size_t(Blend::Over)].add(x, y);
             }
         }
+        Level level{image, {}};
+        for (size_t k = 0; k < shown.size(); ++k)
+            level.shown[k] = shown[k].rect();
         m_levels.push_back(level);
         if (image.width() == 1 && image.height() == 1)
             break;

@@ -49,9 +49,13 @@ FieldPanel::FieldPanel(const Document &document, double scale, QWidget *parent)
 {
     setObjectName(QStringLiteral("Felder"));
     build(scale);
-    connect(&document, &Document::valueChanged, this, [this](int slot, int) {
-        if (slot == m_slot)
-            showMarks();
+    connect(&document, &Document::valueChanged, this, [this](int slot, int column) {
+        if (slot != m_slot)
+            return;
+        // An undo or a paste shows in the fields too; typed text stays as it is.
+        if (m_showsValues)
+            m_fields[size_t(column)]->followValue(m_document.table().value(slot, column));
+        showMarks();
     });
     connect(&document, &Document::saved, this, &FieldPanel::showMarks);
     // Before any entry is shown, the flags field tells its legend.

@@ -26,6 +26,12 @@ void ValueField::showValue(double value)
     setText(formatDisplay(value));
 }
 
+void ValueField::followValue(double value)
+{
+    if (typedValue(QStringView(text())) != value)
+        showValue(value);
+}
+
 void ValueField::showNothing()
 {
     const QScopedValueRollback quiet(m_quiet, true);

@@ -25,6 +25,9 @@ public:
 
     // Shows `value` as the table holds it, with no edit; the undo history starts anew.
     void showValue(double value);
+    // After an edit of the table by another control (a tick, a colour): the
+    // value, unless the text stands for it already, as while it is typed.
+    void followValue(double value);
     // Shows nothing, with no edit: there is no entry to show.
     void showNothing();
 

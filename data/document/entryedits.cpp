@@ -99,6 +99,9 @@ std::vector<int> groupColumns(GameId game, std::optional<int> group)
 void takeValues(Document &document, int from, int to, std::optional<int> group, StatusSink &status)
 {
     const ParticleTable &table = document.table();
+    const auto isEntry = [&table](int slot) { return slot >= 1 && slot <= table.entryCount(); };
+    if (!isEntry(from) || !isEntry(to))
+        return;
     std::vector<ValueEdit> edits;
     for (const int column : groupColumns(document.game(), group))
         edits.push_back({to, column, table.value(from, column)});

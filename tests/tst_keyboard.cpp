@@ -1,6 +1,7 @@
 #include "layout.h"
 #include "numberforms.h"
 #include "testfiles.h"
+#include "texts.h"
 #include "windowharness.h"
 
 #include <QAccessible>
@@ -227,13 +228,8 @@ void TestKeyboard::menuBarByKeyboard()
 
     // Return chooses it.
     m_dialogs->fileNames = {std::nullopt};
-    if (reached == QLatin1String("Bearbeiten")) {
-        // Its menu is open, with nothing to undo yet.
-        QTRY_VERIFY(child<QMenu>("Bearbeiten")->isVisible());
-        QVERIFY(!action("undo")->isEnabled() && action("kopieren")->isEnabled());
-        QTest::keyClick(child<QMenu>("Bearbeiten"), Qt::Key_Escape);
-        return;
-    }
+    if (active->menu())
+        QTRY_VERIFY(active->menu()->isVisible());
     QWidget *focus = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar;
     QTest::keyClick(focus, Qt::Key_Return);
     if (reached == QLatin1String("change")) {
@@ -256,6 +252,9 @@ void TestKeyboard::menuBarByKeyboard()
                 window = w;
         QVERIFY(window);
         QTRY_VERIFY(window->isVisible());
+    } else if (reached == QLatin1String("Bearbeiten")) {
+        // Nothing to undo yet: Return chooses the first item that does something, "Eintrag kopieren".
+        QCOMPARE(m_window->windowTitle(), texts::copiedCaption(QString::fromLatin1(m_window->table().name(1))));
     } else {
         // On "Datei" Return chooses its first item, "Öffnen".
         QCOMPARE(m_dialogs->fileRequests.size(), 1);

@@ -1,4 +1,5 @@
 #include "document.h"
+#include "entryedits.h"
 #include "fakedialogs.h"
 #include "gamereader.h"
 #include "particlefile.h"
@@ -61,6 +62,12 @@ private slots:
     void gameOfTheFile();
     void gta3EditChangesOnlyThatValue_data();
     void gta3EditChangesOnlyThatValue();
+    void history_data();
+    void history();
+    void pasteOneLine_data();
+    void pasteOneLine();
+    void pasteSeveralLines();
+    void takeValuesOfOneGroup();
 
 private:
     QString file(const QString &name) const;
@@ -703,6 +710,204 @@ void TestDocument::gta3EditChangesOnlyThatValue()
         QCOMPARE(after[entry].name, before[entry].name);
         QCOMPARE(after[entry].numbers, expected);
     }
+}
+
+// Steps: "type S C V" (a key typed into a field), "set S C V", "values S C V C V"
+// (one edit of several), "entries S C V S C V" (one edit across entries),
+// "undo", "redo", "save", "open".
+void TestDocument::history_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("values");   // columns 0 and 1 of A, B and C afterwards
+    QTest::addColumn<QString>("possible"); // "undo", "redo", both or none
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QList<int>>("replayed"); // the entries the last undo or redo told
+
+    QTest::newRow("three edits undone in order") << QStringList{"type 1 0 1", "type 1 0 15", "set 2 1 5",
+                                                                 "values 3 0 7 1 8", "undo", "undo", "undo"}
+                                                  << "10 20 11 21 12 22" << "redo" << false << QList<int>{1};
+    QTest::newRow("and redone") << QStringList{"type 1 0 1", "type 1 0 15", "set 2 1 5", "values 3 0 7 1 8", "undo",
+                                               "undo", "undo", "redo", "redo", "redo"}
+                                << "15 20 11 5 7 8" << "undo" << true << QList<int>{3};
+    QTest::newRow("keys into another field are another step")
+        << QStringList{"type 1 0 1", "type 1 1 2", "type 1 0 3", "undo"} << "1 2 11 21 12 22" << "undo redo" << true
+        << QList<int>{1};
+    QTest::newRow("a set value ends the typing") << QStringList{"type 1 0 1", "set 1 0 2", "type 1 0 3", "undo", "undo"}
+                                                 << "1 20 11 21 12 22" << "undo redo" << true << QList<int>{1};
+    QTest::newRow("typed back to the file's value: no step")
+        << QStringList{"type 1 0 1", "type 1 0 10"} << "10 20 11 21 12 22" << "" << false << QList<int>{};
+    QTest::newRow("no step after an undo joins the typing before it")
+        << QStringList{"type 1 0 1", "undo", "type 1 0 2", "type 1 0 3", "undo"} << "10 20 11 21 12 22" << "redo"
+        << false << QList<int>{1};
+    QTest::newRow("an edit after an undo drops the redo")
+        << QStringList{"set 1 0 1", "set 1 0 2", "undo", "set 2 0 9"} << "1 20 9 21 12 22" << "undo" << true
+        << QList<int>{1};
+    QTest::newRow("an edit of nothing keeps the redo") << QStringList{"set 1 0 1", "undo", "set 2 0 11"}
+                                                       << "10 20 11 21 12 22" << "redo" << false << QList<int>{1};
+    QTest::newRow("one step across entries") << QStringList{"entries 1 0 5 3 1 6 2 1 7", "undo"}
+                                             << "10 20 11 21 12 22" << "redo" << false << QList<int>{1, 3, 2};
+    // Slot 0 is where edits land while there is no entry; column 35 is none of GTA III's.
+    QTest::newRow("slot 0 is no step") << QStringList{"set 0 0 5"} << "10 20 11 21 12 22" << "" << false << QList<int>{};
+    QTest::newRow("saving keeps the history, undo marks the saved value changed")
+        << QStringList{"set 1 0 1", "save", "undo"} << "10 20 11 21 12 22" << "redo" << true << QList<int>{1};
+    QTest::newRow("loading clears it") << QStringList{"set 1 0 1", "set 2 0 2", "undo", "open"} << "10 20 11 21 12 22"
+                                       << "" << false << QList<int>{2};
+}
+
+void TestDocument::history()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, values);
+    QFETCH(QString, possible);
+    QFETCH(bool, modified);
+    QFETCH(QList<int>, replayed);
+
+    Document document;
+    StatusText status;
+    document.setPath(file("particle.cfg"));
+    document.load(status);
+    QList<int> told;
+    connect(&document, &Document::stepReplayed, &document, [&told](const QList<int> &entries) { told = entries; });
+    QSignalSpy historyChanged(&document, &Document::historyChanged);
+    m_dialogs->answers = {Answer::No}; // no backup
+    for (const QString &step : steps) {
+        const QStringList w = step.split(QLatin1Char(' '));
+        const auto n = [&w](qsizetype k) { return w[k].toDouble(); };
+        if (w[0] == QLatin1String("type"))
+            document.typeValue(int(n(1)), int(n(2)), n(3));
+        else if (w[0] == QLatin1String("set"))
+            document.setValue(int(n(1)), int(n(2)), n(3));
+        else if (w[0] == QLatin1String("values"))
+            document.setValues(int(n(1)), {{int(n(2)), n(3)}, {int(n(4)), n(5)}});
+        else if (w[0] == QLatin1String("entries"))
+            document.setEntryValues({{int(n(1)), int(n(2)), n(3)}, {int(n(4)), int(n(5)), n(6)}, {int(n(7)), int(n(8)), n(9)}});
+        else if (w[0] == QLatin1String("undo"))
+            document.undo();
+        else if (w[0] == QLatin1String("redo"))
+            document.redo();
+        else if (w[0] == QLatin1String("save"))
+            QVERIFY(document.save(*m_dialogs, status));
+        else if (w[0] == QLatin1String("open"))
+            document.load(status);
+        else
+            QFAIL(qPrintable(step));
+    }
+    QStringList shown;
+    for (int slot = 1; slot <= 3; ++slot)
+        for (int column = 0; column < 2; ++column)
+            shown.append(QString::number(document.table().value(slot, column)));
+    QCOMPARE(shown.join(QLatin1Char(' ')), values);
+    QCOMPARE(document.canUndo(), possible.contains(QLatin1String("undo")));
+    QCOMPARE(document.canRedo(), possible.contains(QLatin1String("redo")));
+    // Undone to the file's values, nothing counts as changed: the close question sees none.
+    QCOMPARE(document.isModified(), modified);
+    QCOMPARE(told, replayed);
+    QVERIFY(!historyChanged.isEmpty());
+}
+
+void TestDocument::pasteOneLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QList<int>>("set"); // the entries pasted onto
+
+    // B is chosen.
+    QTest::newRow("its own name") << "B 5 6" << QList<Answer>{} << false << QList<int>{2};
+    QTest::newRow("another entry's name, Ja: the chosen one") << "C 5 6" << QList<Answer>{Answer::Yes} << true
+                                                               << QList<int>{2};
+    QTest::newRow("another entry's name, Nein: that one") << "C 5 6" << QList<Answer>{Answer::No} << true
+                                                           << QList<int>{3};
+    QTest::newRow("another entry's name, cancelled") << "C 5 6" << QList<Answer>{Answer::Cancel} << true << QList<int>{};
+    QTest::newRow("an unknown name, Ja") << "SMOKE 5 6" << QList<Answer>{Answer::Yes} << true << QList<int>{2};
+    QTest::newRow("an unknown name, Nein") << "SMOKE 5 6" << QList<Answer>{Answer::No} << true << QList<int>{};
+}
+
+// A file of two numbers a line is read as Vice City's, so these lines carry 40.
+void TestDocument::pasteOneLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(bool, asked);
+    QFETCH(QList<int>, set);
+
+    Document document;
+    StatusText status;
+    document.setPath(file("particle.cfg"));
+    document.load(status);
+    m_dialogs->answers = answers;
+    const QString text = line + QString(QStringLiteral(" 0")).repeated(38);
+    const std::vector<int> pasted = pasteLines(document, text, 2, *m_dialogs, status);
+    QCOMPARE(QList<int>(pasted.begin(), pasted.end()), set);
+    QCOMPARE(m_dialogs->asked.size(), asked ? 1 : 0);
+    if (asked) {
+        const Dialogs::Question &q = m_dialogs->asked.first();
+        QVERIFY(q.text.contains(QStringLiteral("Zeile für B übernehmen?")));
+        // The chosen entry is the default: Return takes the line for it.
+        QCOMPARE(q.defaultAnswer, Answer::Yes);
+        QCOMPARE(q.buttons, line.startsWith('C') ? Dialogs::Buttons::YesNoCancel : Dialogs::Buttons::YesNo);
+    }
+    for (int slot = 1; slot <= 3; ++slot) {
+        const bool onto = set.contains(slot);
+        QCOMPARE(document.table().value(slot, 0), onto ? 5.0 : 9.0 + slot);
+        QCOMPARE(document.table().value(slot, 1), onto ? 6.0 : 19.0 + slot);
+        QCOMPARE(document.table().value(slot, 2), 0.0);
+        QCOMPARE(document.entryChanged(slot), onto);
+    }
+    QCOMPARE(document.canUndo(), !set.isEmpty());
+    if (!set.isEmpty())
+        QCOMPARE(status.text(), texts::pastedCaption(2, 1));
+}
+
+void TestDocument::pasteSeveralLines()
+{
+    Document document;
+    StatusText status;
+    document.setPath(file("particle.cfg"));
+    document.load(status);
+    const QString zeros = QString(QStringLiteral("\t0")).repeated(38);
+    // A line of a name the table lacks refuses the whole paste.
+    QVERIFY(pasteLines(document, "A\t1\t2" + zeros + "\r\nX\t3\t4" + zeros, 2, *m_dialogs, status).empty());
+    QCOMPARE(status.text(), texts::pasteUnknownName(2, "X"));
+    QVERIFY(!document.isModified() && !document.canUndo());
+
+    const std::vector<int> pasted = pasteLines(document, "C\t1,5\t2" + zeros + "\r\nA\t3\t4" + zeros, 2, *m_dialogs, status);
+    QCOMPARE(pasted, (std::vector<int>{3, 1}));
+    QVERIFY(m_dialogs->asked.isEmpty());
+    QCOMPARE(document.table().value(3, 0), 1.5);
+    QCOMPARE(document.table().value(1, 1), 4.0);
+    QCOMPARE(status.text(), texts::pastedCaption(4, 2));
+    // One step for both entries.
+    document.undo();
+    QVERIFY(!document.isModified() && !document.canUndo());
+}
+
+void TestDocument::takeValuesOfOneGroup()
+{
+    QVERIFY(QFile::copy(MORVELLA_FIXTURES "/two_entries.cfg", file("two.cfg")));
+    Document document;
+    StatusText status;
+    document.setPath(file("two.cfg"));
+    document.load(status);
+    const std::vector<QString> groups = valueGroups();
+    QCOMPARE(groups.front(), QStringLiteral("Render Coluring"));
+    QCOMPARE(groups.back(), QStringLiteral("Flags"));
+    const auto radius = std::find(groups.begin(), groups.end(), QStringLiteral("Radius"));
+    QVERIFY(radius != groups.end());
+    const Row first = document.table().row(1), second = document.table().row(2);
+
+    takeValues(document, 2, 1, int(radius - groups.begin()), status);
+    for (int column = 0; column < kColumnCount; ++column) {
+        const bool taken = column == index(Col::InitialRadius) || column == index(Col::ExpansionRate);
+        QCOMPARE(document.table().value(1, column), taken ? second[size_t(column)] : first[size_t(column)]);
+    }
+    QCOMPARE(status.text(), texts::takenCaption("SECOND_FX", 2));
+    takeValues(document, 2, 1, std::nullopt, status);
+    QCOMPARE(document.table().row(1), second);
+    document.undo();
+    document.undo();
+    QCOMPARE(document.table().row(1), first);
+    QVERIFY(!document.isModified());
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

@@ -2,6 +2,7 @@
 #include "layout.h"
 #include "numberforms.h"
 #include "testfiles.h"
+#include "texts.h"
 #include "windowharness.h"
 
 #include <QAccessible>
@@ -199,17 +200,19 @@ void TestKeyboard::menuBarByKeyboard_data()
     QTest::addColumn<bool>("findings");    // a file with findings is loaded, so that "Befunde" is enabled
     QTest::addColumn<QString>("reached");  // the item then highlighted, which Return chooses
 
-    QTest::newRow("Right: Pfad ändern") << int(Qt::Key_Right) << 1 << true << "change";
-    QTest::newRow("Right, Right: Info") << int(Qt::Key_Right) << 2 << true << "info";
-    QTest::newRow("Right three times: Befunde") << int(Qt::Key_Right) << 3 << true << "befunde";
-    QTest::newRow("Right four times: Vorschau") << int(Qt::Key_Right) << 4 << true << "vorschau";
-    QTest::newRow("Right five times: round to Datei") << int(Qt::Key_Right) << 5 << true << "Datei";
+    QTest::newRow("Right: Bearbeiten") << int(Qt::Key_Right) << 1 << true << "Bearbeiten";
+    QTest::newRow("Right, Right: Pfad ändern") << int(Qt::Key_Right) << 2 << true << "change";
+    QTest::newRow("Right three times: Info") << int(Qt::Key_Right) << 3 << true << "info";
+    QTest::newRow("Right four times: Befunde") << int(Qt::Key_Right) << 4 << true << "befunde";
+    QTest::newRow("Right five times: Vorschau") << int(Qt::Key_Right) << 5 << true << "vorschau";
+    QTest::newRow("Right six times: round to Datei") << int(Qt::Key_Right) << 6 << true << "Datei";
     QTest::newRow("Left: Vorschau") << int(Qt::Key_Left) << 1 << true << "vorschau";
     QTest::newRow("Left, Left: Befunde") << int(Qt::Key_Left) << 2 << true << "befunde";
     QTest::newRow("Left three times: Info") << int(Qt::Key_Left) << 3 << true << "info";
     QTest::newRow("Left four times: Pfad ändern") << int(Qt::Key_Left) << 4 << true << "change";
-    QTest::newRow("Right, Right, without findings: Info") << int(Qt::Key_Right) << 2 << false << "info";
-    QTest::newRow("Right three times, without findings: Vorschau") << int(Qt::Key_Right) << 3 << false << "vorschau";
+    QTest::newRow("Left five times: Bearbeiten") << int(Qt::Key_Left) << 5 << true << "Bearbeiten";
+    QTest::newRow("Right three times, without findings: Info") << int(Qt::Key_Right) << 3 << false << "info";
+    QTest::newRow("Right four times, without findings: Vorschau") << int(Qt::Key_Right) << 4 << false << "vorschau";
     QTest::newRow("Left, Left, without findings: Info") << int(Qt::Key_Left) << 2 << false << "info";
 }
 
@@ -245,6 +248,8 @@ void TestKeyboard::menuBarByKeyboard()
 
     // Return chooses it.
     m_dialogs->fileNames = {std::nullopt};
+    if (active->menu())
+        QTRY_VERIFY(active->menu()->isVisible());
     QWidget *focus = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar;
     QTest::keyClick(focus, Qt::Key_Return);
     if (reached == QLatin1String("change")) {
@@ -267,6 +272,9 @@ void TestKeyboard::menuBarByKeyboard()
                 window = w;
         QVERIFY(window);
         QTRY_VERIFY(window->isVisible());
+    } else if (reached == QLatin1String("Bearbeiten")) {
+        // Nothing to undo yet: Return chooses the first item that does something, "Eintrag kopieren".
+        QCOMPARE(m_window->windowTitle(), texts::copiedCaption(QString::fromLatin1(m_window->table().name(1))));
     } else {
         // On "Datei" Return chooses its first item, "Öffnen".
         QCOMPARE(m_dialogs->fileRequests.size(), 1);

@@ -198,7 +198,7 @@ void TestLayout::menu()
         const char *name;
         const char *text;
         bool enabled;
-    } bar[] = {{"Datei", "Datei", true}, {"change", "Pfad ändern", true}, {"nix2", "", false},
+    } bar[] = {{"Datei", "Datei", true}, {"Bearbeiten", "Bearbeiten", true}, {"change", "Pfad ändern", true}, {"nix2", "", false},
                {"nn", "", true}, {"info", "Info", true}, {"befunde", "Befunde (0)", false},
                {"vorschau", "Vorschau", true}},
       file[] = {{"open", "Öffnen", true},

@@ -1,9 +1,11 @@
 #include "childprocess.h"
+#include "codepage.h"
 #include "columns.h"
 #include "game.h"
 #include "gamereader.h"
 #include "particlefile.h"
 #include "particlefileio.h"
+#include "pastedlines.h"
 #include "texts.h"
 
 #include <QDir>
@@ -28,6 +30,10 @@ class TestReader : public QObject
     Q_OBJECT
 
 private slots:
+    void pastedLines_data();
+    void pastedLines();
+    void refusedPastes_data();
+    void refusedPastes();
     void lines_data();
     void lines();
     void valuesOfOneLine_data();
@@ -837,6 +843,104 @@ void TestReader::linesOfTheOtherGamesCount()
     QCOMPARE(facts.entries.back().numbers, numbers);
     QCOMPARE(facts.entries.back().tokensBeyond, tokensBeyond);
     QCOMPARE(facts.game.mixedLines(), mixedLines);
+}
+
+namespace {
+
+// The numbers of a Vice City line, 1 to 40, with a comma or a point as the decimal separator.
+QString numbers40(int count, QChar separator, const QString &decimal)
+{
+    QStringList numbers;
+    for (int k = 1; k <= count; ++k)
+        numbers.append(k == 9 ? QStringLiteral("0") + decimal + QStringLiteral("5") : QString::number(k));
+    return numbers.join(separator);
+}
+
+} // namespace
+
+void TestReader::pastedLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<GameId>("game");
+    QTest::addColumn<QStringList>("names");
+
+    // A row copied from a spreadsheet: tabs, comma decimals, CR LF, a tab after the last cell.
+    QTest::newRow("spreadsheet") << QStringLiteral("SMOKE\t") + numbers40(40, '\t', ",") + QStringLiteral("\t\r\nFIRE\t")
+                                        + numbers40(40, '\t', ",") + QStringLiteral("\r\n")
+                                 << GameId::ViceCity << QStringList{"SMOKE", "FIRE"};
+    // A forum post: spaces, a comment above, an indented one, blank lines, LF only.
+    QTest::newRow("forum post") << QStringLiteral("; my smoke, thicker\n\n   \n  ; tweak the radius\n  SMOKE   ")
+                                       + numbers40(40, ' ', ".") + QStringLiteral("  \n\n")
+                                << GameId::ViceCity << QStringList{"SMOKE"};
+    QTest::newRow("GTA III line") << QStringLiteral("SPARK ") + numbers40(37, ' ', ".") << GameId::Gta3
+                                  << QStringList{"SPARK"};
+    // Windows-1252 names stay their bytes.
+    QTest::newRow("name with a Latin-1 letter") << QStringLiteral("FEUER_\u00DC ") + numbers40(40, ' ', ".")
+                                                << GameId::ViceCity << QStringList{"FEUER_\u00DC"};
+}
+
+void TestReader::pastedLines()
+{
+    QFETCH(QString, text);
+    QFETCH(GameId, game);
+    QFETCH(QStringList, names);
+
+    StatusText status;
+    const std::optional<std::vector<PastedLine>> lines = readPastedLines(text, game, status);
+    QVERIFY2(lines, qPrintable(status.text()));
+    QVERIFY(status.text().isEmpty());
+    QCOMPARE(qsizetype(lines->size()), names.size());
+    const Game &model = gameOf(game);
+    for (size_t k = 0; k < lines->size(); ++k) {
+        const PastedLine &line = (*lines)[k];
+        QCOMPARE(fromWindows1252(line.name), names[qsizetype(k)]);
+        // Each number lands in its column in the game's layout, the decimal one too.
+        const auto columns = model.lineColumns();
+        for (size_t n = 0; n < columns.size(); ++n)
+            QCOMPARE(line.values[size_t(index(columns[n]))], n == 8 ? 0.5 : double(n + 1));
+        for (int column = 0; column < kColumnCount; ++column)
+            if (!model.hasColumn(Col(column)))
+                QCOMPARE(line.values[size_t(column)], 0.0);
+    }
+}
+
+void TestReader::refusedPastes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<GameId>("game");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("GTA III line into a Vice City file")
+        << QStringLiteral("SMOKE ") + numbers40(37, ' ', ".") << GameId::ViceCity
+        << texts::pasteOtherGame(1, 37, "GTA III", "GTA Vice City", 40);
+    QTest::newRow("Vice City line into a GTA III file")
+        << QStringLiteral("SMOKE ") + numbers40(40, ' ', ".") << GameId::Gta3
+        << texts::pasteOtherGame(1, 40, "GTA Vice City", "GTA III", 37);
+    QTest::newRow("too few numbers on the second line")
+        << QStringLiteral("SMOKE ") + numbers40(40, ' ', ".") + QStringLiteral("\nFIRE 1 2 3") << GameId::ViceCity
+        << texts::pasteWrongCount(2, 3, 40);
+    QTest::newRow("a name alone") << QStringLiteral("SMOKE") << GameId::ViceCity << texts::pasteWrongCount(1, 0, 40);
+    QTest::newRow("too many numbers") << QStringLiteral("SMOKE ") + numbers40(41, ' ', ".") << GameId::ViceCity
+                                      << texts::pasteWrongCount(1, 41, 40);
+    QTest::newRow("a word among the numbers")
+        << QStringLiteral(";x\nSMOKE ") + numbers40(20, ' ', ".") + QStringLiteral(" abc ") + numbers40(19, ' ', ".")
+        << GameId::ViceCity << texts::pasteBadNumber(2, "abc");
+    QTest::newRow("two separators in a number")
+        << QStringLiteral("SMOKE 1,5.2 ") + numbers40(39, ' ', ".") << GameId::ViceCity << texts::pasteBadNumber(1, "1,5.2");
+    QTest::newRow("comments only") << QStringLiteral("; nothing\r\n\r\n;the end\r\n") << GameId::ViceCity
+                                   << texts::pasteNoLine();
+    QTest::newRow("empty") << QString() << GameId::ViceCity << texts::pasteNoLine();
+}
+
+void TestReader::refusedPastes()
+{
+    QFETCH(QString, text);
+    QFETCH(GameId, game);
+    QFETCH(QString, reason);
+
+    StatusText status;
+    QVERIFY(!readPastedLines(text, game, status));
+    QCOMPARE(status.text(), reason);
 }
 
 QTEST_GUILESS_MAIN(TestReader)

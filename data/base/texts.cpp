@@ -213,4 +213,79 @@ QString fileValueHint(double value)
     return QStringLiteral("In der Datei: ") + formatDisplay(value);
 }
 
+QString copiedCaption(const QString &name)
+{
+    return QStringLiteral("%1 in die Zwischenablage kopiert").arg(name);
+}
+
+QString pastedCaption(int values, int entries)
+{
+    return QStringLiteral("Eingefügt: %1 %2 in %3 %4")
+        .arg(values)
+        .arg(values == 1 ? QStringLiteral("Wert") : QStringLiteral("Werte"))
+        .arg(entries)
+        .arg(entries == 1 ? QStringLiteral("Eintrag") : QStringLiteral("Einträgen"));
+}
+
+QString takenCaption(const QString &from, int values)
+{
+    return QStringLiteral("Von %1 übernommen: %2 %3 geändert")
+        .arg(from)
+        .arg(values)
+        .arg(values == 1 ? QStringLiteral("Wert") : QStringLiteral("Werte"));
+}
+
+namespace {
+const QString kPasteRefused = QStringLiteral("Nicht eingefügt: ");
+}
+
+QString pasteNoLine()
+{
+    return kPasteRefused + QStringLiteral("keine Zeile eines Eintrags in der Zwischenablage");
+}
+
+QString pasteNoEntry()
+{
+    return kPasteRefused + QStringLiteral("kein Eintrag geladen");
+}
+
+QString pasteBadNumber(int line, const QString &token)
+{
+    return kPasteRefused + QStringLiteral("Zeile %1: \u201E%2\u201C ist keine Zahl").arg(line).arg(token);
+}
+
+QString pasteWrongCount(int line, int numbers, int expected)
+{
+    return kPasteRefused + QStringLiteral("Zeile %1 hat %2 statt %3 Zahlen").arg(line).arg(numbers).arg(expected);
+}
+
+QString pasteOtherGame(int line, int numbers, const QString &otherGame, const QString &game, int expected)
+{
+    return kPasteRefused
+           + QStringLiteral("Zeile %1 hat %2 Zahlen wie eine Zeile von %3, die Datei ist für %4 (%5 Zahlen)")
+                 .arg(line)
+                 .arg(numbers)
+                 .arg(otherGame, game)
+                 .arg(expected);
+}
+
+QString pasteUnknownName(int line, const QString &name)
+{
+    return kPasteRefused + QStringLiteral("Zeile %1: kein Eintrag namens %2").arg(line).arg(name);
+}
+
+QString pasteTargetQuestion(const QString &chosen, const QString &named, bool namedExists)
+{
+    QString text = QStringLiteral("Die Zeile ist für ") + named + QStringLiteral(".\n\nZeile für ") + chosen
+                   + QStringLiteral(" übernehmen?");
+    if (namedExists)
+        text += QStringLiteral("\n(Nein: für ") + named + QLatin1Char(')');
+    return text;
+}
+
+QString pasteTargetQuestionTitle()
+{
+    return QStringLiteral("Einfügen");
+}
+
 } // namespace morvella::texts

@@ -74,6 +74,22 @@ QString outOfRangeHint(double min, double max);
 // The tooltip of a changed field: what the file held there, "In der Datei: 8".
 QString fileValueHint(double value);
 
+// "Eintrag kopieren", "Einfügen" and "Werte übernehmen von …": what they did,
+// and why a paste changed nothing.
+QString copiedCaption(const QString &name);
+QString pastedCaption(int values, int entries);
+QString takenCaption(const QString &from, int values);
+QString pasteNoLine();
+QString pasteNoEntry();
+QString pasteBadNumber(int line, const QString &token);
+QString pasteWrongCount(int line, int numbers, int expected);
+QString pasteOtherGame(int line, int numbers, const QString &otherGame, const QString &game, int expected);
+QString pasteUnknownName(int line, const QString &name);
+// A single pasted line whose name is not the chosen entry's: Ja takes it for
+// the chosen entry; where `named` has an entry of that name, Nein takes it for that one.
+QString pasteTargetQuestion(const QString &chosen, const QString &named, bool namedExists);
+QString pasteTargetQuestionTitle();
+
 // The editor's first header line in every file it writes, and the maker's address on the third.
 inline constexpr char kHeaderLine[] = ";  Erstellt mit Morvella V1.1";
 inline constexpr char kWebAddress[] = MORVELLA_HOMEPAGE;

@@ -42,6 +42,8 @@ ReadResult Document::load(StatusSink &status)
     m_tablePath = m_path;
     forgetChanges();
     watchTableFile();
+    m_history.clear();
+    emit historyChanged();
     emit loaded();
     return result;
 }
@@ -54,20 +56,78 @@ const FileFacts *Document::readFacts() const
 
 void Document::setValue(int slot, int column, double value)
 {
-    setValues(slot, {{column, value}});
+    edit({{slot, column, value}}, EditHistory::Merge::Never);
+}
+
+void Document::typeValue(int slot, int column, double value)
+{
+    edit({{slot, column, value}}, EditHistory::Merge::Typing);
 }
 
 void Document::setValues(int slot, const std::vector<std::pair<int, double>> &values)
 {
-    const bool wasModified = isModified();
-    std::vector<int> stored;
+    std::vector<ValueEdit> edits;
+    edits.reserve(values.size());
     for (const auto &[column, value] : values)
-        if (store(slot, column, value))
-            stored.push_back(column);
-    for (const int column : stored)
-        emit valueChanged(slot, column);
+        edits.push_back({slot, column, value});
+    edit(edits, EditHistory::Merge::Never);
+}
+
+void Document::setEntryValues(const std::vector<ValueEdit> &edits)
+{
+    edit(edits, EditHistory::Merge::Never);
+}
+
+void Document::edit(const std::vector<ValueEdit> &edits, EditHistory::Merge merge)
+{
+    const bool wasModified = isModified();
+    std::vector<ValueChange> changes;
+    for (const ValueEdit &e : edits) {
+        const double old = m_table.value(e.slot, e.column);
+        // Slot 0 is no entry: nothing there to undo.
+        if (store(e.slot, e.column, e.value) && e.slot != 0)
+            changes.push_back({e.slot, e.column, old, e.value});
+    }
+    m_history.record(changes, merge);
+    for (const ValueEdit &e : edits)
+        if (gameOf(game()).hasColumn(Col(e.column)))
+            emit valueChanged(e.slot, e.column);
     if (isModified() != wasModified)
         emit modifiedChanged(isModified());
+    emit historyChanged();
+}
+
+void Document::undo()
+{
+    if (const std::vector<ValueChange> *step = m_history.undo())
+        replay(*step, true);
+}
+
+void Document::redo()
+{
+    if (const std::vector<ValueChange> *step = m_history.redo())
+        replay(*step, false);
+}
+
+void Document::replay(const std::vector<ValueChange> &step, bool undone)
+{
+    const bool wasModified = isModified();
+    // Backwards when undone, so that a value changed twice in the step ends as it was before it.
+    const auto put = [this, undone](const ValueChange &c) { store(c.slot, c.column, undone ? c.before : c.after); };
+    if (undone)
+        std::for_each(step.rbegin(), step.rend(), put);
+    else
+        std::for_each(step.begin(), step.end(), put);
+    QList<int> changedSlots;
+    for (const ValueChange &c : step) {
+        emit valueChanged(c.slot, c.column);
+        if (!changedSlots.contains(c.slot))
+            changedSlots.append(c.slot);
+    }
+    if (isModified() != wasModified)
+        emit modifiedChanged(isModified());
+    emit historyChanged();
+    emit stepReplayed(changedSlots);
 }
 
 bool Document::store(int slot, int column, double value)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "dialogs.h"
+#include "edithistory.h"
 #include "fileaccess.h"
 #include "particlefile.h"
 #include "particletable.h"
 #include "status.h"
 
 #include <QFileSystemWatcher>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -17,6 +19,14 @@
 #include <vector>
 
 namespace morvella {
+
+// One value of an edit: column `column` of the entry in `slot` becomes `value`.
+struct ValueEdit
+{
+    int slot;
+    int column;
+    double value;
+};
 
 // The particle file being edited: its path, the table and the reader's row
 // buffer, what the reader saw of the raw file, what the file held for each
@@ -56,11 +66,25 @@ public:
     // is no entry and never counts as changed. The typed value replaces the
     // file's token, so its comma or E is gone. A column that the file's game
     // has no number for stays 0: no save would write it.
+    // Each edit is one step of the undo history.
     void setValue(int slot, int column, double value);
+    // The same for a key typed into a field: the keys typed one after the
+    // other into the same value are one step, as in a text editor.
+    void typeValue(int slot, int column, double value);
     // One edit of several values of entry `slot` (a colour's three), each
     // stored as setValue() stores it; valueChanged() follows for each column
     // once all are stored, so that no view sees half of the edit.
     void setValues(int slot, const std::vector<std::pair<int, double>> &values);
+    // One edit of values of several entries, as a paste of several lines makes it.
+    void setEntryValues(const std::vector<ValueEdit> &edits);
+
+    // The undo history of the edits since the last load; a save keeps it.
+    // Each step undone or redone tells its values as an edit does, and then
+    // which entries it changed.
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    void undo();
+    void redo();
     // What the file held where the value has changed since; nothing where it has not.
     std::optional<double> fileValue(int slot, int column) const;
     bool entryChanged(int slot) const { return m_changedColumns.contains(slot); }
@@ -115,6 +139,10 @@ signals:
     void valueChanged(int slot, int column);
     void modifiedChanged(bool modified);
     void changedElsewhereChanged(bool changed);
+    // What canUndo() or canRedo() say may have changed.
+    void historyChanged();
+    // A step was undone or redone; `entries` are the slots it changed, in its order.
+    void stepReplayed(const QList<int> &entries);
 
 private:
     // How much of a file the table holds.
@@ -139,6 +167,10 @@ private:
     };
 
     bool mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAsked) const;
+    // Stores the edits as one step of the history, then tells each value.
+    void edit(const std::vector<ValueEdit> &edits, EditHistory::Merge merge);
+    // Puts a step's values back (`undone`) or again, and tells them.
+    void replay(const std::vector<ValueChange> &step, bool undone);
     // Stores one value of an edit; false where the file's game has no such column.
     bool store(int slot, int column, double value);
     // Whether a save since the last load wrote the file at `path`.
@@ -177,6 +209,7 @@ private:
     std::unordered_map<int, int> m_changedColumns;
     QFileSystemWatcher m_watcher;
     bool m_changedElsewhere = false;
+    EditHistory m_history;
 };
 
 // Before a save to `target`: where that is the file `facts` were read from

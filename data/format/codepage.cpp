@@ -1,5 +1,8 @@
 #include "codepage.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace morvella {
 
 namespace {
@@ -21,6 +24,25 @@ QString fromWindows1252(QByteArrayView bytes)
         *out++ = QChar(byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : char16_t(byte));
     }
     return text;
+}
+
+QByteArray toWindows1252(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        char byte = '?';
+        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
+            byte = char(u);
+        } else {
+            const auto *found = std::find(std::begin(kHigh), std::end(kHigh), u);
+            if (found != std::end(kHigh))
+                byte = char(0x80 + (found - std::begin(kHigh)));
+        }
+        bytes.append(byte);
+    }
+    return bytes;
 }
 
 } // namespace morvella

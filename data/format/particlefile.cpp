@@ -389,6 +389,14 @@ QByteArray particleText(const ParticleTable &table)
     return out;
 }
 
+QByteArray entryLineText(const ParticleTable &table, int slot)
+{
+    const Game &game = gameOf(table.game());
+    QByteArray line(entryLineCapacity(table.name(slot), game), Qt::Uninitialized);
+    line.truncate(putEntryLine(line.data(), table.name(slot), table.row(slot), game) - line.data());
+    return line;
+}
+
 qsizetype writtenLineLength(const ParticleTable &table, int slot)
 {
     const Game &game = gameOf(table.game());

@@ -132,6 +132,8 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
 
 // The whole table in the editor's column layout for the table's game, CR LF line ends.
 QByteArray particleText(const ParticleTable &table);
+// The line that particleText writes for the entry in `slot`, without its line end.
+QByteArray entryLineText(const ParticleTable &table, int slot);
 // The length of the line that particleText writes for the entry in `slot`, without its line end.
 qsizetype writtenLineLength(const ParticleTable &table, int slot);
 

@@ -80,7 +80,7 @@ FieldPanel::FieldPanel(const Document &document, Dialogs &dialogs, double scale,
     connect(&document, &Document::valueChanged, this, [this](int slot, int column) {
         if (slot != m_slot)
             return;
-        // A tick or a colour shows in the fields too; typed text stays as it is.
+        // A tick, a colour, an undo or a paste shows in the fields too; typed text stays as it is.
         if (m_showsValues)
             m_fields[size_t(column)]->followValue(m_document.table().value(slot, column));
         showColoursAndFlags();

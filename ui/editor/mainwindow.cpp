@@ -1,22 +1,29 @@
 #include "mainwindow.h"
 
+#include "codepage.h"
+#include "entryedits.h"
 #include "fieldpanel.h"
 #include "findinggroups.h"
 #include "findingswindow.h"
 #include "gamecheck.h"
+#include "historykeys.h"
 #include "infowindow.h"
 #include "layout.h"
 #include "menukeys.h"
 #include "namelist.h"
 #include "pathtext.h"
 #include "previewwindow.h"
+#include "takevaluesdialog.h"
 #include "texts.h"
+#include "valuefield.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -69,6 +76,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     connect(&m_document, &Document::loaded, this, &MainWindow::showLoaded);
     connect(&m_document, &Document::saved, this, &MainWindow::showSaved);
     connect(&m_document, &Document::changedElsewhereChanged, this, [this] { setStatus(m_status); });
+    connectEditCommands();
     setFixedSize(sizeHint());
     setStatus(texts::title());
 }
@@ -102,6 +110,7 @@ void MainWindow::buildMenu()
     file->addAction(action("saveas", QStringLiteral("Speichern unter"), &MainWindow::saveAs));
     file->addAction(blank("nix", false));
     file->addAction(action("end", QStringLiteral("Beenden"), &MainWindow::quit));
+    buildEditMenu();
     menuBar()->addAction(action("change", QStringLiteral("Pfad ändern"), &MainWindow::changePath));
     menuBar()->addAction(blank("nix2", false));
     menuBar()->addAction(blank("nn", true));
@@ -113,6 +122,92 @@ void MainWindow::buildMenu()
     new MenuKeys(menuBar());
 }
 
+void MainWindow::buildEditMenu()
+{
+    const auto action = [this](const char *name, const QString &text, QList<QKeySequence> keys,
+                               void (MainWindow::*command)()) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
+        if (command)
+            connect(a, &QAction::triggered, this, command);
+        return a;
+    };
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
+    edit->setObjectName(QStringLiteral("Bearbeiten"));
+    m_undoAction = action("undo", QStringLiteral("Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, nullptr);
+    connect(m_undoAction, &QAction::triggered, &m_document, &Document::undo);
+    m_redoAction = action("redo", QStringLiteral("Wiederherstellen"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, nullptr);
+    connect(m_redoAction, &QAction::triggered, &m_document, &Document::redo);
+    // In a field, its own copy and paste keep the keys; elsewhere they are the entry's.
+    m_copyAction = action("kopieren", QStringLiteral("Eintrag kopieren"), {QKeySequence(Qt::CTRL | Qt::Key_C)},
+                          &MainWindow::copyEntry);
+    m_pasteAction = action("einfuegen", QStringLiteral("Einfügen"), {QKeySequence(Qt::CTRL | Qt::Key_V)},
+                           &MainWindow::paste);
+    m_takeAction = action("uebernehmen", QStringLiteral("Werte übernehmen von \u2026"), {}, &MainWindow::takeValuesFrom);
+    edit->addActions({m_undoAction, m_redoAction});
+    edit->addSeparator();
+    edit->addActions({m_copyAction, m_pasteAction, m_takeAction});
+}
+
+void MainWindow::connectEditCommands()
+{
+    connect(&m_document, &Document::historyChanged, this, &MainWindow::showEditCommands);
+    connect(&m_document, &Document::loaded, this, &MainWindow::showEditCommands);
+    // An undone step shows the entry it changed, unless that is shown already.
+    connect(&m_document, &Document::stepReplayed, this, [this](const QList<int> &entries) {
+        if (!entries.isEmpty() && !entries.contains(m_names->chosenSlot()))
+            m_names->choose(entries.front());
+    });
+    auto *keys = new HistoryKeys({m_undoAction, m_redoAction}, this);
+    for (int column = 0; column < kColumnCount; ++column)
+        keys->watch(m_fields->field(column));
+    showEditCommands();
+}
+
+void MainWindow::showEditCommands()
+{
+    const int entries = m_document.table().entryCount();
+    m_undoAction->setEnabled(m_document.canUndo());
+    m_redoAction->setEnabled(m_document.canRedo());
+    m_copyAction->setEnabled(entries > 0);
+    m_pasteAction->setEnabled(entries > 0);
+    m_takeAction->setEnabled(entries > 1);
+}
+
+void MainWindow::copyEntry()
+{
+    const int slot = m_names->chosenSlot();
+    if (slot < 1 || slot > m_document.table().entryCount())
+        return;
+    QGuiApplication::clipboard()->setText(fromWindows1252(entryLineText(m_document.table(), slot)));
+    setStatus(texts::copiedCaption(fromWindows1252(m_document.table().name(slot))));
+}
+
+void MainWindow::paste()
+{
+    const std::vector<int> entries =
+        pasteLines(m_document, QGuiApplication::clipboard()->text(), m_names->chosenSlot(), m_dialogs, *this);
+    // Pasted for other entries than the one shown: the first of them shows.
+    if (!entries.empty() && std::find(entries.begin(), entries.end(), m_names->chosenSlot()) == entries.end())
+        m_names->choose(entries.front());
+}
+
+void MainWindow::takeValuesFrom()
+{
+    const int chosen = m_names->chosenSlot();
+    if (chosen < 1 || m_document.table().entryCount() < 2)
+        return;
+    auto *dialog = new TakeValuesDialog(m_document.table(), chosen, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, chosen] {
+        if (const int from = dialog->sourceSlot(); from >= 1)
+            takeValues(m_document, from, chosen, dialog->group(), *this);
+    });
+    dialog->open();
+}
+
 void MainWindow::buildControls()
 {
     auto *client = new QWidget(this);
@@ -121,8 +216,14 @@ void MainWindow::buildControls()
 
     // First, so that the top row lies above it.
     m_fields = new FieldPanel(m_document, m_dialogs, m_scale, client);
-    connect(m_fields, &FieldPanel::valueEdited, this,
-            [this](int column, double value) { m_document.setValue(m_names->chosenSlot(), column, value); });
+    connect(m_fields, &FieldPanel::valueEdited, this, [this](int column, double value) {
+        // The keys typed into a field are one step of the history; a value set otherwise is one of its own.
+        const auto *typing = qobject_cast<const ValueField *>(focusWidget());
+        if (typing && typing->column() == column)
+            m_document.typeValue(m_names->chosenSlot(), column, value);
+        else
+            m_document.setValue(m_names->chosenSlot(), column, value);
+    });
     connect(m_fields, &FieldPanel::valuesEdited, this, [this](const std::vector<std::pair<int, double>> &values) {
         m_document.setValues(m_names->chosenSlot(), values);
     });

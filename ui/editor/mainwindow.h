@@ -55,6 +55,10 @@ protected:
 
 private:
     void buildMenu();
+    // "Bearbeiten": the history and the edits of whole entries.
+    void buildEditMenu();
+    void connectEditCommands();
+    void showEditCommands();
     void buildControls();
 
     // What the views show once a file was read or written.
@@ -77,6 +81,9 @@ private:
     void showInfo();
     void showFindings();
     void showPreview();
+    void copyEntry();
+    void paste();
+    void takeValuesFrom();
 
     // Where the file dialogs start: the folder of the current path, if it exists.
     QString currentFolder() const;
@@ -96,6 +103,11 @@ private:
     bool m_shown = false;
 
     QAction *m_findingsAction = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    QAction *m_takeAction = nullptr;
     NameList *m_names = nullptr;
     QLineEdit *m_path = nullptr;
     QLabel *m_game = nullptr;

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace morvella {
 
 MenuKeys::MenuKeys(QMenuBar *bar)
@@ -34,13 +36,19 @@ QAction *MenuKeys::nextItem(int step) const
     return nullptr;
 }
 
-// An item with a menu opens it, with its first item highlighted.
+// An item with a menu opens it, with its first item that does something
+// highlighted: "Rückgängig" is disabled while there is nothing to undo.
 void MenuKeys::highlight(QAction *item)
 {
     m_onBar = true;
     m_bar->setActiveAction(item);
-    if (QMenu *menu = item->menu(); menu && menu->isVisible())
-        menu->setActiveAction(menu->actions().constFirst());
+    if (QMenu *menu = item->menu(); menu && menu->isVisible()) {
+        const QList<QAction *> items = menu->actions();
+        const auto first = std::find_if(items.begin(), items.end(), [](const QAction *a) {
+            return a->isEnabled() && a->isVisible() && !a->isSeparator();
+        });
+        menu->setActiveAction(first != items.end() ? *first : items.constFirst());
+    }
 }
 
 void MenuKeys::leaveBar()

@@ -737,6 +737,18 @@ void TestGameCheck::placesAndTexts()
     QVERIFY2(findingText(findings[0], viceCity()).contains(QStringLiteral("aus dieser leeren Zeile macht es einen Eintrag ohne "
                                                              "Namen, und jeder Typ danach rückt um eine Stelle weiter")),
              qPrintable(findingText(findings[0], viceCity())));
+    // The widths the game keeps a value in, said in its words.
+    const auto textOf = [&table](const QByteArray &text, Rule rule) {
+        const std::vector<Finding> found = findingsOf(text, table);
+        const auto hit = std::find_if(found.begin(), found.end(), [rule](const Finding &f) { return f.rule == rule; });
+        return hit == found.end() ? QString() : findingText(*hit, viceCity());
+    };
+    QCOMPARE(textOf(withToken(5, 15, "-5"), Rule::BrightenFromFull),
+             QStringLiteral("Ein negativer Abzug hebt den Wert, höchstens bis 255; vom Anfangswert 255 aus bewirkt er nichts"));
+    const QString overflow = textOf(withTokens(5, {{18, "16384"}, {19, "0.1"}}), Rule::ZAngleOverflow);
+    QVERIFY2(overflow.startsWith(QStringLiteral("Mit einem Z-Radius wird der Winkel nach 4 Bildern negativ (seine 16 Bit "
+                                                "reichen bis 32767), bei 30 Bildern je Sekunde")),
+             qPrintable(overflow));
     QCOMPARE(texts::gameErrorSaveQuestion(QStringLiteral("X"), 1),
              QStringLiteral("Das Spiel liest die gespeicherte Datei falsch: X (und 1 weitere Stelle). Trotzdem speichern ?"));
     QVERIFY(texts::gameErrorSaveQuestion(QStringLiteral("X"), 2).contains(QStringLiteral("(und 2 weitere Stellen)")));
@@ -1116,6 +1128,7 @@ void TestGameCheck::writtenLineAtItsLimit_data()
 {
     QTest::addColumn<QList<double>>("values"); // repeated over the 40 columns
     QTest::addColumn<int>("limitLength");      // 500 or 499: the line's length to make
+    QTest::addColumn<bool>("gta3");            // its 37 numbers a line, or Vice City's 40
 
     const QList<QList<double>> kinds = {
         {0.12345678901234, 0},           // 15 digits and a zero
@@ -1124,9 +1137,11 @@ void TestGameCheck::writtenLineAtItsLimit_data()
         {1.0 / 3, 0, 2.0 / 7, 7, 123456789.5, 0}, // 16 and 17 digits, rounded to 15
         {0.0001, 999999999.25, -0.000125},
     };
-    for (const QList<double> &values : kinds)
-        for (const int length : {500, 499})
-            QTest::addRow("%g... line of %d", values[0], length) << values << length;
+    for (const bool gta3 : {false, true})
+        for (const QList<double> &values : kinds)
+            for (const int length : {500, 499})
+                QTest::addRow("%s %g... line of %d", gta3 ? "GTA III" : "Vice City", values[0], length)
+                    << values << length << gta3;
 }
 
 // A line of 500 characters written is one the game cannot read; 499 it can.
@@ -1134,17 +1149,21 @@ void TestGameCheck::writtenLineAtItsLimit()
 {
     QFETCH(QList<double>, values);
     QFETCH(int, limitLength);
+    QFETCH(bool, gta3);
+    const GameId game = gta3 ? GameId::Gta3 : GameId::ViceCity;
 
     Row row{};
     for (int column = 0; column < kColumnCount; ++column)
         row[size_t(column)] = values[column % values.size()];
     // With a name of 40 characters or more, one tab follows it.
     ParticleTable probe;
+    probe.setGame(game);
     probe.Neuer_Eintrag(QByteArray(40, 'N'), row);
     const qsizetype probeLength = particleText(probe).split('\n')[3].size() - 1;
     QVERIFY(probeLength < limitLength);
 
     ParticleTable table;
+    table.setGame(game);
     table.Neuer_Eintrag(QByteArray(40 + limitLength - probeLength, 'N'), row);
     QCOMPARE(particleText(table).split('\n')[3].size() - 1, limitLength);
 
@@ -1152,11 +1171,11 @@ void TestGameCheck::writtenLineAtItsLimit()
     checkEntry(table, 1, nullptr, findings);
     const auto longLine = [](const Finding &f) { return f.rule == Rule::WrittenLongLine; };
     const auto hit = std::find_if(findings.begin(), findings.end(), longLine);
-    QCOMPARE(hit != findings.end(), limitLength >= kGameLineLimit);
+    QCOMPARE(hit != findings.end(), limitLength >= gameOf(game).limits().lineChars);
     if (hit != findings.end())
         QCOMPARE(hit->value, double(limitLength));
     const std::vector<Finding> errors = morvella::saveErrors(table);
-    QCOMPARE(std::any_of(errors.begin(), errors.end(), longLine), limitLength >= kGameLineLimit);
+    QCOMPARE(std::any_of(errors.begin(), errors.end(), longLine), limitLength >= gameOf(game).limits().lineChars);
 }
 
 void TestGameCheck::saveErrors()

@@ -185,6 +185,7 @@ const FlagBit kFlagBits[] = {
 };
 
 const int kDragValues[] = {50, 80, 90, 95, 96, 99};
+const int kNoDragValues[] = {0, 1};
 
 // The textures of particle.txd, as the types' sets name them.
 const char *const kRainSmall[] = {"rainsmall"};
@@ -398,13 +399,14 @@ constexpr double kExponentForm = 1e15;
 
 Game::Game(GameId id, const char *name, const std::array<ColumnInfo, kColumnCount> &columns,
            std::span<const ParticleType> types, std::span<const FlagBit> flagBits, std::span<const int> dragValues,
-           const GameLimits &limits, const ParticleRules &rules)
+           std::span<const int> noDragValues, const GameLimits &limits, const ParticleRules &rules)
     : m_id(id)
     , m_name(name)
     , m_columns(columns)
     , m_types(types)
     , m_flagBits(flagBits)
     , m_dragValues(dragValues)
+    , m_noDragValues(noDragValues)
     , m_limits(limits)
     , m_rules(rules)
 {
@@ -458,15 +460,40 @@ double writtenWholeNumber(double value)
 const Game &viceCity()
 {
     static const Game game(GameId::ViceCity, "GTA Vice City", kViceCityColumns, kViceCityTypes, kFlagBits,
-                           kDragValues, kViceCityLimits, kViceCityRules);
+                           kDragValues, kNoDragValues, kViceCityLimits, kViceCityRules);
     return game;
 }
 
 const Game &gta3()
 {
-    static const Game game(GameId::Gta3, "GTA III", kGta3Columns, kGta3Types, kFlagBits, kDragValues, kGta3Limits,
-                           kGta3Rules);
+    static const Game game(GameId::Gta3, "GTA III", kGta3Columns, kGta3Types, kFlagBits, kDragValues, kNoDragValues,
+                           kGta3Limits, kGta3Rules);
     return game;
+}
+
+ValueRange fieldRange(Col column)
+{
+    // Asked of every value typed and every mark shown.
+    static const std::array<ValueRange, kColumnCount> ranges = [] {
+        std::array<ValueRange, kColumnCount> r;
+        r.fill({-kGeneralBound, kGeneralBound});
+        const auto at = [&r](Col c) -> ValueRange & { return r[size_t(index(c))]; };
+        const Game &game = viceCity();
+        // A colour is what its byte holds.
+        for (const Col colour : {Col::ColourR, Col::ColourG, Col::ColourB, Col::FadeColourR, Col::FadeColourG,
+                                 Col::FadeColourB})
+            at(colour) = {0, game.most(colour)};
+        at(Col::ColourVariation) = {0, double(game.columnInfo(Col::ColourVariation).most)};
+        // A negative amount brightens, at most as far as the intensity's byte holds.
+        const double intensity = game.most(Col::FadeToBlackStart);
+        at(Col::FadeToBlackAmount) = {-intensity, intensity};
+        // The start angle indexes the sine table, the longer of the games' tables.
+        at(Col::ZAngleStart) = {0, double(std::max(viceCity().rules().zAngleModulus, gta3().rules().zAngleModulus) - 1)};
+        // As the header of the game's own file says.
+        at(Col::LifeSpanErrorShape) = {0, mostOf(Stored::Unsigned8)};
+        return r;
+    }();
+    return ranges[size_t(index(column))];
 }
 
 const Game &gameOf(GameId game)

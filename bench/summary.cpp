@@ -155,6 +155,8 @@ void printSummary(const std::map<std::string, double> &seconds, const std::vecto
         {"txd of 100 textures 64 x 64 (DXT3), ms", ms("txd/dxt3"), 20, false},
         {"particle life, 100 at 60/s for 32 s, ms", ms("particle life/100"), 1, false},
         {"preview frame at its default size, ms", ms("preview frame"), 4, false},
+        {"preview frame of BIRD_FRONT, ms", ms("preview frame/BIRD_FRONT"), 4, false},
+        {"preview frame of SHIP_SIDE, ms", ms("preview frame/SHIP_SIDE"), 4, false},
         {"start-up/window, ms", ms("start-up/window"), 200, false},
         {"start-up/process, ms", ms("start-up/process"), 200, false},
     };

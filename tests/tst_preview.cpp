@@ -7,7 +7,9 @@
 #include "namelist.h"
 #include "particlepainter.h"
 #include "previewcanvas.h"
+#include "previewplacement.h"
 #include "previewwindow.h"
+#include "spritelevels.h"
 #include "testfiles.h"
 #include "txdbuilder.h"
 
@@ -21,11 +23,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace morvella;
 
 Q_DECLARE_METATYPE(morvella::Blend)
+Q_DECLARE_METATYPE(QImage)
 
 using Values = QMap<int, QByteArray>;
 
@@ -117,6 +121,12 @@ class TestPreview : public WindowHarness
 private slots:
     void opens_data();
     void opens();
+    void placesBesideTheEditor_data();
+    void placesBesideTheEditor();
+    void opensBesideTheEditorWithItsNameInTheTitle();
+    void timeAxisLabelsFit_data();
+    void timeAxisLabelsFit();
+    void spokenWordsChangeWithTheirMeaningOnly();
     void followsTheEntryAndItsEdits();
     void showsTheTypeOfTheFilesGame();
     void pausedOrClosedItStands();
@@ -132,6 +142,9 @@ private slots:
     void blendsAsTheGame();
     void turnsAndClips_data();
     void turnsAndClips();
+    void drawsOnlyTheTexelsThatShow_data();
+    void drawsOnlyTheTexelsThatShow();
+    void largeTextureDrawnSmallShowsItsMean();
 
 private:
     // A game folder of the test's own: data/particle.cfg and, unless empty, models/particle.txd.
@@ -204,6 +217,125 @@ void TestPreview::opens()
     QTRY_VERIFY(!preview->isVisible());
     action("vorschau")->trigger();
     QCOMPARE(shownPreview(), preview);
+}
+
+void TestPreview::placesBesideTheEditor_data()
+{
+    QTest::addColumn<QRect>("editor");
+    QTest::addColumn<QRect>("fields");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("placed");
+
+    // A desktop of 1920 x 1080 with a panel of 40 at the bottom.
+    const QSize preview(700, 600);
+    QTest::newRow("room on the right") << QRect(100, 100, 800, 600) << QRect(400, 150, 450, 500) << preview
+                                       << QRect(900, 100, 700, 600);
+    QTest::newRow("room on the left only") << QRect(1000, 100, 800, 600) << QRect(1300, 150, 450, 500) << preview
+                                           << QRect(300, 100, 700, 600);
+    QTest::newRow("room below only") << QRect(0, 0, 1920, 400) << QRect(960, 50, 900, 300) << preview
+                                     << QRect(0, 400, 700, 600);
+    // The editor fills the screen but for a strip; its fields are its right
+    // column: the preview covers its left part, low down, and no field.
+    QTest::newRow("no room: over none of the fields") << QRect(0, 0, 1400, 1000) << QRect(700, 50, 650, 900)
+                                                      << preview << QRect(0, 440, 700, 600);
+    // Its fields all over it: the least of them is covered past its right edge.
+    QTest::newRow("no room: over the least of the fields") << QRect(0, 0, 1700, 1040) << QRect(20, 20, 1660, 1000)
+                                                           << preview << QRect(1220, 0, 700, 600);
+    QTest::newRow("larger than the screen") << QRect(100, 100, 800, 600) << QRect(400, 150, 450, 500)
+                                            << QSize(2400, 1300) << QRect(0, 0, 1920, 1040);
+    QTest::newRow("an editor partly off the screen") << QRect(1500, -50, 800, 600) << QRect(1600, 0, 600, 500)
+                                                     << preview << QRect(800, 0, 700, 600);
+}
+
+// The preview's place on the desktop: beside the editor where there is
+// room, else over the least of its fields, and always wholly on the screen.
+void TestPreview::placesBesideTheEditor()
+{
+    QFETCH(QRect, editor);
+    QFETCH(QRect, fields);
+    QFETCH(QSize, frame);
+    QFETCH(QRect, placed);
+
+    const QRect screen(0, 0, 1920, 1040);
+    const QRect place = previewPlacement(screen, editor, fields, frame);
+    QCOMPARE(place, placed);
+    QVERIFY(screen.contains(place));
+}
+
+// Opened from the editor, the preview stands beside it on the test's desktop
+// of 1920 x 1080, and its title decodes the entry's name as Windows-1252,
+// as the list does: byte 0x80 is the euro sign, not a control character.
+void TestPreview::opensBesideTheEditorWithItsNameInTheTitle()
+{
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, restingEntry("SPARK\x80") + ";the end\r\n"));
+    load(path);
+    m_window->resize(900, 700);
+    m_window->move(40, 40);
+    QTRY_COMPARE(m_window->frameGeometry().topLeft(), QPoint(40, 40));
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Vorschau – SPARK€"));
+    const QRect screen = m_window->screen()->availableGeometry();
+    QVERIFY2(screen.contains(preview->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3 x %4")
+                 .arg(preview->frameGeometry().x()).arg(preview->frameGeometry().y())
+                 .arg(preview->frameGeometry().width()).arg(preview->frameGeometry().height())));
+    QVERIFY(!preview->frameGeometry().intersects(m_window->frameGeometry()));
+}
+
+void TestPreview::timeAxisLabelsFit_data()
+{
+    QTest::addColumn<QByteArray>("life"); // of SPARK, in ms
+
+    QTest::newRow("2000 ms, a mark at the end") << QByteArray("2000");
+    QTest::newRow("333 ms") << QByteArray("333");
+    QTest::newRow("30000 ms") << QByteArray("30000");
+}
+
+// The labels under the time axis stand wholly within the plot, the last one too.
+void TestPreview::timeAxisLabelsFit()
+{
+    QFETCH(QByteArray, life);
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, threeEntries({{28, life}})));
+    load(path);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    auto *plot = preview->findChild<LifePlot *>("vorschauVerlauf");
+    plot->grab();
+    QVERIFY(plot->timeLabels().size() >= 2);
+    for (const QRectF &label : plot->timeLabels())
+        QVERIFY2(QRectF(plot->rect()).contains(label),
+                 qPrintable(QStringLiteral("%1 to %2 of %3").arg(label.left()).arg(label.right()).arg(plot->width())));
+}
+
+// A screen reader hears what the picture shows, the oldest particle's frame
+// and texture, not its age at every frame; a change within half a second
+// comes after it.
+void TestPreview::spokenWordsChangeWithTheirMeaningOnly()
+{
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, threeEntries()));
+    load(path);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    preview->findChild<QPushButton *>("vorschauAbspielen")->click();
+    preview->findChild<QPushButton *>("vorschauNeustart")->click();
+    PreviewCanvas *canvas = preview->canvas();
+    QTRY_COMPARE(canvas->accessibleDescription(), QStringLiteral("Keine Teilchen"));
+    QTest::qWait(600);
+    preview->step();
+    QCOMPARE(canvas->accessibleDescription(), QStringLiteral("Ältestes: Bild 0, rainsmall"));
+    const QString label = canvas->oldestLabel();
+    for (int k = 0; k < 10; ++k)
+        preview->step();
+    QVERIFY(canvas->oldestLabel() != label);
+    QCOMPARE(canvas->accessibleDescription(), QStringLiteral("Ältestes: Bild 0, rainsmall"));
+
+    // At once after that change, the next waits its half second.
+    preview->findChild<QPushButton *>("vorschauNeustart")->click();
+    QCOMPARE(canvas->accessibleDescription(), QStringLiteral("Ältestes: Bild 0, rainsmall"));
+    QTRY_COMPARE(canvas->accessibleDescription(), QStringLiteral("Keine Teilchen"));
 }
 
 // The entry chosen in the list and every edit of it show at once: in the
@@ -317,15 +449,21 @@ void TestPreview::livesBeyondTheRun()
 void TestPreview::texturesOfAGameFolder_data()
 {
     QTest::addColumn<QByteArray>("textureName"); // the dictionary's one texture; empty: no dictionary
+    QTest::addColumn<bool>("damaged");           // the dictionary announces a second one it lacks
     QTest::addColumn<bool>("drawn");             // SPARK's "rainsmall" is drawn from it
     QTest::addColumn<QString>("state");          // what the preview says of its textures
     QTest::addColumn<QString>("listed");         // the set's line for frame 0
 
-    QTest::newRow("the texture, in other letters") << QByteArray("RainSmall") << true << "particle.txd (nur gelesen)"
-                                                   << "Bild 0: rainsmall";
-    QTest::newRow("a dictionary without it") << QByteArray("smoke1") << false << "particle.txd (nur gelesen)"
+    QTest::newRow("the texture, in other letters") << QByteArray("RainSmall") << false << true
+                                                   << "particle.txd (nur gelesen)" << "Bild 0: rainsmall";
+    QTest::newRow("a dictionary without it") << QByteArray("smoke1") << false << false << "particle.txd (nur gelesen)"
                                              << "Bild 0: rainsmall – fehlt im Wörterbuch";
-    QTest::newRow("no dictionary") << QByteArray() << false << "keine particle.txd im Ordner models"
+    const QString damage = QStringLiteral("(nur gelesen), nicht ganz: Datei beschädigt (2 Texturen angekündigt, 1 gefunden)");
+    QTest::newRow("damaged after the texture") << QByteArray("rainsmall") << true << true << damage
+                                               << "Bild 0: rainsmall";
+    QTest::newRow("damaged, without it") << QByteArray("smoke1") << true << false << damage
+                                         << "Bild 0: rainsmall – nicht im gelesenen Teil des Wörterbuchs";
+    QTest::newRow("no dictionary") << QByteArray() << false << false << "keine particle.txd im Ordner models"
                                    << "Bild 0: rainsmall";
 }
 
@@ -335,14 +473,20 @@ void TestPreview::texturesOfAGameFolder_data()
 void TestPreview::texturesOfAGameFolder()
 {
     QFETCH(QByteArray, textureName);
+    QFETCH(bool, damaged);
     QFETCH(bool, drawn);
     QFETCH(QString, state);
     QFETCH(QString, listed);
 
-    const QString path = gameFolder(threeEntries(), textureName.isEmpty() ? QByteArray()
-                                                                          : oneColourDictionary(textureName, qRgb(0, 255, 0)));
+    QByteArray dictionary = textureName.isEmpty() ? QByteArray() : oneColourDictionary(textureName, qRgb(0, 255, 0));
+    if (damaged)
+        dictionary = txd::dictionary({dictionary.mid(txd::kDictionaryHead, dictionary.size() - txd::kDictionaryHead - 12)}, 2);
+    const QString path = gameFolder(threeEntries(), dictionary);
     QVERIFY(!path.isEmpty());
     load(path);
+    // The textures are those of the file loaded, not of what the path box holds since.
+    QVERIFY(writeFile(m_dir->filePath("particle.cfg"), threeEntries()));
+    child<QLineEdit>("Pfad")->setText(m_dir->filePath("particle.cfg"));
     PreviewWindow *preview = openPreview();
     QVERIFY(preview);
     const QString said = preview->findChild<QLabel *>("vorschauTexturStand")->text();
@@ -510,7 +654,7 @@ void TestPreview::blendsAsTheGame()
     white.fill(Qt::white);
     QImage target(1, 1, QImage::Format_RGB32);
     target.fill(background);
-    drawSprite(target, white, {0.5, 0.5}, 1, 0,
+    drawSprite(target, SpriteLevels(white), {0.5, 0.5}, 1, 0,
                {uint8_t(colour.red()), uint8_t(colour.green()), uint8_t(colour.blue()), uint8_t(colour.alpha())}, blend);
     QCOMPARE(QColor(target.pixel(0, 0)), QColor(expected));
 }
@@ -546,7 +690,7 @@ void TestPreview::turnsAndClips()
     sprite.setPixel(1, 1, qRgba(255, 255, 255, 255));
     QImage target(20, 20, QImage::Format_RGB32);
     target.fill(Qt::black);
-    drawSprite(target, sprite, centre, 6, degrees, {255, 255, 255, 255}, Blend::Add);
+    drawSprite(target, SpriteLevels(sprite), centre, 6, degrees, {255, 255, 255, 255}, Blend::Add);
 
     // Two and a half pixels from the centre, into each quarter.
     const QPoint c = centre.toPoint();
@@ -559,6 +703,63 @@ void TestPreview::turnsAndClips()
     const QPoint beside = c + QPoint(7, 0);
     if (target.rect().contains(beside))
         QCOMPARE(QColor(target.pixel(beside)), QColor(Qt::black));
+}
+
+void TestPreview::drawsOnlyTheTexelsThatShow_data()
+{
+    QTest::addColumn<Blend>("blend");
+    QTest::addColumn<double>("degrees");
+
+    QTest::newRow("added, upright") << Blend::Add << 0.0;
+    QTest::newRow("added, turned") << Blend::Add << 30.0;
+    QTest::newRow("over, upright") << Blend::Over << 0.0;
+    QTest::newRow("over, turned") << Blend::Over << 30.0;
+    QTest::newRow("DRAW_DARK, turned") << Blend::AddByAlpha << 30.0;
+}
+
+// A texture of 8 x 8 whose middle 2 x 2 texels are white and opaque, the
+// rest transparent black, drawn 16 pixels wide: the middle shows white, the
+// margin leaves the grey picture as it was, also where the sprite is turned.
+void TestPreview::drawsOnlyTheTexelsThatShow()
+{
+    QFETCH(Blend, blend);
+    QFETCH(double, degrees);
+
+    QImage sprite(8, 8, QImage::Format_RGBA8888);
+    sprite.fill(Qt::transparent);
+    for (const QPoint texel : {QPoint(3, 3), QPoint(4, 3), QPoint(3, 4), QPoint(4, 4)})
+        sprite.setPixelColor(texel, Qt::white);
+    const QRgb grey = qRgb(60, 60, 60);
+    QImage target(40, 40, QImage::Format_RGB32);
+    target.fill(grey);
+    drawSprite(target, SpriteLevels(sprite), {20, 20}, 8, degrees, {255, 255, 255, 255}, blend);
+    QCOMPARE(QColor(target.pixel(20, 20)), QColor(Qt::white));
+    int changed = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            changed += target.pixel(x, y) != grey;
+    // The middle's 4 x 4 pixels, and a few more at its turned rim.
+    QVERIFY2(changed >= 12 && changed <= 24, qPrintable(QString::number(changed)));
+}
+
+// A texture of 64 x 64 in a checker of red and blue texels, drawn 4 pixels
+// wide, shows their mean, as the game's card samples its smaller levels,
+// not one texel in sixteen.
+void TestPreview::largeTextureDrawnSmallShowsItsMean()
+{
+    QImage checker(64, 64, QImage::Format_RGBA8888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            checker.setPixelColor(x, y, (x + y) % 2 ? QColor(Qt::red) : QColor(Qt::blue));
+    QImage target(4, 4, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    drawSprite(target, SpriteLevels(checker), {2, 2}, 2, 0, {255, 255, 255, 255}, Blend::Over);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const QColor pixel(target.pixel(x, y));
+            QVERIFY2(qAbs(pixel.red() - 128) <= 1 && pixel.green() == 0 && qAbs(pixel.blue() - 128) <= 1,
+                     qPrintable(pixel.name()));
+        }
 }
 
 QTEST_MAIN(TestPreview)

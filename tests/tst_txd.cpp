@@ -40,7 +40,7 @@ private slots:
     void loadsFromFile();
     void findsTheDictionaryBesideTheDataFolder_data();
     void findsTheDictionaryBesideTheDataFolder();
-    void exactSpellingWinsOverOthers();
+    void exactSpellingWinsWhereItHoldsTheDictionary();
     void blocksMatchAnIndependentDecoder();
 };
 
@@ -92,7 +92,9 @@ void TestTxd::decodesEachFormat_data()
                          << hex("848208ff" "ffffffff");
     QTest::newRow("4444") << kFormat4444 << 0 << 2 << 1 << QByteArray() << hex("34120ff0")
                           << hex("22334411" "0000ffff");
-    QTest::newRow("LUM8") << kFormatLum8 << 0 << 2 << 1 << QByteArray() << hex("0080")
+    // Rows take whole multiples of 4 bytes, as Direct3D stores them: the
+    // bytes after a narrow row's pixels (ee here) are not read.
+    QTest::newRow("LUM8") << kFormatLum8 << 0 << 2 << 1 << QByteArray() << hex("0080eeee")
                           << hex("000000ff" "808080ff");
     QTest::newRow("8888") << kFormat8888 << 0 << 2 << 1 << QByteArray() << hex("01020304" "ffeeddcc")
                           << hex("03020104" "ddeeffcc");
@@ -100,12 +102,28 @@ void TestTxd::decodesEachFormat_data()
                                                  << hex("01020300" "ffeedd99") << hex("030201ff" "ddeeffff");
     QTest::newRow("555 ignores its top bit") << kFormat555 << 0 << 2 << 1 << QByteArray() << hex("00fc1f00")
                                              << hex("ff0000ff" "0000ffff");
-    QTest::newRow("2 x 2 rows from the top") << kFormatLum8 << 0 << 2 << 2 << QByteArray() << hex("10203040")
+    QTest::newRow("2 x 2 rows from the top") << kFormatLum8 << 0 << 2 << 2 << QByteArray() << hex("1020eeee" "3040eeee")
                                              << hex("101010ff" "202020ff" "303030ff" "404040ff");
-    QTest::newRow("PAL8") << (kPal8 | kFormat8888) << 0 << 3 << 1 << rampPalette(256) << hex("00ff80")
+    QTest::newRow("LUM8, 4 wide: no bytes between rows") << kFormatLum8 << 0 << 4 << 2 << QByteArray()
+                                                         << hex("10203040" "50607080")
+                                                         << hex("101010ff" "202020ff" "303030ff" "404040ff"
+                                                                "505050ff" "606060ff" "707070ff" "808080ff");
+    QTest::newRow("565, 1 wide: 2 bytes after each row") << kFormat565 << 0 << 1 << 2 << QByteArray()
+                                                         << hex("00f8eeee" "1f00eeee") << hex("ff0000ff" "0000ffff");
+    QTest::newRow("PAL8") << (kPal8 | kFormat8888) << 0 << 3 << 1 << rampPalette(256) << hex("00ff80ee")
                           << hex("00ff0007" "ff007f07" "807f4007");
+    QTest::newRow("PAL8, 3 wide, two rows") << (kPal8 | kFormat8888) << 0 << 3 << 2 << rampPalette(256)
+                                            << hex("00ff80ee" "800000ee")
+                                            << hex("00ff0007" "ff007f07" "807f4007" "807f4007" "00ff0007" "00ff0007");
     QTest::newRow("PAL4, 32 entries, a byte a pixel") << (kPal4 | kFormat8888) << 0 << 2 << 1 << rampPalette(32)
-                                                      << hex("001f") << hex("00ff0007" "1fe00f07");
+                                                      << hex("001feeee") << hex("00ff0007" "1fe00f07");
+    // A palette of a format without alpha is opaque, whatever its fourth bytes say.
+    QTest::newRow("PAL8 of 888 is opaque") << (kPal8 | kFormat888) << 0 << 2 << 1 << rampPalette(256)
+                                           << hex("00ffeeee") << hex("00ff00ff" "ff007fff");
+    QTest::newRow("PAL4 of 888 is opaque") << (kPal4 | kFormat888) << 0 << 2 << 1 << rampPalette(32)
+                                           << hex("001feeee") << hex("00ff00ff" "1fe00fff");
+    QTest::newRow("PAL8 of 1555 keeps its alpha") << (kPal8 | kFormat1555) << 0 << 1 << 1 << rampPalette(256)
+                                                  << hex("ffeeeeee") << hex("ff007f07");
 
     // One 4 x 4 block of red (F800) and blue (001F); indices 0, 1, 2, 3 on
     // the top row, which is all a texture one pixel high shows.
@@ -125,6 +143,15 @@ void TestTxd::decodesEachFormat_data()
     QTest::newRow("DXT3") << kFormat4444 << 3 << 4 << 1 << QByteArray()
                           << hex("50fa000000000000" "1f0000f8e4000000")
                           << hex("0000ff00" "ff000055" "5500aaaa" "aa0055ff");
+    // Alpha from 255 to 0 in eight steps (indices 0, 1, 2, 7 on the top row,
+    // 3 bits each from the lowest), then from 40 to 200 in six with the
+    // fully transparent and opaque ends (indices 0, 6, 7, 2).
+    QTest::newRow("DXT5, eight alpha steps") << kFormat4444 << 5 << 4 << 1 << QByteArray()
+                                             << hex("ff00880e00000000" "1f0000f8e4000000")
+                                             << hex("0000ffff" "ff000000" "5500aada" "aa005524");
+    QTest::newRow("DXT5, six alpha steps and both ends") << kFormat4444 << 5 << 4 << 1 << QByteArray()
+                                                         << hex("28c8f00500000000" "1f0000f8e4000000")
+                                                         << hex("0000ff28" "ff000000" "5500aaff" "aa005548");
     // A block of red, then one of green: left to right, cut at the right edge.
     QTest::newRow("DXT1, blocks left to right") << kFormat565 << 1 << 5 << 1 << QByteArray()
                                                 << hex("00f800f800000000" "e007e00700000000")
@@ -171,7 +198,7 @@ void TestTxd::readsEveryTextureOfTheDictionary()
     mipmapped.rasterFormat = kFormatLum8 | kMipmaps;
     mipmapped.width = 2;
     mipmapped.height = 2;
-    mipmapped.levels = {hex("01020304"), hex("05")};
+    mipmapped.levels = {hex("0102eeee" "0304eeee"), hex("05eeeeee")};
     const QByteArray withExtension =
         section(kNativeTexture, section(kStruct, nativeData(mipmapped)) + section(kExtension, hex("0102030405")));
     const QByteArray bytes = txd::dictionary({pixelTexture("smoke1", "0000ffff"), withExtension,
@@ -240,8 +267,8 @@ void TestTxd::refusesWhatItCannotShow_data()
     QTest::addColumn<int>("compression");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("DXT5") << 8u << kFormat4444 << 5 << "Format DXT5 nicht unterstützt, nur DXT1 und DXT3";
-    QTest::newRow("DXT2") << 8u << kFormat4444 << 2 << "Format DXT2 nicht unterstützt, nur DXT1 und DXT3";
+    QTest::newRow("DXT2") << 8u << kFormat4444 << 2 << "Format DXT2 nicht unterstützt, nur DXT1, DXT3 und DXT5";
+    QTest::newRow("DXT4") << 8u << kFormat4444 << 4 << "Format DXT4 nicht unterstützt, nur DXT1, DXT3 und DXT5";
     QTest::newRow("unknown compression") << 8u << kFormat565 << 9 << "unbekannte Kompression 9";
     QTest::newRow("San Andreas") << 9u << kFormat8888 << 0
                                  << "Plattform 9 (Direct3D 9, GTA San Andreas) nicht unterstützt, nur die "
@@ -307,7 +334,7 @@ void TestTxd::damagedTexture_data()
     lum.rasterFormat = kFormatLum8;
     lum.width = 2;
     lum.height = 2;
-    lum.levels = {hex("01020304")};
+    lum.levels = {hex("0102eeee" "0304eeee")};
     const QByteArray good = nativeData(lum);
 
     QTest::newRow("header cut short") << good.left(87) << "Textur beschädigt (Kopf unvollständig)";
@@ -316,7 +343,7 @@ void TestTxd::damagedTexture_data()
     QTest::newRow("level larger than what is left") << good.chopped(1)
                                                     << "Textur beschädigt (Bilddaten kürzer als angegeben)";
     NativeTexture shortLevel = lum;
-    shortLevel.levels = {hex("010203")};
+    shortLevel.levels = {hex("0102eeee" "0304ee")};
     QTest::newRow("level too small for the size")
         << nativeData(shortLevel) << "Textur beschädigt (Bilddaten zu kurz für 2 × 2 Bildpunkte)";
     NativeTexture noLevels = lum;
@@ -335,10 +362,10 @@ void TestTxd::damagedTexture_data()
     NativeTexture pal4 = lum;
     pal4.rasterFormat = kPal4 | kFormat8888;
     pal4.palette = rampPalette(32);
-    pal4.levels = {hex("0102031f")};
+    pal4.levels = {hex("0102eeee" "031feeee")};
     QTest::newRow("palette cut short") << nativeData(pal4).left(88 + 127)
                                        << "Textur beschädigt (Palette unvollständig)";
-    pal4.levels = {hex("01022003")};
+    pal4.levels = {hex("0102eeee" "2003eeee")};
     QTest::newRow("PAL4 index beyond its 32 entries")
         << nativeData(pal4) << "Textur beschädigt (Farbindex 32 außerhalb der Palette)";
     NativeTexture huge = lum;
@@ -440,9 +467,26 @@ void TestTxd::largestTexture()
     texture.width = 4096;
     texture.height = 4096;
     texture.levels = {QByteArray(4096 / 4 * 4096 / 4 * kDxt1BlockBytes, '\0')};
-    const TextureDictionary dictionary = readTextureDictionary(txd::dictionary({nativeSection(texture)}));
+    const QByteArray largest = nativeSection(texture);
+    TextureDictionary dictionary = readTextureDictionary(txd::dictionary({largest}));
     QCOMPARE(dictionary.error, QString());
     QCOMPARE(dictionary.textures.first().rgba.size(), qsizetype(4096) * 4096 * 4);
+
+    // Four of them are all a dictionary may unpack (256 MiB); a fifth, and
+    // the small one after it, are refused, and the dictionary says from where.
+    dictionary = readTextureDictionary(
+        txd::dictionary({largest, largest, largest, largest, largest, pixelTexture("smoke1", "01020304")}));
+    QCOMPARE(dictionary.error,
+             QStringLiteral("Texturen zu groß (zusammen mehr als 256 MiB entpackt, ab Textur 5 nicht gelesen)"));
+    QCOMPARE(dictionary.textures.size(), 6);
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(dictionary.textures[k].refusal, QString());
+        QCOMPARE(dictionary.textures[k].rgba.size(), qsizetype(4096) * 4096 * 4);
+    }
+    for (int k = 4; k < 6; ++k) {
+        QCOMPARE(dictionary.textures[k].refusal, QStringLiteral("Texturen zu groß (zusammen mehr als 256 MiB entpackt)"));
+        QVERIFY(dictionary.textures[k].rgba.isEmpty());
+    }
 }
 
 void TestTxd::loadsFromFile()
@@ -474,6 +518,9 @@ void TestTxd::findsTheDictionaryBesideTheDataFolder_data()
                                              << "data/particle.cfg" << "models/particle.txd" << QString();
     QTest::newRow("other letter cases") << QStringList{"Data", "MODELS"} << QStringList{"MODELS/Particle.TXD"}
                                         << "Data/particle.cfg" << "MODELS/Particle.TXD" << QString();
+    // Windows drops the dots at a name's end: a folder made there as `data.` is `data`.
+    QTest::newRow("data. as Windows spells it") << QStringList{"data.", "models"} << QStringList{"models/particle.txd"}
+                                                << "data./particle.cfg" << "models/particle.txd" << QString();
     QTest::newRow("a copy of the particle file in data")
         << QStringList{"data", "models"} << QStringList{"models/particle.txd"} << "data/particle-test.cfg"
         << "models/particle.txd" << QString();
@@ -515,7 +562,7 @@ void TestTxd::findsTheDictionaryBesideTheDataFolder()
         QCOMPARE(readAll(game.filePath(file)), QByteArray("txd"));
 }
 
-void TestTxd::exactSpellingWinsOverOthers()
+void TestTxd::exactSpellingWinsWhereItHoldsTheDictionary()
 {
     QTemporaryDir game;
     QVERIFY(game.isValid());
@@ -527,6 +574,10 @@ void TestTxd::exactSpellingWinsOverOthers()
     QVERIFY(writeFile(game.filePath("models/PARTICLE.TXD"), "lower"));
     QVERIFY(writeFile(game.filePath("models/particle.txd"), "exact"));
     QCOMPARE(findParticleDictionary(game.filePath("data/particle.cfg")).path, game.filePath("models/particle.txd"));
+
+    // An empty `models` beside the `MODELS` that holds the dictionary does not hide it.
+    QVERIFY(QFile::remove(game.filePath("models/particle.txd")) && QFile::remove(game.filePath("models/PARTICLE.TXD")));
+    QCOMPARE(findParticleDictionary(game.filePath("data/particle.cfg")).path, game.filePath("MODELS/particle.txd"));
 }
 
 void TestTxd::blocksMatchAnIndependentDecoder()
@@ -554,6 +605,12 @@ void TestTxd::blocksMatchAnIndependentDecoder()
         QVERIFY2(std::equal(ours, ours + 64, theirs), QByteArray(reinterpret_cast<char *>(block), 8).toHex());
         decodeDxt3Block(block, ours);
         squish::Decompress(theirs, block, squish::kDxt3);
+        QVERIFY2(std::equal(ours, ours + 64, theirs), QByteArray(reinterpret_cast<char *>(block), 16).toHex());
+        // Half the alpha pairs in each order: six steps where the first is not above the second.
+        if ((round % 2 == 0) == (block[0] > block[1]))
+            std::swap(block[0], block[1]);
+        decodeDxt5Block(block, ours);
+        squish::Decompress(theirs, block, squish::kDxt5);
         QVERIFY2(std::equal(ours, ours + 64, theirs), QByteArray(reinterpret_cast<char *>(block), 16).toHex());
     }
 #else

@@ -13,9 +13,10 @@ struct DictionaryLocation
 
 // A particle file in a game folder lies at <game>/data/particle.cfg, and the
 // game reads its textures from <game>/models/particle.txd. Folder and file
-// names match in any letter case, as on Windows, so that a game copied to
-// Linux is found too; the exact spelling wins when several match. Nothing is
-// opened or changed.
+// names match as on Windows, in any letter case and without the dots and
+// spaces at their end (`data.`), so that a game copied to Linux is found too;
+// of several that match, the exact spelling wins, and a folder that lacks the
+// dictionary gives way to one that holds it. Nothing is opened or changed.
 DictionaryLocation findParticleDictionary(const QString &particleFile);
 
 } // namespace morvella

@@ -76,4 +76,25 @@ void decodeDxt3Block(const uint8_t *block, uint8_t *rgba)
     }
 }
 
+void decodeDxt5Block(const uint8_t *block, uint8_t *rgba)
+{
+    decodeColours(block + 8, false, false, rgba);
+    const int a0 = block[0], a1 = block[1];
+    // Eight steps from a0 to a1; or, where a0 is not above a1, six and then
+    // fully transparent and fully opaque.
+    int alpha[8] = {a0, a1, 0, 0, 0, 0, 0, 255};
+    if (a0 > a1) {
+        for (int k = 1; k < 7; ++k)
+            alpha[k + 1] = ((7 - k) * a0 + k * a1) / 7;
+    } else {
+        for (int k = 1; k < 5; ++k)
+            alpha[k + 1] = ((5 - k) * a0 + k * a1) / 5;
+    }
+    uint64_t indices = 0;
+    for (int k = 0; k < 6; ++k)
+        indices |= uint64_t(block[2 + k]) << (8 * k);
+    for (int pixel = 0; pixel < 16; ++pixel)
+        rgba[4 * pixel + 3] = uint8_t(alpha[(indices >> (3 * pixel)) & 7]);
+}
+
 } // namespace morvella

@@ -123,11 +123,13 @@ struct RawFormat
     uint32_t code;
     int bytesPerPixel;
     void (*convert)(const uint8_t *in, uint8_t *out);
+    bool opaque; // the format has no alpha
 };
 
 constexpr RawFormat kRawFormats[] = {
-    {0x0100, 2, from1555}, {0x0200, 2, from565}, {0x0300, 2, from4444}, {0x0400, 1, fromLum8},
-    {0x0500, 4, from8888}, {0x0600, 4, from888}, {0x0A00, 2, from555},
+    {0x0100, 2, from1555, false}, {0x0200, 2, from565, true},  {0x0300, 2, from4444, false},
+    {0x0400, 1, fromLum8, true},  {0x0500, 4, from8888, false}, {0x0600, 4, from888, true},
+    {0x0A00, 2, from555, true},
 };
 
 const RawFormat *rawFormat(uint32_t rasterFormat)
@@ -142,9 +144,11 @@ const RawFormat *rawFormat(uint32_t rasterFormat)
 // How level 0 of a texture is laid out, or why it cannot be read.
 struct Layout
 {
-    enum Kind { Raw, Palette, Dxt1, Dxt3 } kind = Raw;
+    enum Kind { Raw, Palette, Dxt1, Dxt3, Dxt5 } kind = Raw;
     const RawFormat *raw = nullptr;
     int paletteEntries = 0;
+    // A palette's fourth bytes are its alpha only where the raster format has one.
+    bool paletteAlpha = true;
     bool oneBitAlpha = false;
     QString refusal;
 };
@@ -159,13 +163,13 @@ Layout layoutOf(uint32_t rasterFormat, int compression)
     Layout layout;
     const bool palette = rasterFormat & (kPal8 | kPal4);
     if (compression != 0) {
-        if (compression == 1 || compression == 3) {
-            layout.kind = compression == 1 ? Layout::Dxt1 : Layout::Dxt3;
+        if (compression == 1 || compression == 3 || compression == 5) {
+            layout.kind = compression == 1 ? Layout::Dxt1 : compression == 3 ? Layout::Dxt3 : Layout::Dxt5;
             // DXT1 stored as 565 has no alpha; as 1555 (or anything else) its
             // three-colour blocks have a transparent entry.
             layout.oneBitAlpha = (rasterFormat & kPixelFormatMask) != k565;
         } else if (compression >= 2 && compression <= 5) {
-            layout.refusal = QStringLiteral("Format DXT%1 nicht unterstützt, nur DXT1 und DXT3").arg(compression);
+            layout.refusal = QStringLiteral("Format DXT%1 nicht unterstützt, nur DXT1, DXT3 und DXT5").arg(compression);
         } else {
             layout.refusal = QStringLiteral("unbekannte Kompression %1").arg(compression);
         }
@@ -180,6 +184,8 @@ Layout layoutOf(uint32_t rasterFormat, int compression)
         }
         layout.kind = Layout::Palette;
         layout.paletteEntries = rasterFormat & kPal8 ? kPal8Entries : kPal4Entries;
+        const RawFormat *entryFormat = rawFormat(rasterFormat);
+        layout.paletteAlpha = !entryFormat || !entryFormat->opaque;
         return layout;
     }
     layout.raw = rawFormat(rasterFormat);
@@ -200,19 +206,27 @@ QString platformRefusal(uint32_t platform)
         .arg(which);
 }
 
+// Bytes from one row of an uncompressed level to the next: Direct3D keeps
+// rows at whole multiples of 4 bytes, so that a texture narrower than 4
+// pixels has bytes after each row.
+int64_t rowBytes(const Layout &layout, int width)
+{
+    const int64_t bytes = int64_t(width) * (layout.kind == Layout::Raw ? layout.raw->bytesPerPixel : 1);
+    return (bytes + 3) / 4 * 4;
+}
+
 // Bytes that level 0 takes.
 int64_t levelBytes(const Layout &layout, int width, int height)
 {
-    const int64_t pixels = int64_t(width) * height;
     const int64_t blocks = int64_t((width + 3) / 4) * ((height + 3) / 4);
     switch (layout.kind) {
     case Layout::Raw:
-        return pixels * layout.raw->bytesPerPixel;
     case Layout::Palette:
-        return pixels;
+        return rowBytes(layout, width) * height;
     case Layout::Dxt1:
         return blocks * kDxt1BlockBytes;
     case Layout::Dxt3:
+    case Layout::Dxt5:
         return blocks * kDxt3BlockBytes;
     }
     return 0;
@@ -226,9 +240,12 @@ void decodeBlocks(const Layout &layout, const uint8_t *in, int width, int height
             if (layout.kind == Layout::Dxt1) {
                 decodeDxt1Block(in, layout.oneBitAlpha, block);
                 in += kDxt1BlockBytes;
-            } else {
+            } else if (layout.kind == Layout::Dxt3) {
                 decodeDxt3Block(in, block);
                 in += kDxt3BlockBytes;
+            } else {
+                decodeDxt5Block(in, block);
+                in += kDxt5BlockBytes;
             }
             // Blocks at the right and lower edge reach past the texture.
             for (int y = 0; y < 4 && top + y < height; ++y) {
@@ -252,23 +269,27 @@ QString decodeLevel(const Layout &layout, QByteArrayView palette, QByteArrayView
     QByteArray rgba(qsizetype(pixels * 4), Qt::Uninitialized);
     const auto *in = reinterpret_cast<const uint8_t *>(level.data());
     auto *out = reinterpret_cast<uint8_t *>(rgba.data());
+    const int64_t stride = rowBytes(layout, texture.width);
     switch (layout.kind) {
     case Layout::Raw:
-        for (int64_t k = 0; k < pixels; ++k)
-            layout.raw->convert(in + k * layout.raw->bytesPerPixel, out + 4 * k);
+        for (int y = 0; y < texture.height; ++y, in += stride)
+            for (int x = 0; x < texture.width; ++x, out += 4)
+                layout.raw->convert(in + x * layout.raw->bytesPerPixel, out);
         break;
     case Layout::Palette: {
         const auto *entries = reinterpret_cast<const uint8_t *>(palette.data());
-        for (int64_t k = 0; k < pixels; ++k) {
-            if (in[k] >= layout.paletteEntries)
-                return damaged(QStringLiteral("Farbindex %1 außerhalb der Palette").arg(in[k]));
-            const uint8_t *entry = entries + 4 * in[k];
-            put(out + 4 * k, entry[0], entry[1], entry[2], entry[3]);
-        }
+        for (int y = 0; y < texture.height; ++y, in += stride)
+            for (int x = 0; x < texture.width; ++x, out += 4) {
+                if (in[x] >= layout.paletteEntries)
+                    return damaged(QStringLiteral("Farbindex %1 außerhalb der Palette").arg(in[x]));
+                const uint8_t *entry = entries + 4 * in[x];
+                put(out, entry[0], entry[1], entry[2], layout.paletteAlpha ? entry[3] : 255);
+            }
         break;
     }
     case Layout::Dxt1:
     case Layout::Dxt3:
+    case Layout::Dxt5:
         decodeBlocks(layout, in, texture.width, texture.height, out);
         break;
     }
@@ -276,8 +297,14 @@ QString decodeLevel(const Layout &layout, QByteArrayView palette, QByteArrayView
     return QString();
 }
 
-// Reads the Direct3D 8 texture in `data`, the payload of a texture's struct.
-Texture readNativeTexture(QByteArrayView data)
+QString beyondBudget()
+{
+    return QStringLiteral("Texturen zu groß (zusammen mehr als %1 MiB entpackt)").arg(kMaxDictionaryPixelBytes >> 20);
+}
+
+// Reads the Direct3D 8 texture in `data`, the payload of a texture's struct,
+// if its pixels take no more than `budget` bytes, which they then use up.
+Texture readNativeTexture(QByteArrayView data, int64_t &budget)
 {
     Texture texture;
     if (data.size() < 4) {
@@ -339,6 +366,12 @@ Texture readNativeTexture(QByteArrayView data)
                                       .arg(texture.height));
         return texture;
     }
+    const int64_t decoded = int64_t(texture.width) * texture.height * 4;
+    if (decoded > budget) {
+        texture.refusal = beyondBudget();
+        return texture;
+    }
+    budget -= decoded;
     texture.refusal = decodeLevel(layout, palette, data.sliced(at, qsizetype(needed)), texture);
     return texture;
 }
@@ -437,6 +470,7 @@ TextureDictionary readTextureDictionary(QByteArrayView bytes)
     // same. The game ignores the device id after the count.
     const int count = u16(bytes, info->begin);
     qsizetype from = info->end;
+    int64_t budget = kMaxDictionaryPixelBytes;
     for (int k = 0; k < count; ++k) {
         const std::optional<Section> native = walk.find(kNativeTextureSection, from, top->end);
         if (!native) {
@@ -445,7 +479,11 @@ TextureDictionary readTextureDictionary(QByteArrayView bytes)
         }
         const std::optional<Section> data = walk.find(kStructSection, native->begin, native->end);
         if (data) {
-            dictionary.textures.append(readNativeTexture(bytes.sliced(data->begin, data->end - data->begin)));
+            dictionary.textures.append(readNativeTexture(bytes.sliced(data->begin, data->end - data->begin), budget));
+            if (dictionary.textures.last().refusal == beyondBudget())
+                walk.noteDamage(QStringLiteral("Texturen zu groß (zusammen mehr als %1 MiB entpackt, ab Textur %2 nicht gelesen)")
+                                    .arg(kMaxDictionaryPixelBytes >> 20)
+                                    .arg(k + 1));
         } else {
             Texture texture;
             texture.refusal = damaged(QStringLiteral("keine Texturdaten"));

@@ -42,6 +42,10 @@ inline constexpr int64_t kMaxTexturePixels = int64_t(4096) * 4096;
 // Larger files are not read at all; the game's own dictionaries are well
 // under a megabyte, and even one of many high-resolution textures stays far below.
 inline constexpr int64_t kMaxDictionaryBytes = int64_t(256) << 20;
+// What all textures of one dictionary may take as RGBA together: a file within
+// its limit could otherwise hold 31 DXT1 textures of 4096 × 4096, 2 GB once read.
+// The textures beyond it are refused, and the dictionary says so.
+inline constexpr int64_t kMaxDictionaryPixelBytes = int64_t(256) << 20;
 
 // Reads a dictionary from its bytes. Never throws: a damaged or foreign file
 // gives its reason in `error`, a texture it cannot show its own `refusal`.

@@ -353,7 +353,7 @@ void MainWindow::showFindings()
 void MainWindow::showPreview()
 {
     if (!m_preview) {
-        m_preview = new PreviewWindow(m_document, m_dialogs, this);
+        m_preview = new PreviewWindow(m_document, m_dialogs, this, m_fields);
         connect(m_names, &NameList::entryChosen, m_preview, &PreviewWindow::showEntry);
     }
     m_preview->showEntry(m_names->chosenSlot());

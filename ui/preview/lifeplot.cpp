@@ -53,6 +53,7 @@ void LifePlot::setBand(const LifeBand *band)
 void LifePlot::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    m_timeLabels.clear();
     painter.fillRect(rect(), palette().base());
     painter.setPen(palette().text().color());
     if (!m_band || m_band->frames.empty()) {
@@ -144,8 +145,13 @@ void LifePlot::paintEvent(QPaintEvent *)
     for (double ms = 0; ms <= endMs + 1e-9; ms += step) {
         const double x = xOf(ms);
         painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 3));
-        painter.drawText(QRectF(x - 35, area.bottom() + 3, 70, kAxisHeight - 3), Qt::AlignHCenter | Qt::AlignTop,
-                         number(ms));
+        // Centred under its mark, but a label near the right edge ends at it.
+        const QString label = number(ms);
+        const double width = painter.fontMetrics().horizontalAdvance(label) + 2;
+        const double left = std::min(x - width / 2, double(rect().right()) - width);
+        painter.drawText(QRectF(left, area.bottom() + 3, width, kAxisHeight - 3), Qt::AlignHCenter | Qt::AlignTop,
+                         label);
+        m_timeLabels.append(QRectF(left, area.bottom() + 3, width, kAxisHeight - 3));
     }
     painter.drawText(QRectF(0, area.bottom() + 3, kLabelWidth - 6, kAxisHeight - 3), Qt::AlignRight | Qt::AlignTop,
                      QStringLiteral("ms"));

@@ -2,6 +2,8 @@
 
 #include "lifeband.h"
 
+#include <QList>
+#include <QRectF>
 #include <QWidget>
 
 namespace morvella {
@@ -19,12 +21,15 @@ public:
 
     QSize sizeHint() const override { return {360, 290}; }
     void setBand(const LifeBand *band);
+    // Where the last paint put the labels of the time axis.
+    const QList<QRectF> &timeLabels() const { return m_timeLabels; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     const LifeBand *m_band = nullptr;
+    QList<QRectF> m_timeLabels;
 };
 
 } // namespace morvella

@@ -1,6 +1,9 @@
 #include "particlepainter.h"
 
+#include "spritelevels.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -12,9 +15,31 @@ namespace {
 constexpr uint32_t kDrawOpaque = 4;
 constexpr uint32_t kDrawDark = 128;
 
-inline int channel(uint32_t pixel, int shift)
+// x × y / 255 for every pair of bytes, as a texel is tinted by the particle's
+// colour: looked up, as the divisions cost more than the rest of the tint.
+const std::array<std::array<uint8_t, 256>, 256> &products()
 {
-    return int((pixel >> shift) & 0xff);
+    static const auto table = [] {
+        std::array<std::array<uint8_t, 256>, 256> t{};
+        for (int x = 0; x < 256; ++x)
+            for (int y = 0; y < 256; ++y)
+                t[size_t(x)][size_t(y)] = uint8_t(x * y / 255);
+        return t;
+    }();
+    return table;
+}
+
+// `texel` (alpha, red, green, blue) over `pixel` by its alpha, each channel
+// rounded once: (pixel × (255 − a) + texel × a) / 255. Red and blue share one
+// multiplication in their own 16 bits, as neither product reaches 65536.
+inline uint32_t over(uint32_t pixel, uint32_t texel)
+{
+    constexpr uint32_t kRedBlue = 0x00ff00ffu, kHalf = 0x00800080u;
+    const uint32_t a = texel >> 24, rest = 255 - a;
+    const auto divide = [](uint32_t lanes) { return (lanes + ((lanes >> 8) & kRedBlue)) >> 8 & kRedBlue; };
+    const uint32_t rb = divide((pixel & kRedBlue) * rest + (texel & kRedBlue) * a + kHalf);
+    const uint32_t g = divide(((pixel >> 8) & 0xff) * rest + ((texel >> 8) & 0xff) * a + 0x80);
+    return 0xff000000u | rb | g << 8;
 }
 
 // The four bytes of `a` and `b` added each on its own, those above 255 held at
@@ -29,6 +54,33 @@ inline uint32_t addSaturated(uint32_t a, uint32_t b)
     return (low ^ tops) | (overflow >> 7) * 0xffu;
 }
 
+// The pixels `from` to `to` of one line of the picture, and where on the
+// tinted texels they fall, in fixed point 16 bits below the texel.
+struct Span
+{
+    uint32_t *line;
+    int from, to;
+    int64_t u, v, stepU, stepV;
+    const uint32_t *texels;
+    int width;
+
+    // Blends each pixel with its texel by `blend(pixel, texel)`.
+    template <typename Blend>
+    void put(Blend blend) const
+    {
+        int64_t atU = u, atV = v;
+        if (stepV == 0) {
+            // Upright, the line runs along one row of texels.
+            const uint32_t *row = texels + size_t(atV >> 16) * size_t(width);
+            for (int x = from; x <= to; ++x, atU += stepU)
+                blend(line[x], row[atU >> 16]);
+            return;
+        }
+        for (int x = from; x <= to; ++x, atU += stepU, atV += stepV)
+            blend(line[x], texels[size_t(atV >> 16) * size_t(width) + size_t(atU >> 16)]);
+    }
+};
+
 } // namespace
 
 Blend blendOf(uint32_t flags)
@@ -38,10 +90,10 @@ Blend blendOf(uint32_t flags)
     return flags & kDrawDark ? Blend::AddByAlpha : Blend::Add;
 }
 
-void drawSprite(QImage &target, const QImage &sprite, QPointF centre, float half, double degrees, Rgba colour,
+void drawSprite(QImage &target, const SpriteLevels &levels, QPointF centre, float half, double degrees, Rgba colour,
                 Blend blend)
 {
-    if (!(half > 0.01f) || !std::isfinite(half) || sprite.isNull() || target.isNull() || !std::isfinite(centre.x()) || !std::isfinite(centre.y()))
+    if (!(half > 0.01f) || !std::isfinite(half) || target.isNull() || !std::isfinite(centre.x()) || !std::isfinite(centre.y()))
         return;
     if (blend == Blend::Add && colour.r == 0 && colour.g == 0 && colour.b == 0)
         return;
@@ -58,21 +110,29 @@ void drawSprite(QImage &target, const QImage &sprite, QPointF centre, float half
     if (left > right || top > bottom)
         return;
 
+    const SpriteLevels::Level &level = levels.levelFor(2 * half);
+    const QImage &sprite = level.image;
+    // Particle textures are mostly a shape on a transparent or black ground:
+    // only the box of the texels that change the picture is drawn.
+    const QRect box = level.shown[size_t(blend)];
+    if (box.isEmpty())
+        return;
     const int tw = sprite.width(), th = sprite.height();
-    // Each texel once under the particle's colour, as the blend then takes it:
-    // the light to add, or the colour with its alpha to blend over.
+    // Each texel of the box once under the particle's colour, as the blend
+    // then takes it: the light to add, or the colour with its alpha to blend over.
     thread_local std::vector<uint32_t> tinted;
     tinted.resize(size_t(tw) * size_t(th));
-    const int cr = colour.r, cg = colour.g, cb = colour.b, ca = colour.a;
-    for (int y = 0; y < th; ++y) {
-        const uchar *texel = sprite.constScanLine(y);
+    const auto &times = products();
+    const auto &byRed = times[colour.r], &byGreen = times[colour.g], &byBlue = times[colour.b], &byAlpha = times[colour.a];
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar *texel = sprite.constScanLine(y) + 4 * box.left();
         uint32_t *out = tinted.data() + size_t(y) * size_t(tw);
-        for (int x = 0; x < tw; ++x, texel += 4) {
-            int r = texel[0] * cr / 255, g = texel[1] * cg / 255, b = texel[2] * cb / 255;
-            const int a = texel[3] * ca / 255;
+        for (int x = box.left(); x <= box.right(); ++x, texel += 4) {
+            uint32_t r = byRed[texel[0]], g = byGreen[texel[1]], b = byBlue[texel[2]];
+            const uint32_t a = byAlpha[texel[3]];
             if (blend == Blend::AddByAlpha)
-                r = r * a / 255, g = g * a / 255, b = b * a / 255;
-            out[x] = uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+                r = times[r][a], g = times[g][a], b = times[b][a];
+            out[x] = a << 24 | r << 16 | g << 8 | b;
         }
     }
 
@@ -83,7 +143,8 @@ void drawSprite(QImage &target, const QImage &sprite, QPointF centre, float half
     // Along the line the texel is stepped in fixed point, 16 bits below the
     // texel: a float to integer per pixel costs more than the blend itself.
     constexpr double kFixed = 65536;
-    const int64_t endU = int64_t(tw) << 16, endV = int64_t(th) << 16;
+    const int64_t beginU = int64_t(box.left()) << 16, endU = int64_t(box.right() + 1) << 16;
+    const int64_t beginV = int64_t(box.top()) << 16, endV = int64_t(box.bottom() + 1) << 16;
     const auto stepU = int64_t(std::llround(double(ux) * tw * kFixed)),
                stepV = int64_t(std::llround(double(vx) * th * kFixed));
     for (int y = top; y <= bottom; ++y) {
@@ -91,20 +152,20 @@ void drawSprite(QImage &target, const QImage &sprite, QPointF centre, float half
         const auto dy = float(y + 0.5 - centre.y());
         const auto dx0 = float(left + 0.5 - centre.x());
         const float u0 = dx0 * ux + dy * uy + 0.5f, v0 = dx0 * vx + dy * vy + 0.5f;
-        // The pixels of this line that fall on the sprite: where both lie in 0 to 1.
+        // The pixels of this line that fall on the sprite's box: where both lie within it.
         float first = 0, last = float(right - left);
-        const auto within = [&first, &last](float start, float step) {
+        const auto within = [&first, &last](float start, float step, float low, float high) {
             if (step == 0) {
-                if (start < 0 || start >= 1)
+                if (start < low || start >= high)
                     last = -1;
                 return;
             }
-            const float a = -start / step, b = (1 - start) / step;
+            const float a = (low - start) / step, b = (high - start) / step;
             first = std::max(first, std::min(a, b));
             last = std::min(last, std::max(a, b));
         };
-        within(u0, ux);
-        within(v0, vx);
+        within(u0, ux, float(box.left()) / float(tw), float(box.right() + 1) / float(tw));
+        within(v0, vx, float(box.top()) / float(th), float(box.bottom() + 1) / float(th));
         if (first > last)
             continue;
         int from = left + int(std::ceil(first)), to = left + int(std::floor(last));
@@ -114,34 +175,30 @@ void drawSprite(QImage &target, const QImage &sprite, QPointF centre, float half
         // coordinates at both ends decide, and in between they lie on the sprite.
         const auto onSprite = [&](int x) {
             const int64_t u = startU + stepU * x, v = startV + stepV * x;
-            return u >= 0 && u < endU && v >= 0 && v < endV;
+            return u >= beginU && u < endU && v >= beginV && v < endV;
         };
         while (from <= to && !onSprite(from))
             ++from;
         while (to >= from && !onSprite(to))
             --to;
-        int64_t u = startU + stepU * from, v = startV + stepV * from;
+        const Span span{line, from, to, startU + stepU * from, startV + stepV * from, stepU, stepV, tinted.data(), tw};
         if (blend == Blend::Over) {
-            for (int x = from; x <= to; ++x, u += stepU, v += stepV) {
-                const uint32_t t = tinted[size_t(v >> 16) * size_t(tw) + size_t(u >> 16)];
-                const uint32_t d = line[x];
-                int dr = channel(d, 16), dg = channel(d, 8), db = channel(d, 0);
-                const int a = channel(t, 24);
-                dr += (channel(t, 16) - dr) * a / 255;
-                dg += (channel(t, 8) - dg) * a / 255;
-                db += (channel(t, 0) - db) * a / 255;
-                line[x] = 0xff000000u | uint32_t(dr) << 16 | uint32_t(dg) << 8 | uint32_t(db);
-            }
+            span.put([](uint32_t &pixel, uint32_t t) {
+                // Transparent texels leave the pixel, opaque ones replace it.
+                if (t >= 0xff000000u)
+                    pixel = t;
+                else if (t >= 0x01000000u)
+                    pixel = over(pixel, t);
+            });
         } else {
-            for (int x = from; x <= to; ++x, u += stepU, v += stepV)
-                line[x] = addSaturated(line[x], tinted[size_t(v >> 16) * size_t(tw) + size_t(u >> 16)]) | 0xff000000u;
+            span.put([](uint32_t &pixel, uint32_t t) { pixel = addSaturated(pixel, t) | 0xff000000u; });
         }
     }
 }
 
-const QImage &softSprite()
+const SpriteLevels &softSprite()
 {
-    static const QImage sprite = [] {
+    static const SpriteLevels sprite = [] {
         constexpr int kSize = 64;
         QImage image(kSize, kSize, QImage::Format_RGBA8888);
         for (int y = 0; y < kSize; ++y) {
@@ -154,7 +211,7 @@ const QImage &softSprite()
                 line[4 * x + 3] = value;
             }
         }
-        return image;
+        return SpriteLevels(image);
     }();
     return sprite;
 }

@@ -1,5 +1,7 @@
 #include "previewcanvas.h"
 
+#include "spritelevels.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -21,9 +23,30 @@ PreviewCanvas::PreviewCanvas(QWidget *parent)
     setAccessibleName(QStringLiteral("Vorschau der Teilchen"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 160);
+    m_describeAgain.setSingleShot(true);
+    m_describeAgain.setInterval(500);
+    connect(&m_describeAgain, &QTimer::timeout, this, [this] {
+        if (m_describePending)
+            describe();
+    });
+    describe();
 }
 
-void PreviewCanvas::setLook(std::vector<const QImage *> sprites, QStringList textureNames, Blend blend,
+void PreviewCanvas::describe()
+{
+    if (m_describeAgain.isActive()) {
+        m_describePending = true;
+        return;
+    }
+    m_describePending = false;
+    const QString words = spokenLabel();
+    if (words == accessibleDescription())
+        return;
+    setAccessibleDescription(words);
+    m_describeAgain.start();
+}
+
+void PreviewCanvas::setLook(std::vector<const SpriteLevels *> sprites, QStringList textureNames, Blend blend,
                             float reach)
 {
     m_sprites = std::move(sprites);
@@ -43,6 +66,7 @@ void PreviewCanvas::startRun()
 {
     m_live.clear();
     m_scale.restart();
+    describe();
     update();
 }
 
@@ -50,6 +74,7 @@ void PreviewCanvas::setParticles(const std::vector<ParticleEmitter::Live> &live,
 {
     m_live = live;
     m_scale.follow(m_live, seconds);
+    describe();
     update();
 }
 
@@ -69,7 +94,7 @@ void PreviewCanvas::render(QImage &image) const
     const float unit = pixelsPerUnit(image);
     for (const ParticleEmitter::Live &p : m_live) {
         const ParticleState &s = p.state;
-        const QImage *sprite = s.texture >= 0 && size_t(s.texture) < m_sprites.size() ? m_sprites[size_t(s.texture)]
+        const SpriteLevels *sprite = s.texture >= 0 && size_t(s.texture) < m_sprites.size() ? m_sprites[size_t(s.texture)]
                                                                                          : nullptr;
         const QPointF at(o.x() + s.position.x * unit, o.y() - s.position.z * unit);
         // A particle smaller than a pixel is still seen, as a pixel.
@@ -107,13 +132,23 @@ QString PreviewCanvas::oldestLabel() const
 {
     if (m_live.empty())
         return QString();
+    return QStringLiteral("Ältestes: %1 ms, %2").arg(qRound(m_live.front().state.ms)).arg(frameAndTexture());
+}
+
+QString PreviewCanvas::spokenLabel() const
+{
+    return m_live.empty() ? QStringLiteral("Keine Teilchen") : QStringLiteral("Ältestes: %1").arg(frameAndTexture());
+}
+
+QString PreviewCanvas::frameAndTexture() const
+{
     const ParticleState &s = m_live.front().state;
     QString texture = QStringLiteral("keine eigene Textur");
     if (s.texture >= m_textureNames.size() && !m_textureNames.isEmpty())
         texture = QStringLiteral("keine Textur für dieses Bild im Satz");
     else if (s.texture >= 0 && s.texture < m_textureNames.size())
         texture = m_textureNames[s.texture];
-    return QStringLiteral("Ältestes: %1 ms, Bild %2, %3").arg(qRound(s.ms)).arg(s.frame).arg(texture);
+    return QStringLiteral("Bild %1, %2").arg(s.frame).arg(texture);
 }
 
 void PreviewCanvas::paintEvent(QPaintEvent *)

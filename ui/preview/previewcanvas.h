@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -28,7 +29,7 @@ public:
     // one draws the soft sprite), the names of the set, how it blends, and
     // how far from the point they are made at all of a run reach in world
     // units, the most the picture ever holds.
-    void setLook(std::vector<const QImage *> sprites, QStringList textureNames, Blend blend, float reach);
+    void setLook(std::vector<const SpriteLevels *> sprites, QStringList textureNames, Blend blend, float reach);
     void setDarkBackground(bool dark);
     bool darkBackground() const { return m_dark; }
     // No particle, and the picture's room set anew by the next frame.
@@ -43,6 +44,9 @@ public:
     void render(QImage &image) const;
     // What stands beside the oldest particle, as words.
     QString oldestLabel() const;
+    // What a screen reader is told of the picture: the oldest particle's
+    // frame and texture, which change far less often than the frames.
+    QString spokenLabel() const;
     // Where those words stand in `image`, wrapped at its width.
     QRect labelRect(const QImage &image) const;
 
@@ -52,14 +56,21 @@ protected:
 private:
     // Where in `image` the point the particles are made at lies.
     QPointF origin(const QImage &image) const;
+    // The oldest particle's frame and texture, in words.
+    QString frameAndTexture() const;
+    // Gives the spoken label to the accessible description, where its words
+    // changed, at most every half second, so as not to flood a screen reader.
+    void describe();
 
-    std::vector<const QImage *> m_sprites;
+    std::vector<const SpriteLevels *> m_sprites;
     QStringList m_textureNames;
     Blend m_blend = Blend::Add;
     PreviewScale m_scale;
     bool m_dark = true;
     std::vector<ParticleEmitter::Live> m_live;
     QImage m_frame;
+    QTimer m_describeAgain;
+    bool m_describePending = false;
 };
 
 } // namespace morvella

@@ -2,11 +2,13 @@
 
 #include "dialogs.h"
 #include "dictionarylocation.h"
+#include "codepage.h"
 #include "document.h"
 #include "game.h"
 #include "lifeplot.h"
 #include "previewcanvas.h"
 #include "previewdescription.h"
+#include "previewplacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -40,6 +43,14 @@ QPushButton *button(const char *name, const QString &text, QWidget *parent)
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(text);
     return b;
+}
+
+// A screen reader hears of every change of an accessible text, also one to
+// the same words: they are set only where they differ.
+void setAccessibleNameIfNew(QWidget *widget, const QString &name)
+{
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
 }
 
 QDoubleSpinBox *spinBox(const char *name, const QString &accessibleName, double low, double high, double step,
@@ -71,10 +82,11 @@ int emissionInterval(const PreviewType &type, const LifeBand &band)
 
 } // namespace
 
-PreviewWindow::PreviewWindow(const Document &document, Dialogs &dialogs, QWidget *parent)
+PreviewWindow::PreviewWindow(const Document &document, Dialogs &dialogs, QWidget *parent, const QWidget *fields)
     : QWidget(parent, Qt::Window)
     , m_document(document)
     , m_dialogs(dialogs)
+    , m_fields(fields)
 {
     setObjectName(QStringLiteral("vorschau"));
     setWindowTitle(QStringLiteral("Vorschau"));
@@ -91,8 +103,12 @@ PreviewWindow::PreviewWindow(const Document &document, Dialogs &dialogs, QWidget
         refresh();
         restart();
     });
-    // A save leaves the raw file's findings behind.
-    connect(&document, &Document::saved, this, &PreviewWindow::refresh);
+    // A save leaves the raw file's findings behind, and one under another
+    // name may put the file into a game folder.
+    connect(&document, &Document::saved, this, [this] {
+        findDictionary();
+        refresh();
+    });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     findDictionary();
@@ -203,10 +219,31 @@ void PreviewWindow::build()
 
 void PreviewWindow::open()
 {
+    if (!m_placed)
+        placeBesideEditor();
     show();
     raise();
     activateWindow();
     m_play->setFocus();
+}
+
+void PreviewWindow::placeBesideEditor()
+{
+    QWidget *editor = parentWidget();
+    if (!editor || !editor->isVisible())
+        return;
+    m_placed = true;
+    adjustSize();
+    // The preview's frame is known only once it is shown; the editor's has the same margins.
+    const QRect editorFrame = editor->frameGeometry();
+    const QMargins margins(editor->geometry().left() - editorFrame.left(), editor->geometry().top() - editorFrame.top(),
+                           editorFrame.right() - editor->geometry().right(),
+                           editorFrame.bottom() - editor->geometry().bottom());
+    const QRect fieldsRect = m_fields ? QRect(m_fields->mapToGlobal(QPoint(0, 0)), m_fields->size()) : editorFrame;
+    const QRect place = previewPlacement(editor->screen()->availableGeometry(), editorFrame, fieldsRect,
+                                         size().grownBy(margins));
+    resize(place.size().shrunkBy(margins).expandedTo(minimumSizeHint()));
+    move(place.topLeft());
 }
 
 void PreviewWindow::showEntry(int slot)
@@ -238,7 +275,7 @@ void PreviewWindow::setPlaying(bool playing)
 {
     m_playing = playing;
     m_play->setText(playing ? QStringLiteral("Anhalten") : QStringLiteral("Abspielen"));
-    m_play->setAccessibleName(m_play->text());
+    setAccessibleNameIfNew(m_play, m_play->text());
     startOrStopTimer();
 }
 
@@ -311,31 +348,38 @@ void PreviewWindow::refresh()
 
     std::vector<Finding> findings;
     checkEntry(table, m_slot, m_document.readFacts(), findings);
-    const QString name = QString::fromLatin1(table.name(m_slot));
+    const QString name = fromWindows1252(table.name(m_slot));
     setWindowTitle(QStringLiteral("Vorschau – %1").arg(name));
     QStringList words = describeLife(game, m_type, m_params, m_band, findings, assumed.framesPerSecond);
     const int interval = emissionInterval(m_type, m_band);
     words.append(interval == 1 ? QStringLiteral("Die Vorschau macht ein Teilchen je Bild.")
                                : QStringLiteral("Die Vorschau macht ein Teilchen alle %1 Bilder.").arg(interval));
-    m_description->setPlainText(words.join(QLatin1Char('\n')));
-    m_plot->setAccessibleDescription(m_description->toPlainText());
+    const QString text = words.join(QLatin1Char('\n'));
+    if (m_description->toPlainText() != text)
+        m_description->setPlainText(text);
+    if (m_plot->accessibleDescription() != text)
+        m_plot->setAccessibleDescription(text);
     showTextures();
 }
 
 void PreviewWindow::showTextures()
 {
-    std::vector<const QImage *> sprites;
+    std::vector<const SpriteLevels *> sprites;
     m_textureList->clear();
     const bool dictionary = m_textures.hasTextures();
     for (qsizetype frame = 0; frame < m_type.textures.size(); ++frame) {
         const QString &name = m_type.textures[frame];
-        const QImage *image = m_textures.image(name);
+        const SpriteLevels *image = m_textures.sprite(name);
         sprites.push_back(image);
         QString line = QStringLiteral("Bild %1: %2").arg(frame).arg(name);
         if (dictionary && !image) {
             const QString refusal = m_textures.refusal(name);
-            line += refusal.isEmpty() ? QStringLiteral(" – fehlt im Wörterbuch")
-                                      : QStringLiteral(" – nicht lesbar: ") + refusal;
+            if (!refusal.isEmpty())
+                line += QStringLiteral(" – nicht lesbar: ") + refusal;
+            else if (!m_textures.reason().isEmpty())
+                line += QStringLiteral(" – nicht im gelesenen Teil des Wörterbuchs");
+            else
+                line += QStringLiteral(" – fehlt im Wörterbuch");
         }
         m_textureList->addItem(line);
     }
@@ -344,18 +388,22 @@ void PreviewWindow::showTextures()
     else if (m_type.textures.size() > 1 && m_params.lastFrame == 0)
         m_textureList->addItem(QStringLiteral("Spalte 24 ist 0: jedes Teilchen zeigt Bild 0"));
 
-    if (dictionary)
+    if (dictionary && !m_textures.reason().isEmpty())
+        m_textureState->setText(QStringLiteral("Texturen aus %1 (nur gelesen), nicht ganz: %2")
+                                    .arg(QDir::toNativeSeparators(m_textures.path()), m_textures.reason()));
+    else if (dictionary)
         m_textureState->setText(QStringLiteral("Texturen aus %1 (nur gelesen)").arg(QDir::toNativeSeparators(m_textures.path())));
     else
         m_textureState->setText(QStringLiteral("Ohne die Texturen des Spiels (%1): gezeichnet wird ein weiches Rund.")
                                     .arg(m_textures.reason()));
-    m_textureState->setAccessibleName(m_textureState->text());
+    setAccessibleNameIfNew(m_textureState, m_textureState->text());
     m_canvas->setLook(std::move(sprites), m_type.textures, blendOf(m_params.flags), std::max(m_band.reach, 0.05f));
 }
 
 void PreviewWindow::findDictionary()
 {
-    const DictionaryLocation location = findParticleDictionary(m_document.path());
+    // The folder of the file the table came from, not what the path box holds now.
+    const DictionaryLocation location = findParticleDictionary(m_document.tablePath());
     if (!location.path.isEmpty()) {
         if (location.path != m_textures.path() || !m_textures.hasTextures()) {
             m_dictionaryChosen = false;
@@ -368,7 +416,7 @@ void PreviewWindow::findDictionary()
 
 void PreviewWindow::chooseDictionary()
 {
-    const QString folder = m_textures.path().isEmpty() ? QFileInfo(m_document.path()).absolutePath()
+    const QString folder = m_textures.path().isEmpty() ? QFileInfo(m_document.tablePath()).absolutePath()
                                                        : QFileInfo(m_textures.path()).absolutePath();
     const std::optional<QString> path = m_dialogs.openFileName(kDictionaryFilter, QDir(folder).exists() ? folder : QString(),
                                                                Dialogs::Accept::ExistingFile,

@@ -35,7 +35,9 @@ class PreviewWindow : public QWidget
     Q_OBJECT
 
 public:
-    PreviewWindow(const Document &document, Dialogs &dialogs, QWidget *parent);
+    // `fields`, a child of `parent`, is what the window covers least where it
+    // cannot stand beside its parent.
+    PreviewWindow(const Document &document, Dialogs &dialogs, QWidget *parent, const QWidget *fields = nullptr);
 
     // The entry in `slot` from now on; 0: none.
     void showEntry(int slot);
@@ -54,6 +56,8 @@ protected:
 
 private:
     void build();
+    // Beside the editor where the screen has room, else over the least of its fields.
+    void placeBesideEditor();
     void setPlaying(bool playing);
     void restart();
     void newSeed();
@@ -72,6 +76,8 @@ private:
     // Something changed while the window was hidden: refresh() when it shows.
     bool m_stale = true;
     bool m_dictionaryChosen = false;
+    bool m_placed = false;
+    const QWidget *m_fields = nullptr;
     uint64_t m_seed = 1;
     PreviewType m_type;
     ParticleParams m_params;

@@ -33,7 +33,7 @@ bool TextureCache::load(const QString &path)
         }
         QImage image(reinterpret_cast<const uchar *>(texture.rgba.constData()), texture.width, texture.height,
                      texture.width * 4, QImage::Format_RGBA8888);
-        m_images.insert(name, image.copy());
+        m_images.insert(name, SpriteLevels(image.copy()));
     }
     if (m_images.isEmpty() && m_reason.isEmpty())
         m_reason = QStringLiteral("keine lesbare Textur in %1").arg(QDir::toNativeSeparators(path));
@@ -48,7 +48,7 @@ void TextureCache::clear(const QString &reason)
     m_reason = reason;
 }
 
-const QImage *TextureCache::image(const QString &name) const
+const SpriteLevels *TextureCache::sprite(const QString &name) const
 {
     const auto found = m_images.constFind(key(name));
     return found == m_images.constEnd() ? nullptr : &*found;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spritelevels.h"
 #include "texturedictionary.h"
 
 #include <QHash>
@@ -25,14 +26,14 @@ public:
 
     // The texture of that name, in any letter case as the game looks it up;
     // nullptr where the dictionary lacks it or could not read it.
-    const QImage *image(const QString &name) const;
+    const SpriteLevels *sprite(const QString &name) const;
     // Why a texture the dictionary holds could not be read; empty otherwise.
     QString refusal(const QString &name) const;
 
 private:
     QString m_path;
     QString m_reason;
-    QHash<QString, QImage> m_images;    // by name in lower case
+    QHash<QString, SpriteLevels> m_images; // by name in lower case
     QHash<QString, QString> m_refusals; // the same
 };
 

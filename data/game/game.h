@@ -118,6 +118,8 @@ struct ParticleType
     unsigned passed; // Passed bits
     // Passed bits whose values the game's code always sets itself at creation, whatever the file says.
     unsigned overwritten = 0;
+    // A type that comes from cars, which the game makes on every other frame only.
+    bool everyOtherFrame = false;
 };
 
 struct GameLimits

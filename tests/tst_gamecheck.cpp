@@ -19,6 +19,7 @@ using namespace morvella;
 
 Q_DECLARE_METATYPE(morvella::Rule)
 Q_DECLARE_METATYPE(morvella::Col)
+Q_DECLARE_METATYPE(morvella::TypeSpecial)
 
 class TestGameCheck : public QObject
 {
@@ -40,6 +41,8 @@ private slots:
     void gameValues();
     void textureSets_data();
     void textureSets();
+    void typesTheCodeTreatsApart_data();
+    void typesTheCodeTreatsApart();
     void helpOfTypes();
     void helpFollowsTheGame_data();
     void helpFollowsTheGame();
@@ -937,6 +940,43 @@ void TestGameCheck::textureSets()
     QCOMPARE(set, textures);
     QVERIFY(game.textureSet(game.typeCount()).empty());
     QCOMPARE(game.hasColumn(Col::WindFactor), !gta3);
+}
+
+void TestGameCheck::typesTheCodeTreatsApart_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<TypeSpecial>("special");
+    QTest::addColumn<bool>("everyOtherFrame"); // a car's, made on every other frame only
+
+    using S = TypeSpecial;
+    QTest::newRow("EXPLOSION_MEDIUM") << QByteArray("EXPLOSION_MEDIUM") << S::ExplosionMedium << false;
+    QTest::newRow("EXPLOSION_LARGE") << QByteArray("EXPLOSION_LARGE") << S::ExplosionLarge << false;
+    QTest::newRow("EXPLOSION_MFAST") << QByteArray("EXPLOSION_MFAST") << S::None << false;
+    QTest::newRow("ENGINE_STEAM") << QByteArray("ENGINE_STEAM") << S::TwiceTheSpeed << true;
+    QTest::newRow("EXHAUST_FUMES") << QByteArray("EXHAUST_FUMES") << S::TwiceTheSpeed << true;
+    QTest::newRow("DEBRIS") << QByteArray("DEBRIS") << S::Debris << false;
+    QTest::newRow("CAR_DEBRIS") << QByteArray("CAR_DEBRIS") << S::None << false;
+    QTest::newRow("WATER_HYDRANT") << QByteArray("WATER_HYDRANT") << S::WaterHydrant << false;
+    for (const char *car : {"ENGINE_SMOKE", "ENGINE_SMOKE2", "CARFLAME_SMOKE", "RUBBER_SMOKE", "BURNINGRUBBER_SMOKE",
+                            "CARCOLLISION_DUST"})
+        QTest::newRow(car) << QByteArray(car) << S::None << true;
+    QTest::newRow("CARFLAME") << QByteArray("CARFLAME") << S::None << false;
+    QTest::newRow("SMOKE") << QByteArray("SMOKE") << S::None << false;
+}
+
+// What the game's own code does apart for a type follows its name, in either game's table.
+void TestGameCheck::typesTheCodeTreatsApart()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(TypeSpecial, special);
+    QFETCH(bool, everyOtherFrame);
+
+    for (const Game *game : {&viceCity(), &gta3()}) {
+        const int at = game->typeIndex(std::string_view(name.constData(), size_t(name.size())));
+        QVERIFY2(at >= 0, game->name());
+        QCOMPARE(game->types()[size_t(at)].special, special);
+        QCOMPARE(game->types()[size_t(at)].everyOtherFrame, everyOtherFrame);
+    }
 }
 
 // The types whose size or colour the game's code passes itself say so in the help.

@@ -224,6 +224,12 @@ const char *const kBeastie[] = {"beastie"};
 
 // The types that come from cars.
 constexpr bool kFromCars = true;
+// What the game's own code does apart for a type.
+constexpr TypeSpecial kExplosionMedium = TypeSpecial::ExplosionMedium;
+constexpr TypeSpecial kExplosionLarge = TypeSpecial::ExplosionLarge;
+constexpr TypeSpecial kTwiceTheSpeed = TypeSpecial::TwiceTheSpeed;
+constexpr TypeSpecial kDebrisSpeed = TypeSpecial::Debris;
+constexpr TypeSpecial kHydrant = TypeSpecial::WaterHydrant;
 
 constexpr unsigned kDebris = PassedSize | PassedColour | PassedSpin | PassedFrame;
 constexpr unsigned kSplashes = PassedSize | PassedColour | PassedFrame | PassedLifeSpan;
@@ -239,7 +245,7 @@ const ParticleType kViceCityTypes[] = {
     {"BLOOD", kBlood, ZcheckFirst, 0},
     {"BLOOD_SMALL", kBloodSplat, ZcheckFirst, 0},
     {"BLOOD_SPURT", kBloodSplat, 0, 0},
-    {"DEBRIS", kLeafAndLetter, 0, 0},
+    {"DEBRIS", kLeafAndLetter, 0, 0, 0, false, kDebrisSpeed},
     {"DEBRIS2", kGunge, 0, 0},
     {"FLYERS", kNewspaper, 0, 0},
     {"WATER", kSmoke, 0, 0},
@@ -263,7 +269,7 @@ const ParticleType kViceCityTypes[] = {
     {"STEAM_NY", kSmokeII3, 0, 0},
     {"STEAM_NY_SLOWMOTION", kSmokeII3, 0, kSizeAndColour},
     {"GROUND_STEAM", kSmokeII3, 0, 0},
-    {"ENGINE_STEAM", kSmokeII3, 0, 0, 0, kFromCars},
+    {"ENGINE_STEAM", kSmokeII3, 0, 0, 0, kFromCars, kTwiceTheSpeed},
     {"RAINDROP", kRaindrop4, ZcheckFirst, 0},
     {"RAINDROP_SMALL", kRainSmall, ZcheckFirst, 0},
     {"RAIN_SPLASH", kSplash, 0, 0},
@@ -272,14 +278,14 @@ const ParticleType kViceCityTypes[] = {
     {"WATERSPRAY", kWaterSpray, 0, 0},
     {"WATERDROP", {}, 0, 0},
     {"BLOODDROP", {}, 0, 0},
-    {"EXPLOSION_MEDIUM", kExplosion, 0, kSizeAndColour},
-    {"EXPLOSION_LARGE", kExplosion, 0, kSizeAndColour},
+    {"EXPLOSION_MEDIUM", kExplosion, 0, kSizeAndColour, 0, false, kExplosionMedium},
+    {"EXPLOSION_LARGE", kExplosion, 0, kSizeAndColour, 0, false, kExplosionLarge},
     {"EXPLOSION_MFAST", kExplosion, 0, 0},
     {"EXPLOSION_LFAST", kExplosion, 0, 0},
     {"CAR_SPLASH", kCarSplash, 0, kSplashes},
     {"BOAT_SPLASH", kBoatWake, 0, kSizeAndColour},
     {"BOAT_THRUSTJET", kRubber, 0, 0},
-    {"WATER_HYDRANT", kCarSplash, 0, 0},
+    {"WATER_HYDRANT", kCarSplash, 0, 0, 0, false, kHydrant},
     {"WATER_CANNON", kSmoke, 0, 0},
     {"EXTINGUISH_STEAM", kSmoke, 0, 0},
     {"PED_SPLASH", kCarSplash, 0, 0},
@@ -297,7 +303,7 @@ const ParticleType kViceCityTypes[] = {
     {"CAR_DEBRIS", kCarDebris, 0, kDebris},
     {"BIRD_DEBRIS", kCarDebris, 0, kDebris},
     {"HELI_DEBRIS", kCarDebris, 0, kDebris},
-    {"EXHAUST_FUMES", kSmokeII3, 0, 0, 0, kFromCars},
+    {"EXHAUST_FUMES", kSmokeII3, 0, 0, 0, kFromCars, kTwiceTheSpeed},
     {"RUBBER_SMOKE", kRubber, 0, kSizeAndColour, 0, kFromCars},
     {"BURNINGRUBBER_SMOKE", kCollisionSmoke, 0, 0, 0, kFromCars},
     {"BULLETHIT_SMOKE", kSmoke, 0, 0},
@@ -325,7 +331,7 @@ const ParticleType kGta3Types[] = {
     {"BLOOD", kBlood, ZcheckFirst, 0},
     {"BLOOD_SMALL", kBloodSplat, ZcheckFirst, 0},
     {"BLOOD_SPURT", kBloodSplat, 0, 0},
-    {"DEBRIS", kLeaf, 0, 0},
+    {"DEBRIS", kLeaf, 0, 0, 0, false, kDebrisSpeed},
     {"DEBRIS2", kGunge, 0, 0},
     {"WATER", kSmoke, 0, 0},
     {"FLAME", kFlame, 0, 0},
@@ -344,22 +350,22 @@ const ParticleType kGta3Types[] = {
     {"STEAM2", kSmokeII, 0, 0},
     {"STEAM_NY", kSmokeII, 0, 0},
     {"STEAM_NY_SLOWMOTION", kSmokeII, 0, 0},
-    {"ENGINE_STEAM", kSmokeII, 0, 0, 0, kFromCars},
+    {"ENGINE_STEAM", kSmokeII, 0, 0, 0, kFromCars, kTwiceTheSpeed},
     {"RAINDROP", kRaindrops, ZcheckFirst, 0},
     {"RAINDROP_SMALL", kRainSmall, ZcheckFirst, 0},
     {"RAIN_SPLASH", kSplash, 0, 0},
     {"RAIN_SPLASH_BIGGROW", kSplash, 0, 0},
     {"RAIN_SPLASHUP", kSplashUp, 0, 0},
     {"WATERSPRAY", kWaterSpray, 0, 0},
-    {"EXPLOSION_MEDIUM", kExplosion, 0, 0},
-    {"EXPLOSION_LARGE", kExplosion, 0, 0},
+    {"EXPLOSION_MEDIUM", kExplosion, 0, 0, 0, false, kExplosionMedium},
+    {"EXPLOSION_LARGE", kExplosion, 0, 0, 0, false, kExplosionLarge},
     {"EXPLOSION_MFAST", kExplosion, 0, 0},
     {"EXPLOSION_LFAST", kExplosion, 0, 0},
     {"CAR_SPLASH", kCarSplash, 0, 0},
     {"BOAT_SPLASH", kSmoke, 0, 0},
     {"BOAT_THRUSTJET", kSmokeII, 0, 0},
     {"BOAT_WAKE", kWakeOld, 0, 0},
-    {"WATER_HYDRANT", kCarSplash, 0, 0},
+    {"WATER_HYDRANT", kCarSplash, 0, 0, 0, false, kHydrant},
     {"WATER_CANNON", kSmoke, 0, 0},
     {"EXTINGUISH_STEAM", kSmoke, 0, 0},
     {"PED_SPLASH", kCarSplash, 0, 0},
@@ -375,7 +381,7 @@ const ParticleType kGta3Types[] = {
     {"CARCOLLISION_DUST", kCollisionSmoke, 0, 0, 0, kFromCars},
     {"CAR_DEBRIS", kCarDebris, 0, 0},
     {"HELI_DEBRIS", kCarDebris, 0, 0},
-    {"EXHAUST_FUMES", kSmokeII, 0, 0, 0, kFromCars},
+    {"EXHAUST_FUMES", kSmokeII, 0, 0, 0, kFromCars, kTwiceTheSpeed},
     {"RUBBER_SMOKE", kRubber, 0, 0, 0, kFromCars},
     {"BURNINGRUBBER_SMOKE", kCollisionSmoke, 0, 0, 0, kFromCars},
     {"BULLETHIT_SMOKE", kSmoke, 0, 0},

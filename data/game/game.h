@@ -107,6 +107,16 @@ enum Passed : unsigned {
     PassedStretch = 32,
 };
 
+// Types that the game's own code treats apart.
+enum class TypeSpecial {
+    None,
+    ExplosionMedium, // a random size and brightness, a random start of the animation
+    ExplosionLarge,
+    TwiceTheSpeed,   // grows at twice its speed
+    Debris,          // a random vertical speed
+    WaterHydrant,    // a larger vertical position error
+};
+
 struct ParticleType
 {
     const char *name; // as the game's code names it
@@ -120,6 +130,7 @@ struct ParticleType
     unsigned overwritten = 0;
     // A type that comes from cars, which the game makes on every other frame only.
     bool everyOtherFrame = false;
+    TypeSpecial special = TypeSpecial::None;
 };
 
 struct GameLimits

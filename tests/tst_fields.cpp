@@ -851,7 +851,7 @@ void TestFields::undoAfterAReset()
     const std::optional<double> shown = parseFieldText(QStringView(box->text()));
     QVERIFY(shown);
     QCOMPARE(m_window->table().value(1, column), *shown);
-    QVERIFY(*shown >= kColumns[size_t(column)].min && *shown <= kColumns[size_t(column)].max);
+    QVERIFY(*shown >= fieldRange(Col(column)).min && *shown <= fieldRange(Col(column)).max);
 }
 
 void TestFields::undoBringsBackTheFilesValue_data()

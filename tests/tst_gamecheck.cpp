@@ -19,6 +19,7 @@ using namespace morvella;
 
 Q_DECLARE_METATYPE(morvella::Rule)
 Q_DECLARE_METATYPE(morvella::Col)
+Q_DECLARE_METATYPE(morvella::TypeSpecial)
 
 class TestGameCheck : public QObject
 {
@@ -40,6 +41,8 @@ private slots:
     void gameValues();
     void textureSets_data();
     void textureSets();
+    void typesTheCodeTreatsApart_data();
+    void typesTheCodeTreatsApart();
     void helpOfTypes();
     void helpFollowsTheGame_data();
     void helpFollowsTheGame();
@@ -737,6 +740,18 @@ void TestGameCheck::placesAndTexts()
     QVERIFY2(findingText(findings[0], viceCity()).contains(QStringLiteral("aus dieser leeren Zeile macht es einen Eintrag ohne "
                                                              "Namen, und jeder Typ danach rückt um eine Stelle weiter")),
              qPrintable(findingText(findings[0], viceCity())));
+    // The widths the game keeps a value in, said in its words.
+    const auto textOf = [&table](const QByteArray &text, Rule rule) {
+        const std::vector<Finding> found = findingsOf(text, table);
+        const auto hit = std::find_if(found.begin(), found.end(), [rule](const Finding &f) { return f.rule == rule; });
+        return hit == found.end() ? QString() : findingText(*hit, viceCity());
+    };
+    QCOMPARE(textOf(withToken(5, 15, "-5"), Rule::BrightenFromFull),
+             QStringLiteral("Ein negativer Abzug hebt den Wert, höchstens bis 255; vom Anfangswert 255 aus bewirkt er nichts"));
+    const QString overflow = textOf(withTokens(5, {{18, "16384"}, {19, "0.1"}}), Rule::ZAngleOverflow);
+    QVERIFY2(overflow.startsWith(QStringLiteral("Mit einem Z-Radius wird der Winkel nach 4 Bildern negativ (seine 16 Bit "
+                                                "reichen bis 32767), bei 30 Bildern je Sekunde")),
+             qPrintable(overflow));
     QCOMPARE(texts::gameErrorSaveQuestion(QStringLiteral("X"), 1),
              QStringLiteral("Das Spiel liest die gespeicherte Datei falsch: X (und 1 weitere Stelle). Trotzdem speichern ?"));
     QVERIFY(texts::gameErrorSaveQuestion(QStringLiteral("X"), 2).contains(QStringLiteral("(und 2 weitere Stellen)")));
@@ -925,6 +940,43 @@ void TestGameCheck::textureSets()
     QCOMPARE(set, textures);
     QVERIFY(game.textureSet(game.typeCount()).empty());
     QCOMPARE(game.hasColumn(Col::WindFactor), !gta3);
+}
+
+void TestGameCheck::typesTheCodeTreatsApart_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<TypeSpecial>("special");
+    QTest::addColumn<bool>("everyOtherFrame"); // a car's, made on every other frame only
+
+    using S = TypeSpecial;
+    QTest::newRow("EXPLOSION_MEDIUM") << QByteArray("EXPLOSION_MEDIUM") << S::ExplosionMedium << false;
+    QTest::newRow("EXPLOSION_LARGE") << QByteArray("EXPLOSION_LARGE") << S::ExplosionLarge << false;
+    QTest::newRow("EXPLOSION_MFAST") << QByteArray("EXPLOSION_MFAST") << S::None << false;
+    QTest::newRow("ENGINE_STEAM") << QByteArray("ENGINE_STEAM") << S::TwiceTheSpeed << true;
+    QTest::newRow("EXHAUST_FUMES") << QByteArray("EXHAUST_FUMES") << S::TwiceTheSpeed << true;
+    QTest::newRow("DEBRIS") << QByteArray("DEBRIS") << S::Debris << false;
+    QTest::newRow("CAR_DEBRIS") << QByteArray("CAR_DEBRIS") << S::None << false;
+    QTest::newRow("WATER_HYDRANT") << QByteArray("WATER_HYDRANT") << S::WaterHydrant << false;
+    for (const char *car : {"ENGINE_SMOKE", "ENGINE_SMOKE2", "CARFLAME_SMOKE", "RUBBER_SMOKE", "BURNINGRUBBER_SMOKE",
+                            "CARCOLLISION_DUST"})
+        QTest::newRow(car) << QByteArray(car) << S::None << true;
+    QTest::newRow("CARFLAME") << QByteArray("CARFLAME") << S::None << false;
+    QTest::newRow("SMOKE") << QByteArray("SMOKE") << S::None << false;
+}
+
+// What the game's own code does apart for a type follows its name, in either game's table.
+void TestGameCheck::typesTheCodeTreatsApart()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(TypeSpecial, special);
+    QFETCH(bool, everyOtherFrame);
+
+    for (const Game *game : {&viceCity(), &gta3()}) {
+        const int at = game->typeIndex(std::string_view(name.constData(), size_t(name.size())));
+        QVERIFY2(at >= 0, game->name());
+        QCOMPARE(game->types()[size_t(at)].special, special);
+        QCOMPARE(game->types()[size_t(at)].everyOtherFrame, everyOtherFrame);
+    }
 }
 
 // The types whose size or colour the game's code passes itself say so in the help.
@@ -1116,6 +1168,7 @@ void TestGameCheck::writtenLineAtItsLimit_data()
 {
     QTest::addColumn<QList<double>>("values"); // repeated over the 40 columns
     QTest::addColumn<int>("limitLength");      // 500 or 499: the line's length to make
+    QTest::addColumn<bool>("gta3");            // its 37 numbers a line, or Vice City's 40
 
     const QList<QList<double>> kinds = {
         {0.12345678901234, 0},           // 15 digits and a zero
@@ -1124,9 +1177,11 @@ void TestGameCheck::writtenLineAtItsLimit_data()
         {1.0 / 3, 0, 2.0 / 7, 7, 123456789.5, 0}, // 16 and 17 digits, rounded to 15
         {0.0001, 999999999.25, -0.000125},
     };
-    for (const QList<double> &values : kinds)
-        for (const int length : {500, 499})
-            QTest::addRow("%g... line of %d", values[0], length) << values << length;
+    for (const bool gta3 : {false, true})
+        for (const QList<double> &values : kinds)
+            for (const int length : {500, 499})
+                QTest::addRow("%s %g... line of %d", gta3 ? "GTA III" : "Vice City", values[0], length)
+                    << values << length << gta3;
 }
 
 // A line of 500 characters written is one the game cannot read; 499 it can.
@@ -1134,17 +1189,21 @@ void TestGameCheck::writtenLineAtItsLimit()
 {
     QFETCH(QList<double>, values);
     QFETCH(int, limitLength);
+    QFETCH(bool, gta3);
+    const GameId game = gta3 ? GameId::Gta3 : GameId::ViceCity;
 
     Row row{};
     for (int column = 0; column < kColumnCount; ++column)
         row[size_t(column)] = values[column % values.size()];
     // With a name of 40 characters or more, one tab follows it.
     ParticleTable probe;
+    probe.setGame(game);
     probe.Neuer_Eintrag(QByteArray(40, 'N'), row);
     const qsizetype probeLength = particleText(probe).split('\n')[3].size() - 1;
     QVERIFY(probeLength < limitLength);
 
     ParticleTable table;
+    table.setGame(game);
     table.Neuer_Eintrag(QByteArray(40 + limitLength - probeLength, 'N'), row);
     QCOMPARE(particleText(table).split('\n')[3].size() - 1, limitLength);
 
@@ -1152,11 +1211,11 @@ void TestGameCheck::writtenLineAtItsLimit()
     checkEntry(table, 1, nullptr, findings);
     const auto longLine = [](const Finding &f) { return f.rule == Rule::WrittenLongLine; };
     const auto hit = std::find_if(findings.begin(), findings.end(), longLine);
-    QCOMPARE(hit != findings.end(), limitLength >= kGameLineLimit);
+    QCOMPARE(hit != findings.end(), limitLength >= gameOf(game).limits().lineChars);
     if (hit != findings.end())
         QCOMPARE(hit->value, double(limitLength));
     const std::vector<Finding> errors = morvella::saveErrors(table);
-    QCOMPARE(std::any_of(errors.begin(), errors.end(), longLine), limitLength >= kGameLineLimit);
+    QCOMPARE(std::any_of(errors.begin(), errors.end(), longLine), limitLength >= gameOf(game).limits().lineChars);
 }
 
 void TestGameCheck::saveErrors()

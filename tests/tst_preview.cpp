@@ -422,11 +422,15 @@ void TestPreview::livesBeyondTheRun_data()
 {
     QTest::addColumn<Values>("values"); // of SPARK, the first entry
     QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("why"); // the end said of those still there after the run
 
-    QTest::newRow("within the run") << Values{} << "Lebt 2000 ms, als erstes";
-    QTest::newRow("all beyond it") << Values{{28, "10000000"}} << "Lebt länger als 120 s, als erstes";
+    const QString run = QStringLiteral("es nach zwei Minuten noch lebt (so weit folgt ihm die Vorschau)");
+    QTest::newRow("within the run") << Values{} << "Lebt 2000 ms, als erstes" << QString();
+    QTest::newRow("all beyond it") << Values{{28, "10000000"}} << "Lebt länger als 120 s, als erstes"
+                                   << QStringLiteral("Es endet, weil %1.").arg(run);
     // A wide spread of the life span: some end within the two minutes, some after.
-    QTest::newRow("some beyond it") << Values{{28, "1200"}, {33, "255"}} << " ms bis länger als 120 s, als erstes";
+    QTest::newRow("some beyond it") << Values{{28, "1200"}, {33, "255"}} << " ms bis länger als 120 s, als erstes"
+                                    << QStringLiteral("; oder weil %1 (").arg(run);
 }
 
 // The run ends after two minutes; a particle still there then is said to live
@@ -435,6 +439,7 @@ void TestPreview::livesBeyondTheRun()
 {
     QFETCH(Values, values);
     QFETCH(QString, said);
+    QFETCH(QString, why);
 
     const QString path = m_dir->filePath("particle.cfg");
     QVERIFY(writeFile(path, threeEntries(values)));
@@ -443,6 +448,7 @@ void TestPreview::livesBeyondTheRun()
     QVERIFY(preview);
     const QString words = preview->findChild<QPlainTextEdit *>("vorschauText")->toPlainText();
     QVERIFY2(words.contains(said), qPrintable(words));
+    QVERIFY2(why.isEmpty() ? !words.contains(QStringLiteral("Minute")) : words.contains(why), qPrintable(words));
     QVERIFY2(!words.contains(QStringLiteral("120000 ms,")), qPrintable(words));
 }
 

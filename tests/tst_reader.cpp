@@ -557,7 +557,7 @@ void TestReader::sampleFillsEveryColumnWithinRange()
     QCOMPARE(names(table), (QByteArrayList{"GLOW_TRAIL", "EMBER_DRIFT", "MIST_SWIRL", "NEON_SPARK", "ASH_FLAKE", "BUBBLE_RISE"}));
 
     for (int column = 0; column < kColumnCount; ++column) {
-        const Column &c = kColumns[size_t(column)];
+        const ValueRange c = fieldRange(Col(column));
         bool shown = false;
         for (int slot = 1; slot <= table.entryCount(); ++slot) {
             const double v = table.value(slot, column);

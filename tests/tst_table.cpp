@@ -1,4 +1,5 @@
 #include "columns.h"
+#include "game.h"
 #include "particletable.h"
 
 #include <QTest>
@@ -161,15 +162,15 @@ void TestTable::catalogue()
     const Column &c = kColumns[size_t(column)];
     QCOMPARE(QString::fromUtf8(c.group), group);
     QCOMPARE(QString::fromUtf8(c.caption), caption);
-    QCOMPARE(c.min, min);
-    QCOMPARE(c.max, max);
+    QCOMPARE(fieldRange(Col(column)).min, min);
+    QCOMPARE(fieldRange(Col(column)).max, max);
 }
 
 void TestTable::flagLegend()
 {
-    QCOMPARE(kFlagLegend[0], "1=ZCHECK_FIRST, 2=ZCHECK_STEP, 4=DRAW_OPAQUE, 8=SCREEN_TRAIL");
-    QCOMPARE(kFlagLegend[1], "16=SPEED_TRAIL, 32=RAND_VERT_V, 64=CYCLE_ANIM, 128=DRAW_DARK, 256=VERT_TRAIL");
-    QCOMPARE(kFlagLegend[2], "1024=DRAWTOP2D, 2048=CLIPOUT2D, 4096=ZCHECK_BUMP, 8192=ZCHECK_BUMP_FIRST");
+    QCOMPARE(morvella::flagLegend()[0], u"1=ZCHECK_FIRST, 2=ZCHECK_STEP, 4=DRAW_OPAQUE, 8=SCREEN_TRAIL");
+    QCOMPARE(morvella::flagLegend()[1], u"16=SPEED_TRAIL, 32=RAND_VERT_V, 64=CYCLE_ANIM, 128=DRAW_DARK, 256=VERT_TRAIL");
+    QCOMPARE(morvella::flagLegend()[2], u"1024=DRAWTOP2D, 2048=CLIPOUT2D, 4096=ZCHECK_BUMP, 8192=ZCHECK_BUMP_FIRST");
 }
 
 QTEST_GUILESS_MAIN(TestTable)

@@ -133,7 +133,7 @@ constexpr RuleWords kWords[] = {
      "Mit einem Z-Radius wird der Winkel hier negativ; dann liest das Spiel außerhalb seiner Sinustabelle: eine "
      "falsche Versetzung oder ein Absturz"},
     {Rule::ZAngleOverflow,
-     "Mit einem Z-Radius wird der Winkel nach {v:einem Bild|# Bildern} negativ (seine 16 Bit reichen bis 32767), "
+     "Mit einem Z-Radius wird der Winkel nach {v:einem Bild|# Bildern} negativ (seine {a}), "
      "bei {g} Bildern je Sekunde noch im Leben des Partikels; dann liest das Spiel außerhalb seiner Sinustabelle: eine "
      "falsche Versetzung oder ein Absturz"},
     {Rule::ClipWithoutTop2d,
@@ -143,7 +143,7 @@ constexpr RuleWords kWords[] = {
      "Mit einer Lebensdauer von {v} ms entfernt das Spiel den Partikel bei seiner ersten Aktualisierung, gleich im "
      "nächsten Bild"},
     {Rule::BrightenFromFull,
-     "Ein negativer Abzug hebt den Wert, höchstens bis 255; vom Anfangswert 255 aus bewirkt er nichts"},
+     "Ein negativer Abzug hebt den Wert, höchstens bis {g}; vom Anfangswert {g} aus bewirkt er nichts"},
     {Rule::FewEntries,
      "Nur {v:ein Eintrag|# Einträge}; die Typen ohne Zeile (ab Stelle {n}) sind im Spiel unsichtbar"},
     {Rule::NameElsewhere,
@@ -279,6 +279,10 @@ QString findingText(const Finding &finding, const Game &game)
             text += QString::fromLatin1(otherGame(game).name());
         else if (key == QLatin1String("b"))
             text += basisText(game, finding.value);
+        else if (key == QLatin1String("a"))
+            text += QStringLiteral("%1 Bit reichen bis %2")
+                        .arg(bitsOf(kLiveZAngle))
+                        .arg(qint64(mostOf(kLiveZAngle)));
         at = close + 1;
     }
     return text;

@@ -13,8 +13,9 @@ namespace morvella {
 // plus one, "{t}" the type the game reads at the entry's place, "{f}" the flag
 // bit in "{g}" by name and "{r}" the types that react to it, "{d}" the drag
 // values that slow a particle, "{e}" the bytes from a name's start to its
-// entry's end, "{s}" the game checked for and "{o}" the other game, "{b}" by
-// what the file's game was told. "{v:ein Bild|# Bilder}" chooses by the
+// entry's end, "{a}" the bits and the most of a living particle's angle,
+// "{s}" the game checked for and "{o}" the other game, "{b}" by what the
+// file's game was told. "{v:ein Bild|# Bilder}" chooses by the
 // value, "#" standing for it.
 const char *ruleWords(Rule rule);
 

@@ -14,8 +14,6 @@ namespace {
 
 // Decimals in this range are written in plain decimal form.
 constexpr double kPlainSmallest = 1e-4, kPlainLargest = 1e9;
-// The values the game's own file writes for "no drag", beside those that slow a particle.
-constexpr int kNoDragValues[] = {0, 1};
 
 struct Entry
 {
@@ -110,16 +108,20 @@ qsizetype writtenLengthBound(double value)
     return 22;
 }
 
+// What the writer writes of the entry's line besides its numbers.
+qsizetype writtenGaps(const Entry &e)
+{
+    const auto numbers = qsizetype(e.game.lineColumns().size());
+    return writtenNameLength(e.table.name(e.slot)) + qsizetype(kWrittenNumberGap.size()) * (numbers - 1);
+}
+
 // At most the length of the entry's line as the writer writes it, without its
 // line end; exactly that for lines of whole numbers and short decimals.
 qsizetype writtenLineBound(const Entry &e)
 {
-    const QByteArrayView name = e.table.name(e.slot);
-    const qsizetype lead = name.startsWith(';') ? 1 : 0;
-    qsizetype length = lead + name.size() + std::max<qsizetype>(5 - (lead + name.size()) / 8, 1);
-    length += 2 * (kColumnCount - 1);
-    for (const double value : e.row)
-        length += writtenLengthBound(value);
+    qsizetype length = writtenGaps(e);
+    for (const Col column : e.game.lineColumns())
+        length += writtenLengthBound(e.raw(column));
     return length;
 }
 
@@ -127,8 +129,9 @@ qsizetype writtenLineBound(const Entry &e)
 // significant digits, a separator, a sign and the zeros after "0,".
 qsizetype quickLineBound(const Entry &e)
 {
-    qsizetype length = e.table.name(e.slot).size() + 6 + 2 * (kColumnCount - 1);
-    for (const double value : e.row) {
+    qsizetype length = writtenGaps(e);
+    for (const Col column : e.game.lineColumns()) {
+        const double value = e.raw(column);
         const double m = std::abs(value);
         if (m < 1e15 && value == double(int64_t(value)))
             length += (value < 0) + digitCount(uint64_t(m));
@@ -229,8 +232,8 @@ void drag(const Entry &e, Out &out)
 {
     const double v = e.value(Col::Drag);
     const auto is = [v](int known) { return double(known) == v; };
-    const std::span<const int> slowing = e.game.dragValues();
-    if (std::none_of(slowing.begin(), slowing.end(), is) && std::none_of(std::begin(kNoDragValues), std::end(kNoDragValues), is))
+    const std::span<const int> slowing = e.game.dragValues(), none = e.game.noDragValues();
+    if (std::none_of(slowing.begin(), slowing.end(), is) && std::none_of(none.begin(), none.end(), is))
         add(out, Rule::Drag, e, Col::Drag, v);
 }
 
@@ -257,7 +260,7 @@ bool fadesAtAll(const Game &game, double time, double amount)
     return amount != 0 && !(divided && time != 0 && std::abs(amount) < std::abs(time));
 }
 
-// A negative amount raises the value, which the game keeps at 255 at most.
+// A negative amount raises the value, which the game keeps at the most its byte holds.
 void fades(const Entry &e, Out &out)
 {
     struct Fade
@@ -269,8 +272,8 @@ void fades(const Entry &e, Out &out)
         const double t = e.value(fade.time), a = e.value(fade.amount);
         if (a != 0 && !fadesAtAll(e.game, t, a))
             add(out, Rule::NoFade, e, fade.amount, a, t);
-        else if (a < 0 && e.value(fade.start) == 255)
-            add(out, Rule::BrightenFromFull, e, fade.amount, a);
+        else if (const double most = e.game.most(fade.start); a < 0 && e.value(fade.start) == most)
+            add(out, Rule::BrightenFromFull, e, fade.amount, a, most);
     }
 }
 
@@ -285,7 +288,7 @@ void alpha(const Entry &e, Out &out)
         return;
     const bool fading = fadesAtAll(e.game, e.value(Col::AlphaFadeTime), e.value(Col::AlphaFadeAmount));
     const double amount = e.value(Col::AlphaFadeAmount);
-    if (start != 255)
+    if (start != e.game.most(Col::AlphaStart))
         add(out, Rule::AlphaUnseen, e, Col::AlphaStart, start);
     else if (fading)
         add(out, Rule::AlphaUnseen, e, Col::AlphaFadeAmount, amount);
@@ -398,14 +401,14 @@ double longestLife(const Entry &e)
     return life <= 0 ? 0 : life * (1 + 0.9 * shape);
 }
 
-// The particle's angle is a signed 16-bit number; below 0 the circular offset
+// The particle keeps its angle in kLiveZAngle; below 0 the circular offset
 // reads outside the game's sine table. Its steps take it there after enough
 // frames, counted at the frame rate the game keeps by default.
 void zAngle(const Entry &e, Out &out)
 {
     if (e.value(Col::ZRadiusStart) == 0 && e.value(Col::ZRadiusChange) == 0)
         return;
-    const double start = double(int16_t(uint16_t(int64_t(e.value(Col::ZAngleStart)))));
+    const double start = wrappedTo(kLiveZAngle, e.value(Col::ZAngleStart));
     if (start < 0) {
         add(out, Rule::NegativeZAngle, e, Col::ZAngleStart, e.whole(Col::ZAngleStart), start);
         return;
@@ -413,8 +416,9 @@ void zAngle(const Entry &e, Out &out)
     const double step = e.value(Col::ZAngleChange);
     if (step == 0)
         return;
-    // The steps until the angle passes 32767 or goes below 0, each after the frames between steps and one more.
-    const double steps = step > 0 ? std::ceil((32768 - start) / step) : std::floor(start / -step) + 1;
+    // The steps until the angle passes the most it holds or goes below 0, each
+    // after the frames between steps and one more.
+    const double steps = step > 0 ? std::ceil((mostOf(kLiveZAngle) + 1 - start) / step) : std::floor(start / -step) + 1;
     const double frames = steps * (e.value(Col::ZAngleChangeTime) + 1);
     const int rate = e.game.limits().frameRate;
     if (frames * 1000 / rate <= longestLife(e))

@@ -108,9 +108,10 @@ int readEntryLine(ParticleTable &table, Row &rowBuffer, const Game &game, const 
 }
 
 // Notes what the game makes of a line that the editor skips or reads otherwise.
-void noteLine(FileFacts &facts, QByteArrayView line, int lineNumber, Lines::End end)
+void noteLine(FileFacts &facts, const Game &game, QByteArrayView line, int lineNumber, Lines::End end)
 {
-    if (line.size() >= kGameLineLimit)
+    // The game copies each line into its line buffer, the line's end included.
+    if (line.size() >= game.limits().lineChars)
         facts.longLines.emplace_back(lineNumber, line.size());
     if (end == Lines::End::Cr)
         facts.loneCrLines.push_back(lineNumber);
@@ -250,7 +251,7 @@ ReadResult readLines(ParticleTable &table, Row &rowBuffer, QByteArrayView text, 
         ++lineNumber;
         if (facts) {
             facts->lines = lineNumber;
-            noteLine(*facts, line, lineNumber, lines.lastEnd());
+            noteLine(*facts, game, line, lineNumber, lines.lastEnd());
             if (line.isEmpty()) {
                 if (run.count++ == 0)
                     run.line = lineNumber;
@@ -324,6 +325,21 @@ ReadResult readParticleText(ParticleTable &table, Row &rowBuffer, QByteArrayView
 
 namespace {
 
+// A name can begin with ";" when its line began with a space; at the start
+// of a line it would read back as a comment and the entry be lost: a space
+// goes before it.
+qsizetype nameLead(QByteArrayView name)
+{
+    return name.startsWith(';') ? 1 : 0;
+}
+
+// Tab stops every 8 characters put the first number at position 40.
+// A longer name still gets one tab, or it would run into its first number.
+qsizetype nameTabs(QByteArrayView name)
+{
+    return std::max<qsizetype>(5 - (nameLead(name) + name.size()) / 8, 1);
+}
+
 // One entry's line in the writer's layout, with the numbers a line of
 // `game` has, without its line end; `w` has room for the name plus
 // kMaxNumberText + 2 characters per number and 8 more.
@@ -333,22 +349,17 @@ char *putEntryLine(char *w, QByteArrayView name, const Row &row, const Game &gam
         std::memcpy(w, s.data(), s.size());
         w += s.size();
     };
-    // A name can begin with ";" when its line began with a space; at the
-    // start of a line it would read back as a comment and the entry be lost.
-    if (name.startsWith(';'))
+    if (nameLead(name))
         put(" ");
     put(std::string_view(name.data(), size_t(name.size())));
-    // Tab stops every 8 characters put the first number at position 40.
-    // A longer name still gets one tab, or it would run into its first number.
-    const qsizetype lineStart = name.startsWith(';') ? 1 : 0;
-    const qsizetype tabs = std::max<qsizetype>(5 - (lineStart + name.size()) / 8, 1);
+    const qsizetype tabs = nameTabs(name);
     std::memset(w, '\t', size_t(tabs));
     w += tabs;
     const std::span<const Col> columns = game.lineColumns();
     for (size_t number = 0; number < columns.size(); ++number) {
         w = setdataTo(w, row[size_t(index(columns[number]))]);
         if (number + 1 < columns.size())
-            put("\t\t");
+            put(kWrittenNumberGap);
     }
     return w;
 }
@@ -395,6 +406,11 @@ QByteArray entryLineText(const ParticleTable &table, int slot)
     QByteArray line(entryLineCapacity(table.name(slot), game), Qt::Uninitialized);
     line.truncate(putEntryLine(line.data(), table.name(slot), table.row(slot), game) - line.data());
     return line;
+}
+
+qsizetype writtenNameLength(QByteArrayView name)
+{
+    return nameLead(name) + name.size() + nameTabs(name);
 }
 
 qsizetype writtenLineLength(const ParticleTable &table, int slot)

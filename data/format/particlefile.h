@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -102,7 +103,7 @@ struct FileFacts
     int lines = 0;               // lines looked at, up to and with the end marker
     int endMarkerLine = 0;       // the line ";the end", 0 when there is none
     bool endMarkerUnterminated = false; // ";the end" is the last bytes, without a line end after it
-    std::vector<std::pair<int, qsizetype>> longLines; // line and length, for lines of kGameLineLimit or more
+    std::vector<std::pair<int, qsizetype>> longLines; // line and length, for lines the game's line buffer does not hold
     std::vector<int> blankLines;      // lines of spaces and tabs only
     std::vector<EmptyRun> emptyRuns;
     std::vector<int> indentedSemicolons; // lines whose first non-blank is ";" after a blank
@@ -113,9 +114,6 @@ struct FileFacts
     std::vector<TokenPrefix> tokenPrefixes; // in entry and column order
     GameFacts game;
 };
-
-// The game copies each line into a buffer of this size, its end included.
-inline constexpr qsizetype kGameLineLimit = 500;
 
 // Appends every entry line of `text` to `table`; comments and lines of
 // nothing but spaces and tabs are skipped, and a line that is exactly
@@ -136,5 +134,11 @@ QByteArray particleText(const ParticleTable &table);
 QByteArray entryLineText(const ParticleTable &table, int slot);
 // The length of the line that particleText writes for the entry in `slot`, without its line end.
 qsizetype writtenLineLength(const ParticleTable &table, int slot);
+// What particleText writes of a line before its first number: the name, with
+// a space before one that starts with ";", and its tabs.
+qsizetype writtenNameLength(QByteArrayView name);
+// What it writes between two numbers of a line; the numbers are those of the
+// table's game, in its lineColumns order.
+inline constexpr std::string_view kWrittenNumberGap = "\t\t";
 
 } // namespace morvella

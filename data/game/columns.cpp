@@ -1,59 +1,73 @@
 #include "columns.h"
 
+#include "game.h"
+
+#include <QStringList>
+
 namespace morvella {
 
-namespace {
-constexpr double G = kGeneralBound;
-}
-
 const std::array<Column, kColumnCount> kColumns = {{
-    {"Render Coluring :", "R :", 0, 255},
-    {"Render Coluring :", "G :", 0, 255},
-    {"Render Coluring :", "B :", 0, 255},
-    {"Color Variation :", "In % :", 0, 100},
-    {"Fade Destination Color :", "R :", 0, 255},
-    {"Fade Destination Color :", "G :", 0, 255},
-    {"Fade Destination Color :", "B :", 0, 255},
-    {"Color Fade Time :", "Time :", -G, G},
-    {"Radius :", "Initial Radius :", -G, G},
-    {"Radius :", "Expansion Rate :", -G, G},
-    {"Color \"Fade-to-Black\" Options :", "Initial Intensity :", -G, G},
-    {"Color \"Fade-to-Black\" Options :", "Fade Time (time between fade steps in frames) :", -G, G},
-    {"Color \"Fade-to-Black\" Options :", "Fade Amount :", -255, 255},
-    {"Fade Alpha Options :", "Initial Intensity :", -G, G},
-    {"Fade Alpha Options :", "Fade Time :", -G, G},
-    {"Fade Alpha Options :", "Fade Amount :", -G, G},
-    {"\"Z Rotation\" options :", "Initial Angle :", 0, 1023},
-    {"\"Z Rotation\" options :", "Change Time :", -G, G},
-    {"\"Z Rotation\" options :", "Angle Change Am. :", -G, G},
-    {"\"Z Rotation\" options :", "Initial Z Radius :", -G, G},
-    {"\"Z Rotation\" options :", "Change Time :", -G, G},
-    {"\"Z Rotation\" options :", "Z Radius Change Am. :", -G, G},
-    {"Animations :", "Animation Speed :", -G, G},
-    {"Animations :", "Start Animation Frame :", -G, G},
-    {"Animations :", "Final Animation Frame :", -G, G},
-    {"Motion :", "Rotation Speed :", -G, G},
-    {"Motion :", "Gravitational Acceleration :", -G, G},
-    {"Motion :", "Drag/Friction Decceleration :", -G, G},
-    {"Particles :", "Default Life-Span of Particle :", -G, G},
-    {"Errors :", "Position Random Error :", -G, G},
-    {"Errors :", "Velocity Random Error :", -G, G},
+    {"Render Coluring :", "R :"},
+    {"Render Coluring :", "G :"},
+    {"Render Coluring :", "B :"},
+    {"Color Variation :", "In % :"},
+    {"Fade Destination Color :", "R :"},
+    {"Fade Destination Color :", "G :"},
+    {"Fade Destination Color :", "B :"},
+    {"Color Fade Time :", "Time :"},
+    {"Radius :", "Initial Radius :"},
+    {"Radius :", "Expansion Rate :"},
+    {"Color \"Fade-to-Black\" Options :", "Initial Intensity :"},
+    {"Color \"Fade-to-Black\" Options :", "Fade Time (time between fade steps in frames) :"},
+    {"Color \"Fade-to-Black\" Options :", "Fade Amount :"},
+    {"Fade Alpha Options :", "Initial Intensity :"},
+    {"Fade Alpha Options :", "Fade Time :"},
+    {"Fade Alpha Options :", "Fade Amount :"},
+    {"\"Z Rotation\" options :", "Initial Angle :"},
+    {"\"Z Rotation\" options :", "Change Time :"},
+    {"\"Z Rotation\" options :", "Angle Change Am. :"},
+    {"\"Z Rotation\" options :", "Initial Z Radius :"},
+    {"\"Z Rotation\" options :", "Change Time :"},
+    {"\"Z Rotation\" options :", "Z Radius Change Am. :"},
+    {"Animations :", "Animation Speed :"},
+    {"Animations :", "Start Animation Frame :"},
+    {"Animations :", "Final Animation Frame :"},
+    {"Motion :", "Rotation Speed :"},
+    {"Motion :", "Gravitational Acceleration :"},
+    {"Motion :", "Drag/Friction Decceleration :"},
+    {"Particles :", "Default Life-Span of Particle :"},
+    {"Errors :", "Position Random Error :"},
+    {"Errors :", "Velocity Random Error :"},
     // The game reads these four in this order; its own particle.cfg lists them so.
-    {"Errors :", "Expansion Rate Error :", -G, G},
-    {"Errors :", "Rotation Rate Error :", -G, G},
-    {"Errors :", "Life-Span Error Shape :", 0, 255},
-    {"Errors :", "Trail Length Multiplier :", -G, G},
-    {"Quality :", "Stretch value of texture in X :", -G, G},
-    {"Quality :", "Stretch value of texture in Y :", -G, G},
-    {"Quality :", "Wind factor :", -G, G},
-    {"Quality :", "Particle Create Range :", -G, G},
-    {"Flags :", "Value :", -G, G},
+    {"Errors :", "Expansion Rate Error :"},
+    {"Errors :", "Rotation Rate Error :"},
+    {"Errors :", "Life-Span Error Shape :"},
+    {"Errors :", "Trail Length Multiplier :"},
+    {"Quality :", "Stretch value of texture in X :"},
+    {"Quality :", "Stretch value of texture in Y :"},
+    {"Quality :", "Wind factor :"},
+    {"Quality :", "Particle Create Range :"},
+    {"Flags :", "Value :"},
 }};
 
-const std::array<const char *, 3> kFlagLegend = {
-    "1=ZCHECK_FIRST, 2=ZCHECK_STEP, 4=DRAW_OPAQUE, 8=SCREEN_TRAIL",
-    "16=SPEED_TRAIL, 32=RAND_VERT_V, 64=CYCLE_ANIM, 128=DRAW_DARK, 256=VERT_TRAIL",
-    "1024=DRAWTOP2D, 2048=CLIPOUT2D, 4096=ZCHECK_BUMP, 8192=ZCHECK_BUMP_FIRST",
-};
+const std::array<QString, 3> &flagLegend()
+{
+    static const std::array<QString, 3> legend = [] {
+        // Each line of the legend starts at one of these bits.
+        constexpr unsigned kLineStarts[] = {ZcheckFirst, SpeedTrail, DrawTop2d};
+        std::array<QStringList, 3> lines;
+        size_t line = 0;
+        for (const FlagBit &bit : viceCity().flagBits()) {
+            while (line + 1 < lines.size() && bit.value >= kLineStarts[line + 1])
+                ++line;
+            lines[line].append(QString::number(bit.value) + QLatin1Char('=') + QLatin1String(bit.name));
+        }
+        std::array<QString, 3> texts;
+        for (size_t k = 0; k < texts.size(); ++k)
+            texts[k] = lines[k].join(QStringLiteral(", "));
+        return texts;
+    }();
+    return legend;
+}
 
 } // namespace morvella

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 
 namespace morvella {
@@ -40,19 +42,19 @@ using Row = std::array<double, kColumnCount>;
 // whatever narrower range its column has.
 inline constexpr double kGeneralBound = 20000.0;
 
+// The range each field accepts is the game model's (fieldRange in game.h).
 struct Column
 {
     const char *group;   // caption of the frame that holds the field
     const char *caption; // caption of the label beside the field
-    double min;          // accepted range, both ends included
-    double max;
 };
 
 // Column k is the (k+1)-th number after the name on a line of the particle file.
 extern const std::array<Column, kColumnCount> kColumns;
 
-// The flags column is one number; these texts explain its bits beside the field.
-extern const std::array<const char *, 3> kFlagLegend;
+// The flags column is one number; these texts explain its bits beside the
+// field, "1=ZCHECK_FIRST, 2=ZCHECK_STEP, …", made from the games' flag bits.
+const std::array<QString, 3> &flagLegend();
 
 inline constexpr int kFlagsColumn = index(Col::Flags);
 

@@ -185,6 +185,7 @@ const FlagBit kFlagBits[] = {
 };
 
 const int kDragValues[] = {50, 80, 90, 95, 96, 99};
+const int kNoDragValues[] = {0, 1};
 
 // The textures of particle.txd, as the types' sets name them.
 const char *const kRainSmall[] = {"rainsmall"};
@@ -221,6 +222,15 @@ const char *const kBoats[] = {"boats_01", "boats_02", "boats_03", "boats_04",
                               "boats_05", "boats_06", "boats_07", "boats_08"};
 const char *const kBeastie[] = {"beastie"};
 
+// The types that come from cars.
+constexpr bool kFromCars = true;
+// What the game's own code does apart for a type.
+constexpr TypeSpecial kExplosionMedium = TypeSpecial::ExplosionMedium;
+constexpr TypeSpecial kExplosionLarge = TypeSpecial::ExplosionLarge;
+constexpr TypeSpecial kTwiceTheSpeed = TypeSpecial::TwiceTheSpeed;
+constexpr TypeSpecial kDebrisSpeed = TypeSpecial::Debris;
+constexpr TypeSpecial kHydrant = TypeSpecial::WaterHydrant;
+
 constexpr unsigned kDebris = PassedSize | PassedColour | PassedSpin | PassedFrame;
 constexpr unsigned kSplashes = PassedSize | PassedColour | PassedFrame | PassedLifeSpan;
 constexpr unsigned kSizeAndColour = PassedSize | PassedColour;
@@ -235,7 +245,7 @@ const ParticleType kViceCityTypes[] = {
     {"BLOOD", kBlood, ZcheckFirst, 0},
     {"BLOOD_SMALL", kBloodSplat, ZcheckFirst, 0},
     {"BLOOD_SPURT", kBloodSplat, 0, 0},
-    {"DEBRIS", kLeafAndLetter, 0, 0},
+    {"DEBRIS", kLeafAndLetter, 0, 0, 0, false, kDebrisSpeed},
     {"DEBRIS2", kGunge, 0, 0},
     {"FLYERS", kNewspaper, 0, 0},
     {"WATER", kSmoke, 0, 0},
@@ -259,7 +269,7 @@ const ParticleType kViceCityTypes[] = {
     {"STEAM_NY", kSmokeII3, 0, 0},
     {"STEAM_NY_SLOWMOTION", kSmokeII3, 0, kSizeAndColour},
     {"GROUND_STEAM", kSmokeII3, 0, 0},
-    {"ENGINE_STEAM", kSmokeII3, 0, 0},
+    {"ENGINE_STEAM", kSmokeII3, 0, 0, 0, kFromCars, kTwiceTheSpeed},
     {"RAINDROP", kRaindrop4, ZcheckFirst, 0},
     {"RAINDROP_SMALL", kRainSmall, ZcheckFirst, 0},
     {"RAIN_SPLASH", kSplash, 0, 0},
@@ -268,14 +278,14 @@ const ParticleType kViceCityTypes[] = {
     {"WATERSPRAY", kWaterSpray, 0, 0},
     {"WATERDROP", {}, 0, 0},
     {"BLOODDROP", {}, 0, 0},
-    {"EXPLOSION_MEDIUM", kExplosion, 0, kSizeAndColour},
-    {"EXPLOSION_LARGE", kExplosion, 0, kSizeAndColour},
+    {"EXPLOSION_MEDIUM", kExplosion, 0, kSizeAndColour, 0, false, kExplosionMedium},
+    {"EXPLOSION_LARGE", kExplosion, 0, kSizeAndColour, 0, false, kExplosionLarge},
     {"EXPLOSION_MFAST", kExplosion, 0, 0},
     {"EXPLOSION_LFAST", kExplosion, 0, 0},
     {"CAR_SPLASH", kCarSplash, 0, kSplashes},
     {"BOAT_SPLASH", kBoatWake, 0, kSizeAndColour},
     {"BOAT_THRUSTJET", kRubber, 0, 0},
-    {"WATER_HYDRANT", kCarSplash, 0, 0},
+    {"WATER_HYDRANT", kCarSplash, 0, 0, 0, false, kHydrant},
     {"WATER_CANNON", kSmoke, 0, 0},
     {"EXTINGUISH_STEAM", kSmoke, 0, 0},
     {"PED_SPLASH", kCarSplash, 0, 0},
@@ -283,19 +293,19 @@ const ParticleType kViceCityTypes[] = {
     {"CAR_DUST", kSmokeII3, 0, 0},
     {"HELI_DUST", kSmoke, 0, 0},
     {"HELI_ATTACK", kRainSmall, 0, 0},
-    {"ENGINE_SMOKE", kCloudMasked, 0, 0},
-    {"ENGINE_SMOKE2", kCloudMasked, 0, 0},
-    {"CARFLAME_SMOKE", kCloudMasked, 0, 0},
+    {"ENGINE_SMOKE", kCloudMasked, 0, 0, 0, kFromCars},
+    {"ENGINE_SMOKE2", kCloudMasked, 0, 0, 0, kFromCars},
+    {"CARFLAME_SMOKE", kCloudMasked, 0, 0, 0, kFromCars},
     {"FIREBALL_SMOKE", kCloudMasked, 0, 0},
     {"PAINT_SMOKE", kSmoke, 0, 0},
     {"TREE_LEAVES", kLeafAndLetter, 0, 0},
-    {"CARCOLLISION_DUST", kCollisionSmoke, 0, 0},
+    {"CARCOLLISION_DUST", kCollisionSmoke, 0, 0, 0, kFromCars},
     {"CAR_DEBRIS", kCarDebris, 0, kDebris},
     {"BIRD_DEBRIS", kCarDebris, 0, kDebris},
     {"HELI_DEBRIS", kCarDebris, 0, kDebris},
-    {"EXHAUST_FUMES", kSmokeII3, 0, 0},
-    {"RUBBER_SMOKE", kRubber, 0, kSizeAndColour},
-    {"BURNINGRUBBER_SMOKE", kCollisionSmoke, 0, 0},
+    {"EXHAUST_FUMES", kSmokeII3, 0, 0, 0, kFromCars, kTwiceTheSpeed},
+    {"RUBBER_SMOKE", kRubber, 0, kSizeAndColour, 0, kFromCars},
+    {"BURNINGRUBBER_SMOKE", kCollisionSmoke, 0, 0, 0, kFromCars},
     {"BULLETHIT_SMOKE", kSmoke, 0, 0},
     {"GUNSHELL_FIRST", kGunshell, ZcheckBump, 0},
     {"GUNSHELL", kGunshell, ZcheckBump, 0},
@@ -321,7 +331,7 @@ const ParticleType kGta3Types[] = {
     {"BLOOD", kBlood, ZcheckFirst, 0},
     {"BLOOD_SMALL", kBloodSplat, ZcheckFirst, 0},
     {"BLOOD_SPURT", kBloodSplat, 0, 0},
-    {"DEBRIS", kLeaf, 0, 0},
+    {"DEBRIS", kLeaf, 0, 0, 0, false, kDebrisSpeed},
     {"DEBRIS2", kGunge, 0, 0},
     {"WATER", kSmoke, 0, 0},
     {"FLAME", kFlame, 0, 0},
@@ -340,40 +350,40 @@ const ParticleType kGta3Types[] = {
     {"STEAM2", kSmokeII, 0, 0},
     {"STEAM_NY", kSmokeII, 0, 0},
     {"STEAM_NY_SLOWMOTION", kSmokeII, 0, 0},
-    {"ENGINE_STEAM", kSmokeII, 0, 0},
+    {"ENGINE_STEAM", kSmokeII, 0, 0, 0, kFromCars, kTwiceTheSpeed},
     {"RAINDROP", kRaindrops, ZcheckFirst, 0},
     {"RAINDROP_SMALL", kRainSmall, ZcheckFirst, 0},
     {"RAIN_SPLASH", kSplash, 0, 0},
     {"RAIN_SPLASH_BIGGROW", kSplash, 0, 0},
     {"RAIN_SPLASHUP", kSplashUp, 0, 0},
     {"WATERSPRAY", kWaterSpray, 0, 0},
-    {"EXPLOSION_MEDIUM", kExplosion, 0, 0},
-    {"EXPLOSION_LARGE", kExplosion, 0, 0},
+    {"EXPLOSION_MEDIUM", kExplosion, 0, 0, 0, false, kExplosionMedium},
+    {"EXPLOSION_LARGE", kExplosion, 0, 0, 0, false, kExplosionLarge},
     {"EXPLOSION_MFAST", kExplosion, 0, 0},
     {"EXPLOSION_LFAST", kExplosion, 0, 0},
     {"CAR_SPLASH", kCarSplash, 0, 0},
     {"BOAT_SPLASH", kSmoke, 0, 0},
     {"BOAT_THRUSTJET", kSmokeII, 0, 0},
     {"BOAT_WAKE", kWakeOld, 0, 0},
-    {"WATER_HYDRANT", kCarSplash, 0, 0},
+    {"WATER_HYDRANT", kCarSplash, 0, 0, 0, false, kHydrant},
     {"WATER_CANNON", kSmoke, 0, 0},
     {"EXTINGUISH_STEAM", kSmoke, 0, 0},
     {"PED_SPLASH", kCarSplash, 0, 0},
     {"PEDFOOT_DUST", kSmokeII, 0, 0},
     {"HELI_DUST", kSmoke, 0, 0},
     {"HELI_ATTACK", kRainSmall, 0, 0},
-    {"ENGINE_SMOKE", kCloudMasked, 0, 0},
-    {"ENGINE_SMOKE2", kCloudMasked, 0, 0},
-    {"CARFLAME_SMOKE", kCloudMasked, 0, 0},
+    {"ENGINE_SMOKE", kCloudMasked, 0, 0, 0, kFromCars},
+    {"ENGINE_SMOKE2", kCloudMasked, 0, 0, 0, kFromCars},
+    {"CARFLAME_SMOKE", kCloudMasked, 0, 0, 0, kFromCars},
     {"FIREBALL_SMOKE", kCloudMasked, 0, 0},
     {"PAINT_SMOKE", kSmoke, 0, 0},
     {"TREE_LEAVES", kLeaf, 0, 0},
-    {"CARCOLLISION_DUST", kCollisionSmoke, 0, 0},
+    {"CARCOLLISION_DUST", kCollisionSmoke, 0, 0, 0, kFromCars},
     {"CAR_DEBRIS", kCarDebris, 0, 0},
     {"HELI_DEBRIS", kCarDebris, 0, 0},
-    {"EXHAUST_FUMES", kSmokeII, 0, 0},
-    {"RUBBER_SMOKE", kRubber, 0, 0},
-    {"BURNINGRUBBER_SMOKE", kCollisionSmoke, 0, 0},
+    {"EXHAUST_FUMES", kSmokeII, 0, 0, 0, kFromCars, kTwiceTheSpeed},
+    {"RUBBER_SMOKE", kRubber, 0, 0, 0, kFromCars},
+    {"BURNINGRUBBER_SMOKE", kCollisionSmoke, 0, 0, 0, kFromCars},
     {"BULLETHIT_SMOKE", kSmoke, 0, 0},
     {"GUNSHELL_FIRST", kGunshell, ZcheckBump, 0},
     {"GUNSHELL", kGunshell, ZcheckBump, 0},
@@ -398,13 +408,14 @@ constexpr double kExponentForm = 1e15;
 
 Game::Game(GameId id, const char *name, const std::array<ColumnInfo, kColumnCount> &columns,
            std::span<const ParticleType> types, std::span<const FlagBit> flagBits, std::span<const int> dragValues,
-           const GameLimits &limits, const ParticleRules &rules)
+           std::span<const int> noDragValues, const GameLimits &limits, const ParticleRules &rules)
     : m_id(id)
     , m_name(name)
     , m_columns(columns)
     , m_types(types)
     , m_flagBits(flagBits)
     , m_dragValues(dragValues)
+    , m_noDragValues(noDragValues)
     , m_limits(limits)
     , m_rules(rules)
 {
@@ -458,15 +469,40 @@ double writtenWholeNumber(double value)
 const Game &viceCity()
 {
     static const Game game(GameId::ViceCity, "GTA Vice City", kViceCityColumns, kViceCityTypes, kFlagBits,
-                           kDragValues, kViceCityLimits, kViceCityRules);
+                           kDragValues, kNoDragValues, kViceCityLimits, kViceCityRules);
     return game;
 }
 
 const Game &gta3()
 {
-    static const Game game(GameId::Gta3, "GTA III", kGta3Columns, kGta3Types, kFlagBits, kDragValues, kGta3Limits,
-                           kGta3Rules);
+    static const Game game(GameId::Gta3, "GTA III", kGta3Columns, kGta3Types, kFlagBits, kDragValues, kNoDragValues,
+                           kGta3Limits, kGta3Rules);
     return game;
+}
+
+ValueRange fieldRange(Col column)
+{
+    // Asked of every value typed and every mark shown.
+    static const std::array<ValueRange, kColumnCount> ranges = [] {
+        std::array<ValueRange, kColumnCount> r;
+        r.fill({-kGeneralBound, kGeneralBound});
+        const auto at = [&r](Col c) -> ValueRange & { return r[size_t(index(c))]; };
+        const Game &game = viceCity();
+        // A colour is what its byte holds.
+        for (const Col colour : {Col::ColourR, Col::ColourG, Col::ColourB, Col::FadeColourR, Col::FadeColourG,
+                                 Col::FadeColourB})
+            at(colour) = {0, game.most(colour)};
+        at(Col::ColourVariation) = {0, double(game.columnInfo(Col::ColourVariation).most)};
+        // A negative amount brightens, at most as far as the intensity's byte holds.
+        const double intensity = game.most(Col::FadeToBlackStart);
+        at(Col::FadeToBlackAmount) = {-intensity, intensity};
+        // The start angle indexes the sine table, the longer of the games' tables.
+        at(Col::ZAngleStart) = {0, double(std::max(viceCity().rules().zAngleModulus, gta3().rules().zAngleModulus) - 1)};
+        // As the header of the game's own file says.
+        at(Col::LifeSpanErrorShape) = {0, mostOf(Stored::Unsigned8)};
+        return r;
+    }();
+    return ranges[size_t(index(column))];
 }
 
 const Game &gameOf(GameId game)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -27,6 +28,36 @@ enum class GameRead { Whole, Decimal };
 
 // Where the game keeps a value; a whole number beyond it wraps.
 enum class Stored { Float, Unsigned8, Unsigned16, Signed16, Unsigned32, Signed32 };
+
+// The largest whole number `stored` holds; for a float, infinity.
+constexpr double mostOf(Stored stored)
+{
+    switch (stored) {
+    case Stored::Unsigned8:
+        return 255;
+    case Stored::Unsigned16:
+        return 65535;
+    case Stored::Signed16:
+        return 32767;
+    case Stored::Unsigned32:
+        return 4294967295.0;
+    case Stored::Signed32:
+        return 2147483647.0;
+    case Stored::Float:
+        break;
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+// Its size in bits; 32 for a float.
+constexpr int bitsOf(Stored stored)
+{
+    return stored == Stored::Unsigned8 ? 8 : stored == Stored::Unsigned16 || stored == Stored::Signed16 ? 16 : 32;
+}
+
+// How a living particle of either game keeps its Z angle, whatever its
+// column's width: below 0 the circular offset reads outside the sine table.
+inline constexpr Stored kLiveZAngle = Stored::Signed16;
 
 struct ColumnInfo
 {
@@ -76,6 +107,16 @@ enum Passed : unsigned {
     PassedStretch = 32,
 };
 
+// Types that the game's own code treats apart.
+enum class TypeSpecial {
+    None,
+    ExplosionMedium, // a random size and brightness, a random start of the animation
+    ExplosionLarge,
+    TwiceTheSpeed,   // grows at twice its speed
+    Debris,          // a random vertical speed
+    WaterHydrant,    // a larger vertical position error
+};
+
 struct ParticleType
 {
     const char *name; // as the game's code names it
@@ -87,6 +128,9 @@ struct ParticleType
     unsigned passed; // Passed bits
     // Passed bits whose values the game's code always sets itself at creation, whatever the file says.
     unsigned overwritten = 0;
+    // A type that comes from cars, which the game makes on every other frame only.
+    bool everyOtherFrame = false;
+    TypeSpecial special = TypeSpecial::None;
 };
 
 struct GameLimits
@@ -113,7 +157,7 @@ class Game
 public:
     Game(GameId id, const char *name, const std::array<ColumnInfo, kColumnCount> &columns,
          std::span<const ParticleType> types, std::span<const FlagBit> flagBits, std::span<const int> dragValues,
-         const GameLimits &limits, const ParticleRules &rules);
+         std::span<const int> noDragValues, const GameLimits &limits, const ParticleRules &rules);
 
     GameId id() const { return m_id; }
     const char *name() const { return m_name; }
@@ -131,6 +175,10 @@ public:
     unsigned knownFlags() const { return m_knownFlags; }
     // The drag values that slow a particle; every other value does nothing.
     std::span<const int> dragValues() const { return m_dragValues; }
+    // The values the game's own file writes for no drag, beside those that slow a particle.
+    std::span<const int> noDragValues() const { return m_noDragValues; }
+    // The largest whole number the game keeps in `column`.
+    double most(Col column) const { return mostOf(columnInfo(column).stored); }
     const GameLimits &limits() const { return m_limits; }
     // How its particles live: the rules the check and the preview follow.
     const ParticleRules &rules() const { return m_rules; }
@@ -148,6 +196,7 @@ private:
     std::span<const ParticleType> m_types;
     std::span<const FlagBit> m_flagBits;
     std::span<const int> m_dragValues;
+    std::span<const int> m_noDragValues;
     GameLimits m_limits;
     ParticleRules m_rules;
     unsigned m_knownFlags = 0;
@@ -163,6 +212,13 @@ const Game &otherGame(const Game &game);
 // The game a type of this name belongs to alone; none where both games have
 // it, or neither does.
 std::optional<GameId> onlyGameWithType(std::string_view name);
+
+// The values the editor's field of `column` takes, in the files of both games.
+struct ValueRange
+{
+    double min, max; // both included
+};
+ValueRange fieldRange(Col column);
 
 // What the game's atoi makes of the text itself that the writer writes for `value`.
 double writtenWholeNumber(double value);

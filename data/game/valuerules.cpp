@@ -1,6 +1,6 @@
 #include "valuerules.h"
 
-#include "columns.h"
+#include "game.h"
 #include "numberforms.h"
 
 #include <cmath>
@@ -27,7 +27,7 @@ QStringView mantissaBeforeExponent(QStringView text)
 
 bool inRange(int column, double value)
 {
-    const Column &range = kColumns[size_t(column)];
+    const ValueRange range = fieldRange(Col(column));
     return std::abs(value) <= kGeneralBound && value >= range.min && value <= range.max;
 }
 

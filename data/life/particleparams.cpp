@@ -1,7 +1,6 @@
 #include "particleparams.h"
 
 #include <cmath>
-#include <string_view>
 
 namespace morvella {
 
@@ -9,21 +8,9 @@ namespace {
 
 ParticleParams::Special specialOf(const Game &game, int type)
 {
-    using S = ParticleParams::Special;
     if (type < 0 || type >= game.typeCount())
-        return S::None;
-    const std::string_view name = game.types()[size_t(type)].name;
-    if (name == "EXPLOSION_MEDIUM")
-        return S::ExplosionMedium;
-    if (name == "EXPLOSION_LARGE")
-        return S::ExplosionLarge;
-    if (name == "ENGINE_STEAM" || name == "EXHAUST_FUMES")
-        return S::TwiceTheSpeed;
-    if (name == "DEBRIS")
-        return S::Debris;
-    if (name == "WATER_HYDRANT")
-        return S::WaterHydrant;
-    return S::None;
+        return ParticleParams::Special::None;
+    return game.types()[size_t(type)].special;
 }
 
 } // namespace

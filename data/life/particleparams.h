@@ -11,15 +11,8 @@ namespace morvella {
 // and keeps it, and what the game's model says of its type.
 struct ParticleParams
 {
-    // Types that the game's own code treats apart.
-    enum class Special {
-        None,
-        ExplosionMedium, // a random size and brightness, a random start of the animation
-        ExplosionLarge,
-        TwiceTheSpeed,   // grows at twice its speed
-        Debris,          // a random vertical speed
-        WaterHydrant,    // a larger vertical position error
-    };
+    // Types that the game's own code treats apart, as the game's model marks them.
+    using Special = TypeSpecial;
 
     int type = -1;        // the type's index in the game; -1: none
     int textureCount = 1; // textures in the type's set; 0: it has none

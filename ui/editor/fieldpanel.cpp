@@ -133,7 +133,7 @@ void FieldPanel::build(double scale)
     connect(m_flagBoxes, &FlagBoxes::valueEdited, this, [this](double value) { emit valueEdited(kFlagsColumn, value); });
     QStringList legendTexts;
     for (size_t k = 0; k < layout::kLegendLabels.size(); ++k) {
-        legendTexts.append(QString::fromLatin1(kFlagLegend[k]));
+        legendTexts.append(flagLegend()[k]);
         // The captions keep the font they had beside the legend as text.
         captions.append({legendTexts.back(), layout::toPixels(layout::kLegendLabels[k].rect, scale).size()});
     }
@@ -302,7 +302,7 @@ void FieldPanel::showMarks()
 
         QStringList parts;
         if (marks.outOfRange) {
-            const Column &range = kColumns[size_t(column)];
+            const ValueRange range = fieldRange(Col(column));
             parts.append(texts::outOfRangeHint(range.min, range.max));
         }
         if (fileValue)

@@ -43,7 +43,7 @@ FlagBoxes::FlagBoxes(QGroupBox *frame, double scale)
     int row = INT_MAX;
     QList<QStringList> lines;
     for (size_t k = 0; k < layout::kLegendLabels.size(); ++k) {
-        lines.append(QString::fromLatin1(kFlagLegend[k]).split(QStringLiteral(", ")));
+        lines.append(flagLegend()[k].split(QStringLiteral(", ")));
         row = std::min(row, layout::toPixels(layout::kLegendLabels[k].rect, scale).height() / int(lines.back().size()));
     }
     for (size_t k = 0; k < layout::kLegendLabels.size(); ++k) {

@@ -1,5 +1,6 @@
 #include "particlepainter.h"
 
+#include "game.h"
 #include "spritelevels.h"
 
 #include <algorithm>
@@ -11,9 +12,6 @@
 namespace morvella {
 
 namespace {
-
-constexpr uint32_t kDrawOpaque = 4;
-constexpr uint32_t kDrawDark = 128;
 
 // x × y / 255 for every pair of bytes, as a texel is tinted by the particle's
 // colour: looked up, as the divisions cost more than the rest of the tint.
@@ -85,9 +83,9 @@ struct Span
 
 Blend blendOf(uint32_t flags)
 {
-    if (flags & kDrawOpaque)
+    if (flags & DrawOpaque)
         return Blend::Over;
-    return flags & kDrawDark ? Blend::AddByAlpha : Blend::Add;
+    return flags & DrawDark ? Blend::AddByAlpha : Blend::Add;
 }
 
 void drawSprite(QImage &target, const SpriteLevels &levels, QPointF centre, float half, double degrees, Rgba colour,

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 namespace morvella {
@@ -28,7 +29,18 @@ QString msRange(double low, double high)
     return range(std::round(low), std::round(high)) + QStringLiteral(" ms");
 }
 
-QString endText(EndReason reason)
+// "zwei Minuten": how long the preview follows a particle.
+QString limitText(double ms)
+{
+    static const char *const kMinutes[] = {"einer Minute", "zwei Minuten", "drei Minuten", "vier Minuten",
+                                           "fünf Minuten"};
+    const double minutes = ms / 60'000;
+    if (minutes >= 1 && minutes <= double(std::size(kMinutes)) && minutes == std::trunc(minutes))
+        return QString::fromUtf8(kMinutes[size_t(minutes) - 1]);
+    return number(std::round(ms / 1000)) + QStringLiteral(" s");
+}
+
+QString endText(EndReason reason, const Assumptions &assumptions)
 {
     switch (reason) {
     case EndReason::LifeSpanOver:
@@ -38,7 +50,8 @@ QString endText(EndReason reason)
     case EndReason::SizeBelowZero:
         return QStringLiteral("seine Größe unter 0 fällt");
     case EndReason::TimeLimit:
-        return QStringLiteral("es nach zwei Minuten noch lebt (so weit folgt ihm die Vorschau)");
+        return QStringLiteral("es nach %1 noch lebt (so weit folgt ihm die Vorschau)")
+            .arg(limitText(assumptions.timeLimitMs));
     }
     return QString();
 }
@@ -46,19 +59,20 @@ QString endText(EndReason reason)
 } // namespace
 
 QStringList describeLife(const Game &game, const PreviewType &type, const ParticleParams &params,
-                         const LifeBand &band, const std::vector<Finding> &findings, int framesPerSecond)
+                         const LifeBand &band, const std::vector<Finding> &findings, const Assumptions &assumptions)
 {
     QStringList lines;
     if (type.index >= 0)
         lines.append(QStringLiteral("Typ %1 (Nummer %2 im Spiel), bei %3 Bildern je Sekunde.")
                          .arg(type.name)
                          .arg(type.index)
-                         .arg(framesPerSecond));
+                         .arg(assumptions.framesPerSecond));
     else
         lines.append(QStringLiteral("Das Spiel hat an dieser Stelle keinen Typ; gezeigt wird, was die Werte ergäben."));
 
     if (band.frames.empty()) {
-        lines.append(QStringLiteral("Es wird nie gezeichnet, weil %1, schon vor dem ersten Bild.").arg(endText(band.sample.end)));
+        lines.append(QStringLiteral("Es wird nie gezeichnet, weil %1, schon vor dem ersten Bild.")
+                         .arg(endText(band.sample.end, assumptions)));
     } else {
         const int count = std::accumulate(band.ends.begin(), band.ends.end(), 0);
         const double firstMs = band.frames.front().ms, lastMs = band.frames.back().ms;
@@ -82,8 +96,11 @@ QStringList describeLife(const Game &game, const PreviewType &type, const Partic
         for (size_t r = 0; r < band.ends.size(); ++r)
             if (band.ends[r] > 0)
                 reasons.append(band.ends[r] == count
-                                   ? endText(EndReason(r))
-                                   : QStringLiteral("%1 (%2 von %3)").arg(endText(EndReason(r))).arg(band.ends[r]).arg(count));
+                                   ? endText(EndReason(r), assumptions)
+                                   : QStringLiteral("%1 (%2 von %3)")
+                                         .arg(endText(EndReason(r), assumptions))
+                                         .arg(band.ends[r])
+                                         .arg(count));
         lines.append(QStringLiteral("Es endet, weil %1.").arg(reasons.join(QStringLiteral("; oder weil "))));
         lines.append(QStringLiteral("Größe am Ende: %1 (zu Beginn %2).")
                          .arg(range(band.smallestEndSize, band.largestEndSize), number(params.radius)));

@@ -2,19 +2,7 @@
 
 #include "game.h"
 
-#include <algorithm>
-#include <iterator>
-#include <string_view>
-
 namespace morvella {
-
-namespace {
-
-// The types that come from cars, which the game makes on every other frame only.
-constexpr std::string_view kCarTypes[] = {"ENGINE_SMOKE",   "ENGINE_SMOKE2", "ENGINE_STEAM",        "CARFLAME_SMOKE",
-                                          "RUBBER_SMOKE",   "EXHAUST_FUMES", "BURNINGRUBBER_SMOKE", "CARCOLLISION_DUST"};
-
-} // namespace
 
 PreviewType previewType(const Game &game, int slot)
 {
@@ -28,8 +16,7 @@ PreviewType previewType(const Game &game, int slot)
         type.textures.append(QString::fromLatin1(texture));
     type.passesSize = (t.passed & PassedSize) != 0;
     type.passesColour = (t.passed & PassedColour) != 0;
-    type.everyOtherFrame =
-        std::find(std::begin(kCarTypes), std::end(kCarTypes), std::string_view(t.name)) != std::end(kCarTypes);
+    type.everyOtherFrame = t.everyOtherFrame;
     return type;
 }
 

@@ -350,7 +350,7 @@ void PreviewWindow::refresh()
     checkEntry(table, m_slot, m_document.readFacts(), findings);
     const QString name = fromWindows1252(table.name(m_slot));
     setWindowTitle(QStringLiteral("Vorschau – %1").arg(name));
-    QStringList words = describeLife(game, m_type, m_params, m_band, findings, assumed.framesPerSecond);
+    QStringList words = describeLife(game, m_type, m_params, m_band, findings, assumed);
     const int interval = emissionInterval(m_type, m_band);
     words.append(interval == 1 ? QStringLiteral("Die Vorschau macht ein Teilchen je Bild.")
                                : QStringLiteral("Die Vorschau macht ein Teilchen alle %1 Bilder.").arg(interval));
@@ -386,7 +386,8 @@ void PreviewWindow::showTextures()
     if (m_type.index >= 0 && m_type.textures.isEmpty())
         m_textureList->addItem(QStringLiteral("Keine eigene Textur: der Typ zeigt die des zuvor gezeichneten Typs"));
     else if (m_type.textures.size() > 1 && m_params.lastFrame == 0)
-        m_textureList->addItem(QStringLiteral("Spalte 24 ist 0: jedes Teilchen zeigt Bild 0"));
+        m_textureList->addItem(QStringLiteral("Spalte %1 ist 0: jedes Teilchen zeigt Bild 0")
+                                   .arg(gameOf(m_document.game()).columnInfo(Col::LastFrame).position));
 
     if (dictionary && !m_textures.reason().isEmpty())
         m_textureState->setText(QStringLiteral("Texturen aus %1 (nur gelesen), nicht ganz: %2")

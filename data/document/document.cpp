@@ -69,6 +69,18 @@ void Document::setValues(int slot, const std::vector<std::pair<int, double>> &va
         emit modifiedChanged(isModified());
 }
 
+void Document::setEntryValues(const std::vector<ValueEdit> &edits)
+{
+    for (size_t first = 0; first < edits.size();) {
+        size_t end = first;
+        std::vector<std::pair<int, double>> values;
+        for (; end < edits.size() && edits[end].slot == edits[first].slot; ++end)
+            values.emplace_back(edits[end].column, edits[end].value);
+        setValues(edits[first].slot, values);
+        first = end;
+    }
+}
+
 bool Document::store(int slot, int column, double value)
 {
     if (!gameOf(game()).hasColumn(Col(column)))

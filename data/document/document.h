@@ -18,6 +18,14 @@
 
 namespace morvella {
 
+// One value of an edit: column `column` of the entry in `slot` becomes `value`.
+struct ValueEdit
+{
+    int slot;
+    int column;
+    double value;
+};
+
 // The particle file being edited: its path, the table and the reader's row
 // buffer, what the reader saw of the raw file, what the file held for each
 // value changed since the last load or save, and whether the table holds
@@ -61,6 +69,9 @@ public:
     // stored as setValue() stores it; valueChanged() follows for each column
     // once all are stored, so that no view sees half of the edit.
     void setValues(int slot, const std::vector<std::pair<int, double>> &values);
+    // One edit of values of several entries, as taking over another file's
+    // values makes it: each entry's run stored as setValues() stores it.
+    void setEntryValues(const std::vector<ValueEdit> &edits);
     // What the file held where the value has changed since; nothing where it has not.
     std::optional<double> fileValue(int slot, int column) const;
     bool entryChanged(int slot) const { return m_changedColumns.contains(slot); }

@@ -74,46 +74,22 @@ void Comparison::documentLoaded()
 
 void Comparison::compareAll()
 {
-    m_match.clear();
-    m_differing.clear();
-    m_onlyThere.clear();
-    m_count = m_entries = m_onlyHere = 0;
-    if (!m_other)
-        return;
-    const ParticleTable &mine = m_document.table();
-    m_match = matchEntries(mine, m_other->table);
-    m_differing.assign(m_match.size(), 0);
-    std::vector<bool> matched(size_t(m_other->table.entryCount()) + 1, false);
-    const FileFacts *facts = m_document.readFacts();
-    for (int slot = 1; slot <= mine.entryCount(); ++slot) {
-        const int there = m_match[size_t(slot)];
-        if (there == 0) {
-            ++m_onlyHere;
-            continue;
-        }
-        matched[size_t(there)] = true;
-        m_differing[size_t(slot)] = morvella::differingColumns(mine, facts, slot, m_other->table, &m_other->facts, there)
-                                    & counted(slot);
-        m_count += std::popcount(m_differing[size_t(slot)]);
-        m_entries += m_differing[size_t(slot)] != 0;
-    }
-    for (int slot = 1; slot <= m_other->table.entryCount(); ++slot)
-        if (!matched[size_t(slot)])
-            m_onlyThere.push_back(slot);
+    m_d = m_other ? compareTables(m_document.table(), m_document.readFacts(), m_other->table, &m_other->facts, m_only)
+                  : TableDifferences{};
 }
 
 void Comparison::compareEntry(int slot)
 {
-    if (!m_other || slot < 1 || size_t(slot) >= m_match.size() || m_match[size_t(slot)] == 0)
+    if (!m_other || slot < 1 || size_t(slot) >= m_d.match.size() || m_d.match[size_t(slot)] == 0)
         return;
-    uint64_t &differing = m_differing[size_t(slot)];
-    m_count -= std::popcount(differing);
-    m_entries -= differing != 0;
-    differing = morvella::differingColumns(m_document.table(), m_document.readFacts(), slot, m_other->table, &m_other->facts,
-                                 m_match[size_t(slot)])
+    uint64_t &differing = m_d.differing[size_t(slot)];
+    m_d.values -= std::popcount(differing);
+    m_d.entries -= differing != 0;
+    differing = morvella::differingColumns(m_document.table(), m_document.readFacts(), slot, m_other->table,
+                                           &m_other->facts, m_d.match[size_t(slot)])
                 & counted(slot);
-    m_count += std::popcount(differing);
-    m_entries += differing != 0;
+    m_d.values += std::popcount(differing);
+    m_d.entries += differing != 0;
     emit entryChanged(slot);
 }
 
@@ -126,17 +102,17 @@ uint64_t Comparison::counted(int slot) const
 
 uint64_t Comparison::differingColumns(int slot) const
 {
-    return slot >= 1 && size_t(slot) < m_differing.size() ? m_differing[size_t(slot)] : 0;
+    return slot >= 1 && size_t(slot) < m_d.differing.size() ? m_d.differing[size_t(slot)] : 0;
 }
 
 int Comparison::otherSlot(int slot) const
 {
-    return slot >= 1 && size_t(slot) < m_match.size() ? m_match[size_t(slot)] : 0;
+    return slot >= 1 && size_t(slot) < m_d.match.size() ? m_d.match[size_t(slot)] : 0;
 }
 
 bool Comparison::onlyHere(int slot) const
 {
-    return slot >= 1 && size_t(slot) < m_match.size() && m_match[size_t(slot)] == 0;
+    return slot >= 1 && size_t(slot) < m_d.match.size() && m_d.match[size_t(slot)] == 0;
 }
 
 std::optional<double> Comparison::otherValue(int slot, int column) const
@@ -150,9 +126,9 @@ std::optional<double> Comparison::otherValue(int slot, int column) const
 std::vector<int> Comparison::differingEntries() const
 {
     std::vector<int> entries;
-    entries.reserve(size_t(m_entries));
-    for (size_t slot = 1; slot < m_differing.size(); ++slot)
-        if (m_differing[slot])
+    entries.reserve(size_t(m_d.entries));
+    for (size_t slot = 1; slot < m_d.differing.size(); ++slot)
+        if (m_d.differing[slot])
             entries.push_back(int(slot));
     return entries;
 }
@@ -177,7 +153,7 @@ std::vector<ValueEdit> Comparison::takingEntry(int slot) const
 std::vector<ValueEdit> Comparison::takingAll() const
 {
     std::vector<ValueEdit> edits;
-    edits.reserve(size_t(m_count));
+    edits.reserve(size_t(m_d.values));
     for (const int slot : differingEntries()) {
         const std::vector<ValueEdit> entry = takingEntry(slot);
         edits.insert(edits.end(), entry.begin(), entry.end());
@@ -189,7 +165,7 @@ QString Comparison::caption() const
 {
     if (!m_other)
         return QString();
-    return comparetexts::comparisonCaption(QFileInfo(m_other->path).fileName(), m_count, m_entries,
+    return comparetexts::comparisonCaption(QFileInfo(m_other->path).fileName(), m_d.values, m_d.entries,
                                            m_other->stoppedAtLine, onlyConflicts());
 }
 

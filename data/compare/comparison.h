@@ -3,6 +3,7 @@
 #include "document.h"
 #include "otherfile.h"
 #include "status.h"
+#include "tablecompare.h"
 
 #include <QObject>
 #include <QString>
@@ -54,13 +55,13 @@ public:
     // An entry of the document's that the other file has not.
     bool onlyHere(int slot) const;
     // The other file's entries that the document has not, by their slot there.
-    const std::vector<int> &onlyThere() const { return m_onlyThere; }
-    int onlyHereCount() const { return m_onlyHere; }
+    const std::vector<int> &onlyThere() const { return m_d.onlyThere; }
+    int onlyHereCount() const { return m_d.onlyHere; }
     // What the game takes from the other file's value where the entry is in both.
     std::optional<double> otherValue(int slot, int column) const;
 
-    int differenceCount() const { return m_count; }
-    int differingEntryCount() const { return m_entries; }
+    int differenceCount() const { return m_d.values; }
+    int differingEntryCount() const { return m_d.entries; }
     // The entries with differing values, in slot order.
     std::vector<int> differingEntries() const;
 
@@ -88,13 +89,7 @@ private:
     const Document &m_document;
     std::optional<OtherFile> m_other;
     std::vector<uint64_t> m_only;
-    // By slot of the document.
-    std::vector<int> m_match;
-    std::vector<uint64_t> m_differing;
-    std::vector<int> m_onlyThere;
-    int m_count = 0;
-    int m_entries = 0;
-    int m_onlyHere = 0;
+    TableDifferences m_d;
 };
 
 } // namespace morvella

@@ -30,4 +30,22 @@ uint64_t differingColumns(const ParticleTable &mine, const FileFacts *mineFacts,
 // `mine` is the k-th of that name in `other`.
 std::vector<int> matchEntries(const ParticleTable &mine, const ParticleTable &other);
 
+// Two whole tables compared.
+struct TableDifferences
+{
+    // By slot of `mine`: the slot of its entry in `other` (0: none), and
+    // which of its values differ (bit k for column k).
+    std::vector<int> match;
+    std::vector<uint64_t> differing;
+    // The slots of `other` whose entries `mine` has not.
+    std::vector<int> onlyThere;
+    int values = 0;   // values that differ
+    int entries = 0;  // entries with a value that differs
+    int onlyHere = 0; // entries of `mine` that `other` has not
+};
+
+// With `only`, by slot of `mine`, only the values it names count.
+TableDifferences compareTables(const ParticleTable &mine, const FileFacts *mineFacts, const ParticleTable &other,
+                               const FileFacts *otherFacts, const std::vector<uint64_t> &only = {});
+
 } // namespace morvella

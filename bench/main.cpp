@@ -1,3 +1,4 @@
+#include "bench_compare.h"
 #include "bench_data.h"
 #include "bench_preview.h"
 #include "bench_sim.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
         return 1;
     }
     registerUiBenchmarks(inputs);
+    registerCompareBenchmarks(inputs, folder.path());
     registerSimBenchmarks();
     registerPreviewBenchmarks();
 

@@ -15,6 +15,9 @@
 # With "changed", takes only docs/changed.png: the first window with three
 # values of the first entry changed by typing, and the tooltip of the first,
 # which tells what the file holds there.
+# With "compare", takes only docs/compare.png: the first window compared
+# through "Vergleichen mit …" with the backup beside the file, in which three
+# values stand otherwise, and the window "Unterschiede" below it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh morvella desktop
@@ -29,8 +32,15 @@ if [[ "${1:-}" == preview ]]; then
   found="83 Einträge gefunden"
 fi
 cp "$sample" "$game/data/particle.cfg"
-
-xsession_start_x
+if [[ "${1:-}" == compare ]]; then
+  # The backup: GLOW_TRAIL's red and start radius, MIST_SWIRL's red otherwise.
+  awk 'BEGIN { OFS = "\t" } /^;/ || NF == 0 { print; next }
+       { n++; if (n == 1) { $2 = 200; $10 = 0.6 } if (n == 3) { $2 = 180 } print }' \
+    "$sample" >"$game/data/particle.cfg.orig"
+  xsession_start_x 1280x1400
+else
+  xsession_start_x
+fi
 xsession_start_editor "$PWD/build/morvella" "$game"
 read -r x y _ _ < <(xsession_geometry "$editor_window")
 
@@ -68,6 +78,37 @@ if [[ "${1:-}" == changed ]]; then
   # The tooltip is a window of its own: the picture is cut from the screen.
   import -window root -crop "${width}x${height}+${x}+${y}" +repage -strip docs/changed.png
   echo "screenshot.sh: docs/changed.png, $(identify -format '%wx%h' docs/changed.png)"
+  exit 0
+fi
+if [[ "${1:-}" == compare ]]; then
+  read -r _ _ width height < <(xsession_geometry "$editor_window")
+  # "Vergleichen mit …", the fourth item of "Datei", opened by a click; Return
+  # takes the backup that the question offers.
+  xdotool mousemove "$((x + 16))" "$((y + 10))" click 1
+  sleep 0.5
+  xdotool key Down Down Down Down
+  sleep 0.2
+  xdotool key Return
+  sleep 0.8
+  xdotool key Return
+  differences_window=
+  for _ in $(seq 50); do
+    differences_window=$(xdotool search --onlyvisible --name '^Unterschiede$' 2>/dev/null | head -n 1 || true)
+    [[ -n "$differences_window" ]] && break
+    sleep 0.1
+  done
+  if [[ -z "$differences_window" ]]; then
+    echo "screenshot.sh: the window Unterschiede did not open; the title says: $(xdotool getwindowname "$editor_window")" >&2
+    exit 1
+  fi
+  xdotool windowmove "$differences_window" "$x" "$((y + height + 8))"
+  sleep 1
+  read -r _ _ list_width list_height < <(xsession_geometry "$differences_window")
+  xdotool mousemove "$((x + width - 2))" "$((y + 2))"
+  sleep 0.3
+  crop_width=$((list_width > width ? list_width : width))
+  import -window root -crop "${crop_width}x$((height + 8 + list_height + 16))+${x}+${y}" +repage -strip docs/compare.png
+  echo "screenshot.sh: docs/compare.png, $(identify -format '%wx%h' docs/compare.png)"
   exit 0
 fi
 if [[ "${1:-}" == preview ]]; then

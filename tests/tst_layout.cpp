@@ -204,6 +204,12 @@ void TestLayout::menu()
       file[] = {{"open", "Öffnen", true},
                 {"speichern", "Speichern", true},
                 {"saveas", "Speichern unter", true},
+                {"", "", true},
+                {"vergleichen", "Vergleichen mit …", true},
+                {"unterschiede", "Unterschiede anzeigen", false},
+                {"vergleichende", "Vergleich beenden", false},
+                {"aenderungen", "Änderungen übernehmen aus …", true},
+                {"", "", true},
                 {"nix", "", false},
                 {"end", "Beenden", true}};
 

@@ -1,6 +1,8 @@
 #include "fieldpanel.h"
 
 #include "colourswatch.h"
+#include "comparetexts.h"
+#include "comparison.h"
 #include "document.h"
 #include "fieldhelp.h"
 #include "findinggroups.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -220,6 +223,16 @@ void FieldPanel::setTakesInput(bool takes)
     showColoursAndFlags();
 }
 
+void FieldPanel::followComparison(const Comparison &comparison)
+{
+    m_comparison = &comparison;
+    connect(&comparison, &Comparison::reset, this, &FieldPanel::showMarks);
+    connect(&comparison, &Comparison::entryChanged, this, [this](int slot) {
+        if (slot == m_slot)
+            showMarks();
+    });
+}
+
 void FieldPanel::showColoursAndFlags()
 {
     const Game &game = gameOf(m_document.game());
@@ -299,6 +312,7 @@ void FieldPanel::showMarks()
         marks.outOfRange = m_showsValues && !inRange(column, value);
         marks.changed = fileValue.has_value();
         marks.findingLevel = found.columnLevels[size_t(column)];
+        marks.differs = m_showsValues && m_comparison && m_comparison->differs(m_slot, column);
 
         QStringList parts;
         if (marks.outOfRange) {
@@ -307,6 +321,9 @@ void FieldPanel::showMarks()
         }
         if (fileValue)
             parts.append(texts::fileValueHint(*fileValue));
+        if (marks.differs)
+            parts.append(comparetexts::otherValueHint(QFileInfo(m_comparison->other()->path).fileName(),
+                                                      *m_comparison->otherValue(m_slot, column)));
         parts.append(found.columnTexts[size_t(column)]);
         // The flags field's description starts with the legend beside it.
         QStringList description = parts;

@@ -12,6 +12,7 @@
 namespace morvella {
 
 class ColourSwatch;
+class Comparison;
 class Document;
 class FlagBoxes;
 class ValueField;
@@ -43,6 +44,8 @@ public:
     // Whether the fields take input: not while no entry is there to take it,
     // and never those of the columns the file's game has not.
     void setTakesInput(bool takes);
+    // Marks the values that the game reads otherwise in the file compared with.
+    void followComparison(const Comparison &comparison);
 
 signals:
     void valueEdited(int column, double value);
@@ -61,6 +64,7 @@ private:
 
     const Document &m_document;
     Dialogs &m_dialogs;
+    const Comparison *m_comparison = nullptr;
     int m_slot = 0;
     bool m_showsValues = false;
     bool m_takesInput = true;

@@ -2,6 +2,8 @@
 
 #include "codepage.h"
 #include "entryedits.h"
+#include "comparetexts.h"
+#include "differenceswindow.h"
 #include "fieldpanel.h"
 #include "findinggroups.h"
 #include "findingswindow.h"
@@ -9,11 +11,13 @@
 #include "historykeys.h"
 #include "infowindow.h"
 #include "layout.h"
+#include "merge.h"
 #include "menukeys.h"
 #include "namelist.h"
 #include "pathtext.h"
 #include "previewwindow.h"
 #include "takevaluesdialog.h"
+#include "saveprotocol.h"
 #include "texts.h"
 #include "valuefield.h"
 
@@ -73,6 +77,25 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
         m_names->choose(slot);
         activateWindow();
     });
+    m_differences = new DifferencesWindow(m_document, m_comparison, this);
+    connect(m_differences, &DifferencesWindow::chosen, this, [this](int slot, int column) {
+        if (slot > m_document.table().entryCount())
+            return;
+        if (slot != m_names->chosenSlot())
+            m_names->choose(slot);
+        if (column >= 0)
+            m_fields->field(column)->setFocus();
+    });
+    connect(m_differences, &DifferencesWindow::takeRequested, this,
+            [this](const std::vector<ValueEdit> &edits) { m_document.setEntryValues(edits); });
+    m_fields->followComparison(m_comparison);
+    m_names->followComparison(m_comparison);
+    connect(&m_comparison, &Comparison::reset, this, [this] {
+        m_stopComparisonAction->setEnabled(m_comparison.isActive());
+        m_differencesAction->setEnabled(m_comparison.isActive());
+        if (!m_comparison.isActive())
+            m_differences->close();
+    });
     connect(&m_document, &Document::loaded, this, &MainWindow::showLoaded);
     connect(&m_document, &Document::saved, this, &MainWindow::showSaved);
     connect(&m_document, &Document::changedElsewhereChanged, this, [this] { setStatus(m_status); });
@@ -108,6 +131,19 @@ void MainWindow::buildMenu()
     file->addAction(action("open", QStringLiteral("Öffnen"), &MainWindow::open));
     file->addAction(action("speichern", QStringLiteral("Speichern"), &MainWindow::save));
     file->addAction(action("saveas", QStringLiteral("Speichern unter"), &MainWindow::saveAs));
+
+    // Another file beside this one: compared, and a mod's changes taken from it.
+    file->addSeparator();
+    file->addAction(action("vergleichen", comparetexts::compareTitle(), &MainWindow::compareWith));
+    m_differencesAction = action("unterschiede", QStringLiteral("Unterschiede anzeigen"), &MainWindow::showDifferences);
+    m_differencesAction->setEnabled(false);
+    file->addAction(m_differencesAction);
+    m_stopComparisonAction = action("vergleichende", QStringLiteral("Vergleich beenden"), &MainWindow::stopComparison);
+    m_stopComparisonAction->setEnabled(false);
+    file->addAction(m_stopComparisonAction);
+    file->addAction(action("aenderungen", comparetexts::mergeTitle(), &MainWindow::mergeChanges));
+    file->addSeparator();
+
     file->addAction(blank("nix", false));
     file->addAction(action("end", QStringLiteral("Beenden"), &MainWindow::quit));
     buildEditMenu();
@@ -461,6 +497,92 @@ void MainWindow::showPreview()
     m_preview->open();
 }
 
+std::optional<QString> MainWindow::chooseOtherFile(QString (*backupQuestion)(const QString &), const QString &title)
+{
+    // The editor's backup is the file as it was before its first save: what is asked for most.
+    if (const QString backup = backupPath(m_document.tablePath());
+        !m_document.tablePath().isEmpty() && QFileInfo(backup).isFile()) {
+        const Dialogs::Answer answer =
+            m_dialogs.ask({backupQuestion(QFileInfo(backup).fileName()), title, Dialogs::Buttons::YesNoCancel,
+                           Dialogs::Icon::Question, Dialogs::Answer::Yes});
+        if (answer == Dialogs::Answer::Cancel)
+            return std::nullopt;
+        if (answer == Dialogs::Answer::Yes)
+            return backup;
+    }
+    return chooseFile(Dialogs::Accept::ExistingFile, title);
+}
+
+void MainWindow::compareWith()
+{
+    const std::optional<QString> path =
+        chooseOtherFile(comparetexts::backupComparisonQuestion, comparetexts::compareTitle());
+    if (path)
+        compareWithPath(*path);
+}
+
+void MainWindow::compareWithPath(const QString &path)
+{
+    if (m_comparison.compareWith(path, *this))
+        m_differences->open();
+}
+
+void MainWindow::stopComparison()
+{
+    m_comparison.stop();
+    setStatus(texts::countCaption(m_document.table().entryCount()));
+}
+
+void MainWindow::showDifferences()
+{
+    if (m_comparison.isActive())
+        m_differences->open();
+}
+
+void MainWindow::mergeChanges()
+{
+    if (m_document.table().entryCount() == 0) {
+        setStatus(comparetexts::refusedCaption(comparetexts::nothingLoaded()));
+        return;
+    }
+    const std::optional<QString> modPath = chooseFile(Dialogs::Accept::ExistingFile, comparetexts::mergeTitle());
+    if (!modPath)
+        return;
+    const std::optional<QString> originalPath =
+        chooseOtherFile(comparetexts::backupOriginalQuestion, comparetexts::originalTitle());
+    if (!originalPath)
+        return;
+    QString reason;
+    std::optional<OtherFile> mod = readOtherFile(*modPath, m_document.game(), reason);
+    std::optional<OtherFile> original = mod ? readOtherFile(*originalPath, m_document.game(), reason) : std::nullopt;
+    if (!original) {
+        setStatus(comparetexts::refusedCaption(QFileInfo(mod ? *originalPath : *modPath).fileName() + QStringLiteral(": ")
+                                               + reason));
+        return;
+    }
+    const MergeResult merge = morvella::mergeChanges(m_document.table(), m_document.readFacts(), *mod, *original);
+    const QString modName = QFileInfo(*modPath).fileName();
+    if (merge.taken.empty() && merge.conflictCount == 0) {
+        setStatus(comparetexts::nothingToMergeCaption(modName));
+        return;
+    }
+    const int stopped = mod->stoppedAtLine > 0 ? mod->stoppedAtLine : original->stoppedAtLine;
+    // Ja takes only values that the table holds as the original does, and a
+    // conflict stays as it is: nothing of the user's own is lost.
+    if (m_dialogs.ask({comparetexts::mergeQuestion(modName, int(merge.taken.size()), merge.takenEntries,
+                                                   merge.conflictCount, merge.missingEntries, stopped),
+                       comparetexts::mergeTitle(), Dialogs::Buttons::YesNo, Dialogs::Icon::Question,
+                       Dialogs::Answer::Yes})
+        != Dialogs::Answer::Yes)
+        return;
+    m_document.setEntryValues(merge.taken);
+    if (merge.conflictCount > 0) {
+        m_comparison.compareWith(std::move(*mod), merge.conflicts);
+        m_differences->open();
+    }
+    setStatus(comparetexts::mergedCaption(modName, int(merge.taken.size()), merge.conflictCount));
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (droppedFile(event->mimeData()))
@@ -473,7 +595,11 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (!file)
         return;
     event->acceptProposedAction();
-    loadPath(*file);
+    // With Shift the file is compared with, not loaded.
+    if (event->modifiers() & Qt::ShiftModifier)
+        compareWithPath(*file);
+    else
+        loadPath(*file);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -520,6 +646,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_info)
         m_info->close();
     m_findings->close();
+    m_differences->close();
     if (m_preview)
         m_preview->close();
     event->accept();

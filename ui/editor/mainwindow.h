@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comparison.h"
 #include "dialogs.h"
 #include "document.h"
 #include "status.h"
@@ -15,6 +16,7 @@ class QLineEdit;
 
 namespace morvella {
 
+class DifferencesWindow;
 class FieldPanel;
 class FindingsWindow;
 class InfoWindow;
@@ -46,6 +48,11 @@ public:
     const ParticleTable &table() const { return m_document.table(); }
     QString currentPath() const { return m_document.path(); }
     const Document &document() const { return m_document; }
+    const Comparison &comparison() const { return m_comparison; }
+
+    // Compares the document with the file at `path`, as "Vergleichen mit …"
+    // does once a file is chosen: a file dropped with Shift held.
+    void compareWithPath(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -85,6 +92,15 @@ private:
     void paste();
     void takeValuesFrom();
 
+    // Comparing with another file, and taking a mod's changes.
+    void compareWith();
+    void stopComparison();
+    void mergeChanges();
+    void showDifferences();
+    // The file to compare with or merge from: where the table's file has a
+    // backup, the question whether to take it first (Nein: the dialog).
+    std::optional<QString> chooseOtherFile(QString (*backupQuestion)(const QString &backupName), const QString &title);
+
     // Where the file dialogs start: the folder of the current path, if it exists.
     QString currentFolder() const;
     std::optional<QString> chooseFile(Dialogs::Accept accept, const QString &title);
@@ -116,6 +132,12 @@ private:
     QPointer<InfoWindow> m_info;
     // Made when first asked for, so that the start costs no more.
     PreviewWindow *m_preview = nullptr;
+
+    // Before the fields and the list, so that it has compared an edit anew when they show it.
+    Comparison m_comparison{m_document};
+    DifferencesWindow *m_differences = nullptr;
+    QAction *m_stopComparisonAction = nullptr;
+    QAction *m_differencesAction = nullptr;
 };
 
 } // namespace morvella

@@ -41,6 +41,36 @@ QIcon MarkPainter::icon(int level)
     return level == int(Level::Error) ? error : level == int(Level::Warning) ? warning : QIcon();
 }
 
+void MarkPainter::paintDifference(QPainter &painter, const QRect &box, bool filled)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(0x18, 0x60, 0xe0);
+    painter.setPen(QPen(filled ? QColor(0x10, 0x20, 0x50) : blue, filled ? 1 : 1.5));
+    painter.setBrush(filled ? QBrush(blue) : QBrush(Qt::NoBrush));
+    painter.drawPolygon(QPolygon({box.bottomLeft(), box.topRight(), box.bottomRight()}));
+    painter.restore();
+}
+
+QRect MarkPainter::differenceOf(const QSize &size)
+{
+    return QRect(size.width() - 12, size.height() - 12, 11, 11);
+}
+
+QIcon MarkPainter::entryIcon(int level, int difference)
+{
+    const bool finding = level == int(Level::Error) || level == int(Level::Warning);
+    if (difference == 0)
+        return icon(level);
+    QPixmap pixmap(finding ? 24 : 12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    if (finding)
+        paintCorner(painter, QRect(1, 1, 10, 10), level);
+    paintDifference(painter, QRect(finding ? 13 : 1, 1, 10, 10), difference == 1);
+    return QIcon(pixmap);
+}
+
 QRect MarkPainter::cornerOf(const QSize &size)
 {
     return QRect(size.width() - 12, 1, 11, 11);

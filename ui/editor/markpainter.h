@@ -24,6 +24,17 @@ public:
     // its text, which starts at the left.
     static QRect cornerOf(const QSize &size);
 
+    // The comparison's mark, a blue triangle in the other corner of `box`
+    // than the game check's: filled where the value or entry differs from
+    // the other file, hollow for an entry the other file has not.
+    static void paintDifference(QPainter &painter, const QRect &box, bool filled);
+    // Where it goes on a field of `size`: below the game check's triangle.
+    static QRect differenceOf(const QSize &size);
+    // The name list's icon of an entry: the game check's triangle at `level`
+    // and the comparison's beside it, either or both; none for neither.
+    // `difference`: 0 none, 1 differing values, 2 only in this file.
+    static QIcon entryIcon(int level, int difference);
+
     // The background of a changed field: the field's own, drawn a little
     // toward the selection colour, so that it shows in light and dark palettes alike.
     static QColor changedTint(const QPalette &palette);

@@ -61,6 +61,11 @@ void NameList::setTableFindings(const QStringList &texts)
     showChosenEntry();
 }
 
+void NameList::followComparison(const Comparison &comparison)
+{
+    m_model->followComparison(comparison);
+}
+
 void NameList::showChosenEntry()
 {
     const int slot = chosenSlot();

@@ -7,6 +7,7 @@
 
 namespace morvella {
 
+class Comparison;
 class Document;
 class NameListModel;
 
@@ -31,6 +32,8 @@ public:
     void setLevels(std::vector<signed char> levels);
     // What holds for the table as a whole, told with every entry.
     void setTableFindings(const QStringList &texts);
+    // See NameListModel::followComparison.
+    void followComparison(const Comparison &comparison);
 
 signals:
     // The user or the program chose the entry in `slot`.

@@ -1,9 +1,14 @@
 #include "namelistmodel.h"
 
 #include "codepage.h"
+#include "comparison.h"
 #include "document.h"
 #include "findinggroups.h"
 #include "markpainter.h"
+
+#include <QFileInfo>
+
+#include <bit>
 
 namespace morvella {
 
@@ -34,14 +39,46 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DecorationRole && role != Qt::ToolTipRole && role != Qt::AccessibleDescriptionRole)
         return QVariant();
     const int level = size_t(index.row()) < m_levels.size() ? m_levels[size_t(index.row())] : kNoFinding;
-    if (role == Qt::DecorationRole)
-        return level == kNoFinding ? QVariant() : QVariant(MarkPainter::icon(level));
+    const int slot = index.row() + 1;
+    const bool compared = m_comparison && m_comparison->isActive();
+    const int differing = compared ? std::popcount(m_comparison->differingColumns(slot)) : 0;
+    const bool onlyHere = compared && m_comparison->onlyHere(slot);
+    if (role == Qt::DecorationRole) {
+        const int difference = differing > 0 ? 1 : onlyHere ? 2 : 0;
+        return level == kNoFinding && difference == 0 ? QVariant() : QVariant(MarkPainter::entryIcon(level, difference));
+    }
     QStringList notes;
     if (changed)
         notes.append(QStringLiteral("Geändert"));
     if (level != kNoFinding)
         notes.append(levelWord(level) + QStringLiteral(": das Spiel liest diesen Eintrag anders, als er hier steht"));
+    if (compared) {
+        const QString other = QFileInfo(m_comparison->other()->path).fileName();
+        if (differing > 0)
+            notes.append(QStringLiteral("Anders als in %1: %2").arg(other, differing == 1 ? QStringLiteral("1 Wert")
+                                                                                           : QStringLiteral("%1 Werte").arg(differing)));
+        else if (onlyHere)
+            notes.append(QStringLiteral("Nur in dieser Datei, nicht in %1").arg(other));
+    }
     return notes.isEmpty() ? QVariant() : QVariant(notes.join(QStringLiteral(". ")));
+}
+
+void NameListModel::followComparison(const Comparison &comparison)
+{
+    m_comparison = &comparison;
+    connect(&comparison, &Comparison::reset, this, [this] {
+        allRowsChanged({Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    });
+    connect(&comparison, &Comparison::entryChanged, this, [this](int slot) {
+        if (slot >= 1 && slot <= m_names.size())
+            emit dataChanged(index(slot - 1), index(slot - 1));
+    });
+}
+
+void NameListModel::allRowsChanged(const QList<int> &roles)
+{
+    if (!m_names.isEmpty())
+        emit dataChanged(index(0), index(int(m_names.size()) - 1), roles);
 }
 
 void NameListModel::refill()

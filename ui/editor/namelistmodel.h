@@ -8,6 +8,7 @@
 
 namespace morvella {
 
+class Comparison;
 class Document;
 
 // The entries of the document by name, row r for slot r + 1: with the game
@@ -27,12 +28,17 @@ public:
     void refill();
     // Per row the highest level of the entry's findings, or kNoFinding.
     void setLevels(std::vector<signed char> levels);
+    // Marks the entries that differ from the file compared with, and those it has not.
+    void followComparison(const Comparison &comparison);
 
 private:
     void entryEdited(int slot);
     void allChangesShown();
 
+    void allRowsChanged(const QList<int> &roles);
+
     const Document &m_document;
+    const Comparison *m_comparison = nullptr;
     QStringList m_names;
     std::vector<signed char> m_levels;
     // They set the weight alone, the rest is the list's own. An unchanged

@@ -93,7 +93,7 @@ void ValueField::setMarks(const Marks &marks)
         setFont(font);
     setToolTip(marks.toolTip);
     setAccessibleDescription(marks.description);
-    const bool cornerChanged = marks.findingLevel != m_marks.findingLevel;
+    const bool cornerChanged = marks.findingLevel != m_marks.findingLevel || marks.differs != m_marks.differs;
     m_marks = marks;
     if (cornerChanged)
         update();
@@ -104,13 +104,21 @@ QRect ValueField::markRect() const
     return MarkPainter::cornerOf(size());
 }
 
+QRect ValueField::differenceRect() const
+{
+    return MarkPainter::differenceOf(size());
+}
+
 void ValueField::paintEvent(QPaintEvent *event)
 {
     QLineEdit::paintEvent(event);
-    if (m_marks.findingLevel == kNoFinding)
+    if (m_marks.findingLevel == kNoFinding && !m_marks.differs)
         return;
     QPainter painter(this);
-    MarkPainter::paintCorner(painter, markRect().adjusted(0, 0, -1, -1), m_marks.findingLevel);
+    if (m_marks.findingLevel != kNoFinding)
+        MarkPainter::paintCorner(painter, markRect().adjusted(0, 0, -1, -1), m_marks.findingLevel);
+    if (m_marks.differs)
+        MarkPainter::paintDifference(painter, differenceRect().adjusted(0, 0, -1, -1), true);
 }
 
 void ValueField::dragEnterEvent(QDragEnterEvent *event)

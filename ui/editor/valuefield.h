@@ -36,13 +36,18 @@ public:
         bool outOfRange = false;
         bool changed = false;
         int findingLevel = kNoFinding;
+        // The game reads the other file's value otherwise (see Comparison).
+        bool differs = false;
         QString toolTip;
         QString description;
     };
     void setMarks(const Marks &marks);
     int findingLevel() const { return m_marks.findingLevel; }
+    bool differs() const { return m_marks.differs; }
     // Where the game check's triangle is drawn.
     QRect markRect() const;
+    // Where the comparison's mark is drawn.
+    QRect differenceRect() const;
 
 signals:
     // The user's text stands for `value`: typed, pasted, undone or reset.

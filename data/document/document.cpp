@@ -40,6 +40,7 @@ ReadResult Document::load(StatusSink &status)
     m_written.clear();
     m_tablePath = m_path;
     forgetChanges();
+    m_findings.checkAll(m_table, readFacts());
     watchTableFile();
     emit loaded();
     return result;
@@ -63,6 +64,9 @@ void Document::setValues(int slot, const std::vector<std::pair<int, double>> &va
     for (const auto &[column, value] : values)
         if (store(slot, column, value))
             stored.push_back(column);
+    // Once for the whole edit, before any view is told of it.
+    if (!stored.empty())
+        m_findings.checkEntry(m_table, readFacts(), slot);
     for (const int column : stored)
         emit valueChanged(slot, column);
     if (isModified() != wasModified)
@@ -116,16 +120,6 @@ bool Document::mayDiscardChanges(Dialogs &dialogs) const
         == Dialogs::Answer::Yes;
 }
 
-bool Document::maySave(Dialogs &dialogs, StatusSink &status) const
-{
-    return mayReplace(dialogs, status, false);
-}
-
-bool Document::maySaveAs(Dialogs &dialogs, StatusSink &status) const
-{
-    return mayReplace(dialogs, status, true);
-}
-
 bool Document::mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAsked) const
 {
     // A question whose answer changes nothing is not asked.
@@ -170,20 +164,17 @@ bool Document::mayWriteGameErrors(Dialogs &dialogs) const
         == Dialogs::Answer::Yes;
 }
 
-bool Document::save(Dialogs &dialogs, StatusSink &status)
+bool Document::save(SaveTo to, Dialogs &dialogs, StatusSink &status)
 {
-    if (!Speichern_Befehl(m_table, m_path, dialogs, status))
+    const bool chosenName = to == SaveTo::ChosenName;
+    if (!mayReplace(dialogs, status, chosenName) || !mayWriteGameErrors(dialogs)
+        || !mayDropLinesAfterEnd(m_facts, m_path, dialogs))
         return false;
-    wasSaved();
-    return true;
-}
-
-bool Document::saveAs(Dialogs &dialogs, StatusSink &status)
-{
-    if (!writeTable(m_table, m_path, dialogs, status))
-        return false;
-    wasSaved();
-    return true;
+    const bool written = chosenName ? writeOrRescue(m_table, m_path, dialogs, status)
+                                    : backUpAndWrite(m_table, m_path, dialogs, status);
+    if (written)
+        wasSaved();
+    return written;
 }
 
 bool Document::wrote(const QString &path) const
@@ -220,6 +211,7 @@ void Document::wasSaved()
     m_tablePath = m_path;
     m_facts = {};
     forgetChanges();
+    m_findings.checkAll(m_table, readFacts());
     watchTableFile();
     emit saved();
 }

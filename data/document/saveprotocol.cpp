@@ -42,7 +42,7 @@ FileError kopieren(const QString &path)
     }
 }
 
-bool Speichern_Befehl(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status)
+bool backUpAndWrite(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status)
 {
     // A question whose answer changes nothing is not asked.
     if (const FileError blocked = writeBlocked(path); blocked != FileError::None) {
@@ -76,13 +76,13 @@ bool Speichern_Befehl(const ParticleTable &table, const QString &path, Dialogs &
             }
         }
     }
-    return writeTable(table, path, dialogs, status);
+    return writeOrRescue(table, path, dialogs, status);
 }
 
-bool writeTable(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status)
+bool writeOrRescue(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status)
 {
     std::optional<DamagedFile> damaged;
-    if (speichern_(table, path, status, &damaged))
+    if (writeParticleFile(table, path, status, &damaged))
         return true;
     if (!damaged)
         return false;

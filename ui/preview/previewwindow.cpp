@@ -91,8 +91,12 @@ PreviewWindow::PreviewWindow(const Document &document, Dialogs &dialogs, QWidget
         refresh();
         restart();
     });
-    // A save leaves the raw file's findings behind.
+    // A save leaves the raw file's findings behind; an edit may end or bring one.
     connect(&document, &Document::saved, this, &PreviewWindow::refresh);
+    connect(&document.findings(), &FindingsModel::entryFindingsChanged, this, [this](int slot) {
+        if (slot == m_slot && !m_stale)
+            describe();
+    });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     findDictionary();
@@ -309,17 +313,22 @@ void PreviewWindow::refresh()
     m_emitter.setAssumptions(assumed);
     m_plot->setBand(&m_band);
 
-    std::vector<Finding> findings;
-    checkEntry(table, m_slot, m_document.readFacts(), findings);
     const QString name = QString::fromLatin1(table.name(m_slot));
     setWindowTitle(QStringLiteral("Vorschau – %1").arg(name));
-    QStringList words = describeLife(game, m_type, m_params, m_band, findings, assumed.framesPerSecond);
+    describe();
+    showTextures();
+}
+
+void PreviewWindow::describe()
+{
+    const Game &game = gameOf(m_document.game());
+    const std::vector<Finding> &findings = m_document.findings().entryFindings(m_slot);
+    QStringList words = describeLife(game, m_type, m_params, m_band, findings, assumptions().framesPerSecond);
     const int interval = emissionInterval(m_type, m_band);
     words.append(interval == 1 ? QStringLiteral("Die Vorschau macht ein Teilchen je Bild.")
                                : QStringLiteral("Die Vorschau macht ein Teilchen alle %1 Bilder.").arg(interval));
     m_description->setPlainText(words.join(QLatin1Char('\n')));
     m_plot->setAccessibleDescription(m_description->toPlainText());
-    showTextures();
 }
 
 void PreviewWindow::showTextures()

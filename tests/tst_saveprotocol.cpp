@@ -168,7 +168,7 @@ void TestSaveProtocol::backupIsAnExactCopy()
 {
     QFETCH(QByteArray, source);
     write("particle.cfg", source);
-    QCOMPARE(kopieren(m_path), FileError::None);
+    QCOMPARE(makeBackup(m_path), FileError::None);
     QCOMPARE(readAll("particle.cfg.orig"), source);
 }
 

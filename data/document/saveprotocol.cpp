@@ -18,7 +18,7 @@ QString backupPath(const QString &path)
     return resolvedName(path) + QStringLiteral(".orig");
 }
 
-FileError kopieren(const QString &path)
+FileError makeBackup(const QString &path)
 {
     if (path.isEmpty())
         return FileError::None;
@@ -69,7 +69,7 @@ bool backUpAndWrite(const ParticleTable &table, const QString &path, Dialogs &di
                 return false;
             // Without its backup the old file must not be overwritten, or its comments would be lost for good.
             if (answer == Dialogs::Answer::Yes) {
-                if (const FileError error = kopieren(path); error != FileError::None) {
+                if (const FileError error = makeBackup(path); error != FileError::None) {
                     status.setStatus(texts::backupFailureCaption(error));
                     return false;
                 }

@@ -15,7 +15,7 @@ QString backupPath(const QString &path);
 // gives an empty backup; anything but a regular file fails the copy. The backup is never written through a link, nor over
 // anything but a regular file. It has the file's owner, group and mode, and
 // appears only once it is complete: an error means that no backup was made.
-FileError kopieren(const QString &path);
+FileError makeBackup(const QString &path);
 
 // The backup before "Speichern" writes: a file that cannot be written fails
 // at once, before any question. While the file exists and no backup does (a link at the backup's

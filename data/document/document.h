@@ -47,10 +47,9 @@ public:
     // counts as changed any more. The result says where the reader stopped.
     ReadResult load(StatusSink &status);
 
-    // What the last load saw of the raw file; nothing once a save wrote the game's layout.
-    const FileFacts &facts() const { return m_facts; }
-    // The same for the game check, which speaks of the table as a save writes
-    // it where there are none: nullptr after a save.
+    // What the last load saw of the raw file, for the game check, which
+    // speaks of the table as a save writes it where there are none: nullptr
+    // once a save wrote the game's layout.
     const FileFacts *readFacts() const;
 
     // An edit: stores `value` and remembers what the file held there. Slot 0

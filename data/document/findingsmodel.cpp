@@ -35,8 +35,13 @@ void FindingsModel::checkAll(const ParticleTable &table, const FileFacts *facts)
     m_file.clear();
     morvella::checkFile(table, facts, m_file);
     m_entries.assign(size_t(table.entryCount()), {});
-    for (int slot = 1; slot <= table.entryCount(); ++slot)
-        morvella::checkEntry(table, slot, facts, m_entries[size_t(slot - 1)]);
+    // Each entry's at the size it needs: a long file keeps many.
+    std::vector<Finding> found;
+    for (int slot = 1; slot <= table.entryCount(); ++slot) {
+        found.clear();
+        morvella::checkEntry(table, slot, facts, found);
+        m_entries[size_t(slot - 1)].assign(found.begin(), found.end());
+    }
     emit findingsChanged();
 }
 

@@ -141,18 +141,18 @@ void registerGameCheck(const QString &path, const std::string &suffix)
 
 void registerWriting(const ParticleTable &table, const QString &path, int entries)
 {
-    const std::string name = "speichern_/" + sizeName(entries);
+    const std::string name = "writeParticleFile/" + sizeName(entries);
     const std::string floorName = "floor/write/" + sizeName(entries);
     benchmark::RegisterBenchmark(name.c_str(), [&table, path](benchmark::State &state) {
         StatusText status;
         for (auto _ : state)
-            if (!speichern_(table, path, status)) {
+            if (!writeParticleFile(table, path, status)) {
                 state.SkipWithError("the file was not written");
                 break;
             }
         setFileBytes(state, path);
     })->Unit(benchmark::kMillisecond)->UseRealTime();
-    // The safe save of bytes already made: what speichern_ costs beyond the
+    // The safe save of bytes already made: what writeParticleFile costs beyond the
     // formatting, and at 100 entries most of it (QSaveFile syncs the data to disk).
     const std::string saveName = "QSaveFile alone/" + sizeName(entries);
     benchmark::RegisterBenchmark(saveName.c_str(), [&table, path](benchmark::State &state) {
@@ -189,7 +189,7 @@ void registerRoundTrip(const QString &input, const QString &output, int entries)
         for (auto _ : state) {
             ParticleTable table;
             Row rowBuffer{};
-            if (Datei_oeffnen(table, rowBuffer, input, status).failed || !speichern_(table, output, status)) {
+            if (Datei_oeffnen(table, rowBuffer, input, status).failed || !writeParticleFile(table, output, status)) {
                 state.SkipWithError("the round trip failed");
                 break;
             }

@@ -1,9 +1,11 @@
 #include "childprocess.h"
 #include "columns.h"
+#include "findinggroups.h"
 #include "particlefile.h"
 #include "qtdialogs.h"
 #include "testfiles.h"
 #include "texts.h"
+#include "valuefield.h"
 #include "windowharness.h"
 
 #include <QAbstractButton>
@@ -84,6 +86,8 @@ private slots:
     void fileFindingsWindow();
     void findingsWindowOpensOnlyWhenAsked();
     void saveClearsTheFilesFindings();
+    void findingsFollowAnEdit_data();
+    void findingsFollowAnEdit();
     void pastedPaths_data();
     void pastedPaths();
     void chosenPathsShowTheSystemsSeparators();
@@ -919,6 +923,50 @@ void TestCommands::saveClearsTheFilesFindings()
         QVERIFY(!findingsWindow()->model()->index(row, 0).data().toString().contains(QStringLiteral("Leerzeichen")));
     QVERIFY(names->toolTip().contains(few));
     QVERIFY(names->accessibleDescription().contains(few));
+}
+
+void TestCommands::findingsFollowAnEdit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("another value") << "2";
+    // The typed value replaces the file's token, whose comma is gone with it.
+    QTest::newRow("the same value") << "1,5";
+}
+
+// A comma in the file is a finding of the raw file; once the field is typed
+// over, the field's mark, the name list's, the window's row and the count go
+// at once, the window open, without a save.
+void TestCommands::findingsFollowAnEdit()
+{
+    QFETCH(QString, typed);
+    const QString path = m_dir->filePath("particle.cfg");
+    QVERIFY(writeFile(path, gameFileWith(5, {{8, "1,5"}})));
+    load(path);
+    QAction *findings = action("befunde");
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (1)"));
+    findings->trigger();
+    QAbstractItemView *list = findingsWindow();
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    const QAbstractItemModel *rows = list->model();
+    QCOMPARE(rows->rowCount(), 1);
+    QVERIFY2(rows->index(0, 0).data().toString().contains("Eintrag 5 (SAND)"), qPrintable(rows->index(0, 0).data().toString()));
+    emit list->activated(rows->index(0, 0));
+    auto *names = child<QComboBox>("Nameindex");
+    QCOMPARE(names->currentText(), QStringLiteral("SAND"));
+    QVERIFY(!names->model()->index(4, 0).data(Qt::DecorationRole).isNull());
+    auto *box = qobject_cast<ValueField *>(field(8));
+    QCOMPARE(box->findingLevel(), int(Level::Warning));
+
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->findingLevel(), kNoFinding);
+    QVERIFY(names->model()->index(4, 0).data(Qt::DecorationRole).isNull());
+    QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));
+    QVERIFY(!findings->isEnabled());
+    QCOMPARE(rows->rowCount(), 0);
+    list->close();
 }
 
 void TestCommands::pastedPaths_data()

@@ -1,5 +1,6 @@
 #include "document.h"
 #include "entryedits.h"
+#include "findingsmodel.h"
 #include "fakedialogs.h"
 #include "gamereader.h"
 #include "particlefile.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #ifdef Q_OS_UNIX
@@ -68,6 +70,7 @@ private slots:
     void pasteOneLine();
     void pasteSeveralLines();
     void takeValuesOfOneGroup();
+    void findingsFollowTheDocument();
 
 private:
     QString file(const QString &name) const;
@@ -312,12 +315,11 @@ void TestDocument::editSequences()
             document.setValue(words[1].toInt(), words[2].toInt(), words[3].toDouble());
         } else if (command == QLatin1String("save")) {
             const QByteArray before = ::readAll(document.path());
-            const bool saved = document.maySave(*m_dialogs, status) && document.save(*m_dialogs, status);
+            const bool saved = document.save(Document::SaveTo::Path, *m_dialogs, status);
             // Saved means written: the file holds the table; otherwise it is as it was.
             QCOMPARE(::readAll(document.path()), saved ? particleText(document.table()) : before);
         } else if (command == QLatin1String("saveas")) {
-            if (document.maySaveAs(*m_dialogs, status))
-                document.saveAs(*m_dialogs, status);
+            document.save(Document::SaveTo::ChosenName, *m_dialogs, status);
         } else if (command == QLatin1String("hardlink")) {
 #ifdef Q_OS_UNIX
             QCOMPARE(::link(QFile::encodeName(file(words[1])).constData(), QFile::encodeName(file(words[2])).constData()), 0);
@@ -436,8 +438,11 @@ void TestDocument::manyEditsStaySparse()
             if (held)
                 QCOMPARE(*held + 2, document.table().value(slot, column));
         }
-    m_dialogs->answers = {Answer::No};
-    QVERIFY(document.maySave(*m_dialogs, status) && document.save(*m_dialogs, status));
+    // More entries than the game has types: the game error question first, then the backup's.
+    m_dialogs->answers = {Answer::Yes, Answer::No};
+    QVERIFY(document.save(Document::SaveTo::Path, *m_dialogs, status));
+    QCOMPARE(m_dialogs->asked.size(), 2);
+    QVERIFY(m_dialogs->asked.front().text.startsWith("Das Spiel liest die gespeicherte Datei falsch"));
     QVERIFY(!document.isModified());
     ParticleTable saved;
     Row rowBuffer{};
@@ -467,7 +472,7 @@ void TestDocument::changeElsewhereShows()
     document.setPath(file("particle.cfg"));
     document.load(status);
     document.setValue(1, 0, 42);
-    QVERIFY(document.maySave(*m_dialogs, status) && document.save(*m_dialogs, status));
+    QVERIFY(document.save(Document::SaveTo::Path, *m_dialogs, status));
     QTest::qWait(100);
     QVERIFY(told.isEmpty());
 
@@ -523,11 +528,11 @@ void TestDocument::signalsTellWhatChanged()
     QCOMPARE(modified.takeFirst(), QVariantList{true});
 
     document.setPath(file("missing-folder/particle.cfg"));
-    QVERIFY(!document.saveAs(*m_dialogs, status));
+    QVERIFY(!document.save(Document::SaveTo::ChosenName, *m_dialogs, status));
     QCOMPARE(saved.size(), 0);
     QVERIFY(document.isModified() && document.readFacts());
     document.setPath(file("particle.cfg"));
-    QVERIFY(document.save(*m_dialogs, status));
+    QVERIFY(document.save(Document::SaveTo::Path, *m_dialogs, status));
     QCOMPARE(saved.size(), 1);
     QCOMPARE(modified.takeFirst(), QVariantList{false});
     QVERIFY(!document.readFacts());
@@ -649,9 +654,9 @@ void TestDocument::gameOfTheFile()
         } else if (words[0] == QLatin1String("path")) {
             document.setPath(file(words[1]));
         } else if (words[0] == QLatin1String("save")) {
-            QVERIFY(document.maySave(*m_dialogs, status) && document.save(*m_dialogs, status));
+            QVERIFY(document.save(Document::SaveTo::Path, *m_dialogs, status));
         } else if (words[0] == QLatin1String("saveas")) {
-            QVERIFY(document.maySaveAs(*m_dialogs, status) && document.saveAs(*m_dialogs, status));
+            QVERIFY(document.save(Document::SaveTo::ChosenName, *m_dialogs, status));
         } else {
             QFAIL(qPrintable(step));
         }
@@ -699,7 +704,7 @@ void TestDocument::gta3EditChangesOnlyThatValue()
     QCOMPARE(document.table().value(slot, index(column)), number >= 0 ? value : 0.0);
 
     document.setPath(file("edited.cfg"));
-    QVERIFY(document.maySaveAs(*m_dialogs, status) && document.saveAs(*m_dialogs, status));
+    QVERIFY(document.save(Document::SaveTo::ChosenName, *m_dialogs, status));
     const QList<GameEntry> before = readAsGame(readAll("gta3.cfg"), 37);
     const QList<GameEntry> after = readAsGame(readAll("edited.cfg"), 37);
     QCOMPARE(after.size(), before.size());
@@ -786,7 +791,7 @@ void TestDocument::history()
         else if (w[0] == QLatin1String("redo"))
             document.redo();
         else if (w[0] == QLatin1String("save"))
-            QVERIFY(document.save(*m_dialogs, status));
+            QVERIFY(document.save(Document::SaveTo::Path, *m_dialogs, status));
         else if (w[0] == QLatin1String("open"))
             document.load(status);
         else
@@ -912,3 +917,65 @@ void TestDocument::takeValuesOfOneGroup()
 
 QTEST_GUILESS_MAIN(TestDocument)
 #include "tst_document.moc"
+
+// The document's findings: the whole file's at a load and a save, one
+// entry's at an edit, checked before any view is told of the edit and told
+// only where they change; after each, what a check of the whole table finds.
+void TestDocument::findingsFollowTheDocument()
+{
+    // The game's own file with a comma in SAND's (entry 5) ninth value.
+    QByteArrayList lines = ::readAll(QStringLiteral(MORVELLA_FIXTURES "/vicecity_layout.cfg")).split('\n');
+    const auto sand = std::find_if(lines.begin(), lines.end(), [](const QByteArray &l) { return l.startsWith("SAND"); });
+    QVERIFY(sand != lines.end());
+    QByteArrayList tokens = sand->split('\t');
+    tokens[9] = "1,5";
+    *sand = tokens.join('\t');
+    QVERIFY(writeFile(file("particle.cfg"), lines.join('\n')));
+
+    Document document;
+    StatusText status;
+    const FindingsModel &findings = document.findings();
+    QSignalSpy all(&findings, &FindingsModel::findingsChanged), entry(&findings, &FindingsModel::entryFindingsChanged);
+    const auto found = [&findings](int slot, Rule rule, int column) {
+        const std::vector<Finding> &of = findings.entryFindings(slot);
+        return std::any_of(of.begin(), of.end(), [&](const Finding &f) { return f.rule == rule && f.column == column; });
+    };
+    const auto asAWholeCheck = [&document, &findings] {
+        std::vector<Finding> kept = findings.fileFindings();
+        for (int slot = 1; slot <= document.table().entryCount(); ++slot)
+            kept.insert(kept.end(), findings.entryFindings(slot).begin(), findings.entryFindings(slot).end());
+        return kept == checkTable(document.table(), document.readFacts());
+    };
+    QList<bool> commaWhenTold;
+    connect(&document, &Document::valueChanged, this,
+            [&](int slot, int) { commaWhenTold.append(found(slot, Rule::CommaToken, 8)); });
+
+    document.setPath(file("particle.cfg"));
+    QVERIFY(!document.load(status).failed);
+    QCOMPARE(all.size(), 1);
+    QVERIFY(found(5, Rule::CommaToken, 8));
+    QCOMPARE(findings.listed().size(), size_t(1));
+    QVERIFY(asAWholeCheck());
+
+    // An edit that leaves the findings tells nothing.
+    document.setValue(5, 3, document.table().value(5, 3));
+    QCOMPARE(entry.size(), 0);
+    // The typed value replaces the token with its comma.
+    document.setValue(5, 8, 1.5);
+    QCOMPARE(entry.size(), 1);
+    QCOMPARE(entry.takeFirst(), QVariantList{5});
+    QCOMPARE(commaWhenTold.back(), false);
+    QVERIFY(findings.listed().empty());
+    QVERIFY(asAWholeCheck());
+    // A colour's three values are one edit: a fraction in a whole-number column brings a finding.
+    document.setValues(5, {{0, 1.5}, {1, 1}, {2, 1}});
+    QCOMPARE(entry.size(), 1);
+    QVERIFY(found(5, Rule::WholeNumberFraction, 0));
+    QVERIFY(asAWholeCheck());
+    QCOMPARE(all.size(), 1);
+
+    m_dialogs->answers = {Answer::No}; // no backup
+    QVERIFY(document.save(Document::SaveTo::Path, *m_dialogs, status));
+    QCOMPARE(all.size(), 2);
+    QVERIFY(asAWholeCheck());
+}

@@ -146,7 +146,7 @@ void TestFaults::interruptedSave()
         // The backup exists, so "Speichern" asks nothing and only writes the file.
         FakeDialogs dialogs;
         StatusText status;
-        if (Speichern_Befehl(table, path, dialogs, status))
+        if (backUpAndWrite(table, path, dialogs, status))
             return 1;
         if (!dialogs.asked.isEmpty() || status.text() != texts::saveFailureCaption(FileError::FileTooLarge))
             return 2;
@@ -155,7 +155,7 @@ void TestFaults::interruptedSave()
         if (files(dir) != QStringList{"particle.cfg", "particle.cfg.orig"})
             return 4;
         // The table is still whole: once the disk has room, it saves in full.
-        if (!liftFileSizeLimit() || !Speichern_Befehl(table, path, dialogs, status))
+        if (!liftFileSizeLimit() || !backUpAndWrite(table, path, dialogs, status))
             return 5;
         return 0;
     });
@@ -187,7 +187,7 @@ void TestFaults::interruptedBackup()
         FakeDialogs dialogs;
         dialogs.answers = {Dialogs::Answer::Yes};
         StatusText status;
-        if (Speichern_Befehl(table, path, dialogs, status))
+        if (backUpAndWrite(table, path, dialogs, status))
             return 1;
         if (dialogs.asked.size() != 1 || dialogs.asked.first().text != texts::backupQuestion())
             return 2;
@@ -198,7 +198,7 @@ void TestFaults::interruptedBackup()
             return 4;
         // Once there is room, the question comes again, and Yes makes the backup and saves.
         dialogs.answers = {Dialogs::Answer::Yes};
-        if (!liftFileSizeLimit() || !Speichern_Befehl(table, path, dialogs, status) || dialogs.asked.size() != 2)
+        if (!liftFileSizeLimit() || !backUpAndWrite(table, path, dialogs, status) || dialogs.asked.size() != 2)
             return 5;
         return 0;
     });
@@ -250,7 +250,7 @@ void TestFaults::fullDisk()
     FakeDialogs dialogs;
     dialogs.answers = {Dialogs::Answer::Yes};
     StatusText status;
-    QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
+    QVERIFY(!backUpAndWrite(table, path, dialogs, status));
     QCOMPARE(status.text(), backupExists ? QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Datenträger voll)")
                                          : texts::backupFailureCaption(FileError::DiskFull));
     QCOMPARE(readAll(path), old);
@@ -261,7 +261,7 @@ void TestFaults::fullDisk()
     // With room again, the next save does what the failed one could not.
     QVERIFY(QFile::remove(filler));
     dialogs.answers = {Dialogs::Answer::Yes};
-    QVERIFY(Speichern_Befehl(table, path, dialogs, status));
+    QVERIFY(backUpAndWrite(table, path, dialogs, status));
     QCOMPARE(readAll(path), particleText(table));
     QCOMPARE(readAll(path + ".orig"), backupExists ? kOldBackup : old);
     QCOMPARE(dialogs.asked.size(), backupExists ? 0 : 2);
@@ -318,7 +318,7 @@ void TestFaults::heldByAnotherProgram()
         QCOMPARE(table.entryCount(), 0);
         QCOMPARE(status.text(), "Morvella V1.1  Fehler beim Öffnen der Datei " + reason);
     } else {
-        QVERIFY(!Speichern_Befehl(tableOfSize(13 * 1024, 1.5), path, dialogs, status));
+        QVERIFY(!backUpAndWrite(tableOfSize(13 * 1024, 1.5), path, dialogs, status));
         QCOMPARE(status.text(), "Morvella V1.1 - Fehler beim Speichern der Datei " + reason);
         // Found before any question: the backup question's Ja would copy for nothing.
         QVERIFY(dialogs.asked.isEmpty());
@@ -404,7 +404,7 @@ void TestFaults::failedSync()
     StatusText status;
     // Every write succeeds; only the flush to the disk fails, which used to be
     // reported as a save, with the old file replaced.
-    QVERIFY(!Speichern_Befehl(table, path, dialogs, status));
+    QVERIFY(!backUpAndWrite(table, path, dialogs, status));
     const bool backupFirst = fileExists && !backupExists;
     QCOMPARE(status.text(), backupFirst ? texts::backupFailureCaption(FileError::IoError)
                                         : texts::saveFailureCaption(FileError::IoError));
@@ -496,7 +496,7 @@ void TestFaults::inPlaceSave()
         dialogs.answers = QList<Answer>{Answer::Yes} + rescue;
         dialogs.fileNames = {elsewhere};
         StatusText status;
-        const bool saved = Speichern_Befehl(table, path, dialogs, status);
+        const bool saved = backUpAndWrite(table, path, dialogs, status);
         testing::setInPlaceFault(-1, false);
         if (saved != (left == "new"))
             return 1;
@@ -565,7 +565,7 @@ void TestFaults::inPlaceFullDisk()
         FakeDialogs dialogs;
         dialogs.answers = {Answer::Yes}; // to saving without a backup
         StatusText status;
-        const bool saved = Speichern_Befehl(table, path, dialogs, status);
+        const bool saved = backUpAndWrite(table, path, dialogs, status);
         if (saved != (expected == FileError::None) || dialogs.asked.size() != 1)
             return 1;
         return status.text() == (saved ? QString() : texts::saveFailureCaption(expected)) ? 0 : 2;
@@ -609,11 +609,11 @@ void TestFaults::inPlaceSizeLimit()
             FakeDialogs dialogs;
             dialogs.answers = {Answer::Yes, Answer::Yes};
             StatusText status;
-            if (Speichern_Befehl(table, path, dialogs, status))
+            if (backUpAndWrite(table, path, dialogs, status))
                 return 1;
             if (status.text() != texts::saveFailureCaption(FileError::FileTooLarge) || readAll(path) != inPlaceOld())
                 return 2;
-            if (!liftFileSizeLimit() || !Speichern_Befehl(table, path, dialogs, status))
+            if (!liftFileSizeLimit() || !backUpAndWrite(table, path, dialogs, status))
                 return 3;
             return 0;
         });

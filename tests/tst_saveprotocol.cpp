@@ -108,7 +108,7 @@ void TestSaveProtocol::answers()
     FakeDialogs dialogs;
     dialogs.answers = {answer};
     StatusText status;
-    QCOMPARE(Speichern_Befehl(m_table, m_path, dialogs, status), written);
+    QCOMPARE(backUpAndWrite(m_table, m_path, dialogs, status), written);
 
     QCOMPARE(dialogs.asked.size(), 1);
     const Dialogs::Question &q = dialogs.asked.first();
@@ -126,7 +126,7 @@ void TestSaveProtocol::answers()
 
     // Without a backup the next save asks again; with one it does not.
     dialogs.answers = {Answer::No};
-    QVERIFY(Speichern_Befehl(m_table, m_path, dialogs, status));
+    QVERIFY(backUpAndWrite(m_table, m_path, dialogs, status));
     QCOMPARE(dialogs.asked.size(), answer == Answer::Yes ? 1 : 2);
     if (answer == Answer::Yes)
         QCOMPARE(readAll("particle.cfg.orig"), kOld);
@@ -147,7 +147,7 @@ void TestSaveProtocol::existingBackupIsNotAskedFor()
 
     FakeDialogs dialogs;
     StatusText status;
-    QVERIFY(Speichern_Befehl(m_table, m_path, dialogs, status));
+    QVERIFY(backUpAndWrite(m_table, m_path, dialogs, status));
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(readAll("particle.cfg.orig"), backup);
     QCOMPARE(readAll("particle.cfg"), particleText(m_table));
@@ -169,7 +169,7 @@ void TestSaveProtocol::backupIsAnExactCopy()
 {
     QFETCH(QByteArray, source);
     write("particle.cfg", source);
-    QCOMPARE(kopieren(m_path), FileError::None);
+    QCOMPARE(makeBackup(m_path), FileError::None);
     QCOMPARE(readAll("particle.cfg.orig"), source);
 }
 
@@ -179,7 +179,7 @@ void TestSaveProtocol::newPathAsksNoBackupQuestion()
     const QString newPath = m_dir->filePath("new.cfg");
     FakeDialogs dialogs;
     StatusText status;
-    QVERIFY(Speichern_Befehl(m_table, newPath, dialogs, status));
+    QVERIFY(backUpAndWrite(m_table, newPath, dialogs, status));
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(readAll("new.cfg"), particleText(m_table));
     QCOMPARE(files(), (QStringList{"new.cfg", "particle.cfg"}));
@@ -187,7 +187,7 @@ void TestSaveProtocol::newPathAsksNoBackupQuestion()
 
     // Now it exists, and the next save offers to keep it.
     dialogs.answers = {Answer::Yes};
-    QVERIFY(Speichern_Befehl(m_table, newPath, dialogs, status));
+    QVERIFY(backUpAndWrite(m_table, newPath, dialogs, status));
     QCOMPARE(dialogs.asked.size(), 1);
     QCOMPARE(readAll("new.cfg.orig"), particleText(m_table));
 }
@@ -200,7 +200,7 @@ void TestSaveProtocol::emptyPath()
     QVERIFY(QDir::setCurrent(m_dir->path()));
     FakeDialogs dialogs;
     StatusText status;
-    const bool written = Speichern_Befehl(m_table, QString(), dialogs, status);
+    const bool written = backUpAndWrite(m_table, QString(), dialogs, status);
     QDir::setCurrent(workingFolder);
 
     QVERIFY(!written);
@@ -217,7 +217,7 @@ void TestSaveProtocol::failedCopyStopsTheSave()
     FakeDialogs dialogs;
     dialogs.answers = {Answer::Yes};
     StatusText status;
-    QVERIFY(!Speichern_Befehl(m_table, m_path, dialogs, status));
+    QVERIFY(!backUpAndWrite(m_table, m_path, dialogs, status));
 
     QCOMPARE(status.text(), QStringLiteral("Morvella V1.1 - Fehler beim Speichern der Datei (Sicherheitskopie: keine "
                                            "gewöhnliche Datei)"));
@@ -239,7 +239,7 @@ void TestSaveProtocol::unreadableFileStopsTheSave()
         FakeDialogs dialogs;
         dialogs.answers = {Answer::Yes};
         StatusText status;
-        const bool written = Speichern_Befehl(table, path, dialogs, status);
+        const bool written = backUpAndWrite(table, path, dialogs, status);
         return written ? 1 : status.text() == texts::backupFailureCaption(FileError::AccessDenied) ? 0 : 2;
     });
     QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
@@ -287,7 +287,7 @@ void TestSaveProtocol::ownerGroupAndModeAreKept()
     FakeDialogs dialogs;
     dialogs.answers = {Answer::Yes};
     StatusText status;
-    QVERIFY(Speichern_Befehl(m_table, m_path, dialogs, status));
+    QVERIFY(backUpAndWrite(m_table, m_path, dialogs, status));
     QCOMPARE(readAll("particle.cfg"), particleText(m_table));
     QCOMPARE(readAll("particle.cfg.orig"), kOld);
 
@@ -342,7 +342,7 @@ void TestSaveProtocol::backupOfWhatIsNoFileStopsTheSave()
         FakeDialogs dialogs;
         dialogs.answers = {Answer::Yes};
         StatusText status;
-        if (Speichern_Befehl(table, name, dialogs, status))
+        if (backUpAndWrite(table, name, dialogs, status))
             return 1;
         return status.text() == texts::saveFailureCaption(FileError::NotRegularFile) ? 0 : 2;
     });
@@ -386,7 +386,7 @@ void TestSaveProtocol::backupIsNeverWrittenThroughALink()
     FakeDialogs dialogs;
     dialogs.answers = {Answer::Yes};
     StatusText status;
-    QVERIFY(!Speichern_Befehl(m_table, m_path, dialogs, status));
+    QVERIFY(!backUpAndWrite(m_table, m_path, dialogs, status));
     QCOMPARE(dialogs.asked.size(), 1);
     QCOMPARE(dialogs.asked.first().text, texts::backupQuestion());
     QCOMPARE(status.text(), texts::backupFailureCaption(FileError::NotRegularFile));
@@ -436,7 +436,7 @@ void TestSaveProtocol::whatCannotBeWrittenIsNotAskedAbout()
             FakeDialogs dialogs;
             dialogs.answers = {Answer::Yes};
             StatusText status;
-            if (Speichern_Befehl(table, path, dialogs, status))
+            if (backUpAndWrite(table, path, dialogs, status))
                 return 1;
             if (!dialogs.asked.isEmpty())
                 return 2;
@@ -477,7 +477,7 @@ void TestSaveProtocol::backupOfANameWindowsShortens()
     FakeDialogs dialogs;
     dialogs.answers = {Answer::Yes};
     StatusText status;
-    QVERIFY(Speichern_Befehl(m_table, folder + typed, dialogs, status));
+    QVERIFY(backUpAndWrite(m_table, folder + typed, dialogs, status));
     QCOMPARE(dialogs.asked.size(), 1);
     QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig"}));
     QCOMPARE(readAll("particle.cfg.orig"), kOld);
@@ -485,7 +485,7 @@ void TestSaveProtocol::backupOfANameWindowsShortens()
 
     // The backup is there now, by either name.
     dialogs.asked.clear();
-    QVERIFY(Speichern_Befehl(m_table, folder + another, dialogs, status));
+    QVERIFY(backUpAndWrite(m_table, folder + another, dialogs, status));
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(files(), (QStringList{"particle.cfg", "particle.cfg.orig"}));
 #else

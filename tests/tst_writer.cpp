@@ -60,7 +60,7 @@ void TestWriter::emptyTable()
     table.setValue(0, 0, 99); // slot 0 is never written
     StatusText status;
 
-    QVERIFY(speichern_(table, path, status));
+    QVERIFY(writeParticleFile(table, path, status));
     QCOMPARE(readAll(path), kHeader + kTrailer);
     QVERIFY(status.text().isEmpty());
 }
@@ -138,7 +138,7 @@ void TestWriter::roundTripKeepsNamesAndValues()
     QTemporaryDir dir;
     const QString path = dir.filePath("particle.cfg");
     StatusText status;
-    QVERIFY(speichern_(table, path, status));
+    QVERIFY(writeParticleFile(table, path, status));
     ParticleTable back;
     Row rowBuffer{};
     QVERIFY(!Datei_oeffnen(back, rowBuffer, path, status).failed);
@@ -183,7 +183,7 @@ void TestWriter::failedSaveKeepsTheOldFile()
     ParticleTable table;
     table.Neuer_Eintrag("NEW", Row{});
     StatusText status;
-    QVERIFY(!speichern_(table, target.isEmpty() ? QString() : dir.filePath(target), status));
+    QVERIFY(!writeParticleFile(table, target.isEmpty() ? QString() : dir.filePath(target), status));
 
     QCOMPARE(status.text(), "Morvella V1.1 - Fehler beim Speichern der Datei (" + reason + ")");
     QCOMPARE(readAll(old), oldBytes);
@@ -191,7 +191,7 @@ void TestWriter::failedSaveKeepsTheOldFile()
              (QStringList{"folder", "particle.cfg"}));
     QCOMPARE(table.entryCount(), 1);
     // The table is intact, so the same save succeeds once the path is good.
-    QVERIFY(speichern_(table, old, status));
+    QVERIFY(writeParticleFile(table, old, status));
     QVERIFY(readAll(old).contains("NEW\t"));
 }
 
@@ -218,7 +218,7 @@ void TestWriter::fileThatMayNotBeWritten()
         ParticleTable table;
         table.Neuer_Eintrag("NEW", Row{});
         StatusText status;
-        const bool ok = speichern_(table, path, status);
+        const bool ok = writeParticleFile(table, path, status);
         return ok ? 1 : status.text() == texts::saveFailureCaption(reason) ? 0 : 2;
     };
 
@@ -307,7 +307,7 @@ void TestWriter::folderThatTakesNoNewFile()
         },
         [&table, &path, reason] {
             StatusText status;
-            if (speichern_(table, path, status))
+            if (writeParticleFile(table, path, status))
                 return 1;
             return status.text() == texts::saveFailureCaption(reason) ? 0 : 2;
         });
@@ -345,7 +345,7 @@ void TestWriter::hardLinkedFileGetsANewFile()
     ParticleTable table;
     table.Neuer_Eintrag("NEW", Row{});
     StatusText status;
-    QVERIFY(speichern_(table, path, status));
+    QVERIFY(writeParticleFile(table, path, status));
     QCOMPARE(readAll(path), particleText(table));
     QCOMPARE(readAll(otherName), oldBytes);
 #else
@@ -366,7 +366,7 @@ void TestWriter::symbolicLinkStaysALink()
     ParticleTable table;
     table.Neuer_Eintrag("NEW", Row{});
     StatusText status;
-    QVERIFY(speichern_(table, link, status));
+    QVERIFY(writeParticleFile(table, link, status));
     QCOMPARE(QFileInfo(link).symLinkTarget(), target);
     QCOMPARE(readAll(target), particleText(table));
     QCOMPARE(QDir(dir.filePath("game")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
@@ -406,7 +406,7 @@ void TestWriter::editedSampleIsWrittenAsExpected()
     table.setValue(1, 7, 450); // Color Fade Time
     QTemporaryDir dir;
     const QString path = dir.filePath("particle.cfg");
-    QVERIFY(speichern_(table, path, status));
+    QVERIFY(writeParticleFile(table, path, status));
     QFile saved(path), expectedFile(expected);
     QVERIFY(saved.open(QIODevice::ReadOnly) && expectedFile.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), expectedFile.readAll());
@@ -463,7 +463,7 @@ void TestWriter::uneditedFileReadsAsBeforeInItsGame()
     StatusText status;
     QVERIFY(!Datei_oeffnen(table, rowBuffer, file, status).failed);
     QCOMPARE(table.game(), game);
-    QVERIFY(speichern_(table, first, status));
+    QVERIFY(writeParticleFile(table, first, status));
 
     const QByteArray saved = readAll(first);
     const QList<GameEntry> before = readAsGame(readAll(file), numbers), after = readAsGame(saved, numbers);
@@ -479,7 +479,7 @@ void TestWriter::uneditedFileReadsAsBeforeInItsGame()
     table.reset();
     QVERIFY(!Datei_oeffnen(table, rowBuffer, first, status).failed);
     QCOMPARE(table.game(), game);
-    QVERIFY(speichern_(table, second, status));
+    QVERIFY(writeParticleFile(table, second, status));
     QCOMPARE(readAll(second), saved);
 }
 

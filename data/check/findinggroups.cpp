@@ -30,15 +30,6 @@ EntryFindings groupByColumn(const std::vector<Finding> &findings, const Game &ga
     return grouped;
 }
 
-std::vector<signed char> worstLevels(const std::vector<Finding> &findings, int entryCount)
-{
-    std::vector<signed char> levels(size_t(std::max(entryCount, 0)), kNoFinding);
-    for (const Finding &f : findings)
-        if (f.slot >= 1 && f.slot <= entryCount && isMarked(f))
-            levels[size_t(f.slot - 1)] = std::max(levels[size_t(f.slot - 1)], static_cast<signed char>(levelOf(f)));
-    return levels;
-}
-
 std::vector<Finding> listedFindings(const std::vector<Finding> &findings)
 {
     std::vector<Finding> listed;

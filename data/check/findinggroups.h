@@ -43,9 +43,6 @@ struct EntryFindings
 };
 EntryFindings groupByColumn(const std::vector<Finding> &findings, const Game &game);
 
-// The highest level of each entry's marked findings, indexed by slot - 1.
-std::vector<signed char> worstLevels(const std::vector<Finding> &findings, int entryCount);
-
 // What the findings window lists: the findings that the raw file alone has,
 // which a save, writing the game's layout, leaves behind; then, apart, the notes.
 std::vector<Finding> listedFindings(const std::vector<Finding> &findings);

@@ -89,6 +89,7 @@ struct Finding
     int line = 0;     // the file line; 0 where the finding comes from the table
     double value = 0; // the value, count or length found
     double game = 0;  // what the game makes of it, or the limit it has
+    bool operator==(const Finding &) const = default;
 };
 
 struct RuleInfo

@@ -41,6 +41,7 @@ ReadResult Document::load(StatusSink &status)
     m_written.clear();
     m_tablePath = m_path;
     forgetChanges();
+    m_findings.checkAll(m_table, readFacts());
     watchTableFile();
     m_history.clear();
     emit historyChanged();
@@ -89,6 +90,12 @@ void Document::edit(const std::vector<ValueEdit> &edits, EditHistory::Merge merg
             changes.push_back({e.slot, e.column, old, e.value});
     }
     m_history.record(changes, merge);
+    // Once for each entry of the whole edit, before any view is told of it.
+    QList<int> entries;
+    for (const ValueEdit &e : edits)
+        if (!entries.contains(e.slot))
+            entries.append(e.slot);
+    checkEntries(entries);
     for (const ValueEdit &e : edits)
         if (gameOf(game()).hasColumn(Col(e.column)))
             emit valueChanged(e.slot, e.column);
@@ -119,15 +126,22 @@ void Document::replay(const std::vector<ValueChange> &step, bool undone)
     else
         std::for_each(step.begin(), step.end(), put);
     QList<int> changedSlots;
-    for (const ValueChange &c : step) {
-        emit valueChanged(c.slot, c.column);
+    for (const ValueChange &c : step)
         if (!changedSlots.contains(c.slot))
             changedSlots.append(c.slot);
-    }
+    checkEntries(changedSlots);
+    for (const ValueChange &c : step)
+        emit valueChanged(c.slot, c.column);
     if (isModified() != wasModified)
         emit modifiedChanged(isModified());
     emit historyChanged();
     emit stepReplayed(changedSlots);
+}
+
+void Document::checkEntries(const QList<int> &entries)
+{
+    for (const int slot : entries)
+        m_findings.checkEntry(m_table, readFacts(), slot);
 }
 
 bool Document::store(int slot, int column, double value)
@@ -177,16 +191,6 @@ bool Document::mayDiscardChanges(Dialogs &dialogs) const
         == Dialogs::Answer::Yes;
 }
 
-bool Document::maySave(Dialogs &dialogs, StatusSink &status) const
-{
-    return mayReplace(dialogs, status, false);
-}
-
-bool Document::maySaveAs(Dialogs &dialogs, StatusSink &status) const
-{
-    return mayReplace(dialogs, status, true);
-}
-
 bool Document::mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAsked) const
 {
     // A question whose answer changes nothing is not asked.
@@ -231,20 +235,17 @@ bool Document::mayWriteGameErrors(Dialogs &dialogs) const
         == Dialogs::Answer::Yes;
 }
 
-bool Document::save(Dialogs &dialogs, StatusSink &status)
+bool Document::save(SaveTo to, Dialogs &dialogs, StatusSink &status)
 {
-    if (!Speichern_Befehl(m_table, m_path, dialogs, status))
+    const bool chosenName = to == SaveTo::ChosenName;
+    if (!mayReplace(dialogs, status, chosenName) || !mayWriteGameErrors(dialogs)
+        || !mayDropLinesAfterEnd(m_facts, m_path, dialogs))
         return false;
-    wasSaved();
-    return true;
-}
-
-bool Document::saveAs(Dialogs &dialogs, StatusSink &status)
-{
-    if (!writeTable(m_table, m_path, dialogs, status))
-        return false;
-    wasSaved();
-    return true;
+    const bool written = chosenName ? writeOrRescue(m_table, m_path, dialogs, status)
+                                    : backUpAndWrite(m_table, m_path, dialogs, status);
+    if (written)
+        wasSaved();
+    return written;
 }
 
 bool Document::wrote(const QString &path) const
@@ -281,6 +282,7 @@ void Document::wasSaved()
     m_tablePath = m_path;
     m_facts = {};
     forgetChanges();
+    m_findings.checkAll(m_table, readFacts());
     watchTableFile();
     emit saved();
 }

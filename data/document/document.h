@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "edithistory.h"
 #include "fileaccess.h"
+#include "findingsmodel.h"
 #include "particlefile.h"
 #include "particletable.h"
 #include "status.h"
@@ -56,10 +57,9 @@ public:
     // counts as changed any more. The result says where the reader stopped.
     ReadResult load(StatusSink &status);
 
-    // What the last load saw of the raw file; nothing once a save wrote the game's layout.
-    const FileFacts &facts() const { return m_facts; }
-    // The same for the game check, which speaks of the table as a save writes
-    // it where there are none: nullptr after a save.
+    // What the last load saw of the raw file, for the game check, which
+    // speaks of the table as a save writes it where there are none: nullptr
+    // once a save wrote the game's layout.
     const FileFacts *readFacts() const;
 
     // An edit: stores `value` and remembers what the file held there. Slot 0
@@ -95,31 +95,34 @@ public:
     // the user lets them go. The default answer keeps them.
     bool mayDiscardChanges(Dialogs &dialogs) const;
 
-    // Before "Speichern", also at the end: false, with the reason in the
-    // caption, where the file at path() cannot be written at all. Else asks,
-    // default No, before a save over an existing file that another program
-    // changed since this document read or wrote it; then before one that
-    // would lose what the table does not hold: one whose load stopped
-    // part-way; any file while no file was read; and one the table was not
-    // read from and this document has not written, which holds another file's
-    // entries. A name that is no file yet is asked about only where the table
-    // has no entries, as is any save of no entries that no question has named
-    // yet. Files count as one by their identity, so no other spelling of a
-    // name, nor a link, passes by. True when the save may go on.
-    bool maySave(Dialogs &dialogs, StatusSink &status) const;
-    // Before "Speichern unter" to path(): the same, but the file dialog has
-    // asked already before replacing another file, so that is not asked again.
-    bool maySaveAs(Dialogs &dialogs, StatusSink &status) const;
-    // Before any save: asks, default No, where the table would be written in
-    // a way the game misreads. True when there is nothing such, or the save
-    // may go on.
-    bool mayWriteGameErrors(Dialogs &dialogs) const;
-    // "Speichern", also at the end, once maySave() said yes: saves with the
-    // backup question. True when the file was written; the changes then count
-    // as saved.
-    bool save(Dialogs &dialogs, StatusSink &status);
-    // "Speichern unter", once maySaveAs() said yes: the same, without the backup question.
-    bool saveAs(Dialogs &dialogs, StatusSink &status);
+    // Where a save goes.
+    enum class SaveTo {
+        // "Speichern", also at the end: path(), with the backup question.
+        Path,
+        // "Speichern unter": path() as the save dialog chose it, which has
+        // asked already before replacing another file; no backup question.
+        ChosenName,
+    };
+    // The save, with its questions in this order, each asked only where its
+    // answer changes something, each but the backup's defaulting to No, and
+    // none after one answered No:
+    // - none where the file at path() cannot be written at all: false, with
+    //   the reason in the caption;
+    // - the file: another program changed it since this document read or
+    //   wrote it; it would lose what the table does not hold: after a load
+    //   that stopped part-way, after no file was read at all, and where the
+    //   table was neither read from it nor written to it by this document, so
+    //   that it holds another file's entries (not asked for a ChosenName);
+    //   files count as one by their identity, so no other spelling of a name,
+    //   nor a link, passes by; a name that is no file yet is asked about only
+    //   where the table has no entries, as is any save of no entries that no
+    //   question has named yet;
+    // - the errors the game would read in the saved file;
+    // - the lines after the end marker, which a save does not write;
+    // - for Path, the backup (backUpAndWrite).
+    // Then writes the table (writeOrRescue). True when the file was written;
+    // the changes then count as saved.
+    bool save(SaveTo to, Dialogs &dialogs, StatusSink &status);
 
     // The file the table was last read from or saved to, as it was named
     // then: where the path box goes back to when the user keeps the edits
@@ -129,6 +132,10 @@ public:
     // Whether another program has changed, replaced or removed the file of
     // tablePath() since this document read or wrote it.
     bool changedElsewhere() const { return m_changedElsewhere; }
+
+    // The game check's findings of the table and the file it was read from,
+    // up to date whenever the document tells of a load, a save or an edit.
+    const FindingsModel &findings() const { return m_findings; }
 
 signals:
     // A load ended, whether it read anything or not.
@@ -166,11 +173,16 @@ private:
         bool is(const QString &other) const;
     };
 
+    // The file's questions of save(): true when the save may go on.
     bool mayReplace(Dialogs &dialogs, StatusSink &status, bool replacingAsked) const;
     // Stores the edits as one step of the history, then tells each value.
     void edit(const std::vector<ValueEdit> &edits, EditHistory::Merge merge);
     // Puts a step's values back (`undone`) or again, and tells them.
     void replay(const std::vector<ValueChange> &step, bool undone);
+    // The game errors' question of save().
+    bool mayWriteGameErrors(Dialogs &dialogs) const;
+    // The findings of each of `entries` anew, before the views are told of their edit.
+    void checkEntries(const QList<int> &entries);
     // Stores one value of an edit; false where the file's game has no such column.
     bool store(int slot, int column, double value);
     // Whether a save since the last load wrote the file at `path`.
@@ -207,6 +219,7 @@ private:
     std::unordered_map<std::uint64_t, double> m_fileValues;
     // How many values of each slot differ.
     std::unordered_map<int, int> m_changedColumns;
+    FindingsModel m_findings;
     QFileSystemWatcher m_watcher;
     bool m_changedElsewhere = false;
     EditHistory m_history;

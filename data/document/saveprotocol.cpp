@@ -18,7 +18,7 @@ QString backupPath(const QString &path)
     return resolvedName(path) + QStringLiteral(".orig");
 }
 
-FileError kopieren(const QString &path)
+FileError makeBackup(const QString &path)
 {
     if (path.isEmpty())
         return FileError::None;
@@ -42,7 +42,7 @@ FileError kopieren(const QString &path)
     }
 }
 
-bool Speichern_Befehl(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status)
+bool backUpAndWrite(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status)
 {
     // A question whose answer changes nothing is not asked.
     if (const FileError blocked = writeBlocked(path); blocked != FileError::None) {
@@ -69,20 +69,20 @@ bool Speichern_Befehl(const ParticleTable &table, const QString &path, Dialogs &
                 return false;
             // Without its backup the old file must not be overwritten, or its comments would be lost for good.
             if (answer == Dialogs::Answer::Yes) {
-                if (const FileError error = kopieren(path); error != FileError::None) {
+                if (const FileError error = makeBackup(path); error != FileError::None) {
                     status.setStatus(texts::backupFailureCaption(error));
                     return false;
                 }
             }
         }
     }
-    return writeTable(table, path, dialogs, status);
+    return writeOrRescue(table, path, dialogs, status);
 }
 
-bool writeTable(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status)
+bool writeOrRescue(const ParticleTable &table, const QString &path, Dialogs &dialogs, StatusSink &status)
 {
     std::optional<DamagedFile> damaged;
-    if (speichern_(table, path, status, &damaged))
+    if (writeParticleFile(table, path, status, &damaged))
         return true;
     if (!damaged)
         return false;

@@ -48,8 +48,8 @@ ReadResult Datei_oeffnen(ParticleTable &table, Row &rowBuffer, const QString &pa
     return result;
 }
 
-bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status,
-                std::optional<DamagedFile> *damaged)
+bool writeParticleFile(const ParticleTable &table, const QString &path, StatusSink &status,
+                       std::optional<DamagedFile> *damaged)
 {
     // The whole text is made before the file is touched.
     std::optional<QByteArray> lost;

@@ -38,7 +38,7 @@ struct DamagedFile
     FileError reason = FileError::None;
     QByteArray oldBytes;
 };
-bool speichern_(const ParticleTable &table, const QString &path, StatusSink &status,
-                std::optional<DamagedFile> *damaged = nullptr);
+bool writeParticleFile(const ParticleTable &table, const QString &path, StatusSink &status,
+                       std::optional<DamagedFile> *damaged = nullptr);
 
 } // namespace morvella

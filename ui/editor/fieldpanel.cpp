@@ -89,7 +89,12 @@ FieldPanel::FieldPanel(const Document &document, Dialogs &dialogs, double scale,
         showColoursAndFlags();
         showMarks();
     });
+    // A save ends the marks of changed values, and leaves the raw file's findings behind.
     connect(&document, &Document::saved, this, &FieldPanel::showMarks);
+    connect(&document.findings(), &FindingsModel::entryFindingsChanged, this, [this](int slot) {
+        if (slot == m_slot)
+            showMarks();
+    });
     // Before any entry is shown, the flags field tells its legend.
     m_fields[kFlagsColumn]->setAccessibleDescription(m_flagLegend);
 }
@@ -300,11 +305,8 @@ void FieldPanel::chooseColour(size_t swatch)
 void FieldPanel::showMarks()
 {
     const ParticleTable &table = m_document.table();
-    std::vector<Finding> findings;
-    if (m_slot >= 1 && m_slot <= table.entryCount())
-        checkEntry(table, m_slot, m_document.readFacts(), findings);
     const Game &game = gameOf(m_document.game());
-    const EntryFindings found = groupByColumn(findings, game);
+    const EntryFindings found = groupByColumn(m_document.findings().entryFindings(m_slot), game);
     for (int column = 0; column < kColumnCount; ++column) {
         const std::optional<double> fileValue = m_document.fileValue(m_slot, column);
         const double value = table.value(m_slot, column);

@@ -1,12 +1,12 @@
 #include "findingswindow.h"
 
-#include "findingsmodel.h"
+#include "findingslistmodel.h"
 
 namespace morvella {
 
-FindingsWindow::FindingsWindow(QWidget *parent)
+FindingsWindow::FindingsWindow(const Document &document, QWidget *parent)
     : QListView(parent)
-    , m_model(new FindingsModel(this))
+    , m_model(new FindingsListModel(document, this))
 {
     setWindowFlags(Qt::Tool);
     setObjectName(QStringLiteral("Befunde"));
@@ -21,11 +21,6 @@ FindingsWindow::FindingsWindow(QWidget *parent)
         if (slot >= 1)
             emit entryChosen(slot);
     });
-}
-
-void FindingsWindow::setFindings(const ParticleTable &table, const std::vector<Finding> &findings)
-{
-    m_model->setFindings(table, findings);
 }
 
 void FindingsWindow::open()

@@ -1,27 +1,23 @@
 #pragma once
 
-#include "gamecheck.h"
-
 #include <QListView>
-
-#include <vector>
 
 namespace morvella {
 
-class FindingsModel;
+class Document;
+class FindingsListModel;
 
 // A list of its own beside the editor, a tool window of `parent`: the
-// findings of the raw file, which no field shows. It opens only when asked
-// for; choosing a finding with a place in the table reports that entry.
+// findings of the raw file, which no field shows, as the document's findings
+// change. It opens only when asked for; choosing a finding with a place in
+// the table reports that entry.
 class FindingsWindow : public QListView
 {
     Q_OBJECT
 
 public:
-    explicit FindingsWindow(QWidget *parent);
+    FindingsWindow(const Document &document, QWidget *parent);
 
-    // The list anew, whether the window is open or not.
-    void setFindings(const ParticleTable &table, const std::vector<Finding> &findings);
     // Opens the window in front, with the first finding chosen.
     void open();
 
@@ -29,7 +25,7 @@ signals:
     void entryChosen(int slot);
 
 private:
-    FindingsModel *m_model;
+    FindingsListModel *m_model;
 };
 
 } // namespace morvella

@@ -7,7 +7,6 @@
 #include "fieldpanel.h"
 #include "findinggroups.h"
 #include "findingswindow.h"
-#include "gamecheck.h"
 #include "historykeys.h"
 #include "infowindow.h"
 #include "layout.h"
@@ -70,7 +69,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
         m_scale = layout::fittingScale(fixed, screen->availableGeometry());
     }
     buildControls();
-    m_findings = new FindingsWindow(this);
+    m_findings = new FindingsWindow(m_document, this);
     connect(m_findings, &FindingsWindow::entryChosen, this, [this](int slot) {
         if (slot > m_document.table().entryCount())
             return;
@@ -98,6 +97,8 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     });
     connect(&m_document, &Document::loaded, this, &MainWindow::showLoaded);
     connect(&m_document, &Document::saved, this, &MainWindow::showSaved);
+    connect(&m_document.findings(), &FindingsModel::findingsChanged, this, &MainWindow::showFindingsCount);
+    connect(&m_document.findings(), &FindingsModel::entryFindingsChanged, this, &MainWindow::showFindingsCount);
     connect(&m_document, &Document::changedElsewhereChanged, this, [this] { setStatus(m_status); });
     connectEditCommands();
     setFixedSize(sizeHint());
@@ -112,7 +113,7 @@ MainWindow::~MainWindow()
 void MainWindow::buildMenu()
 {
     // No access keys and no shortcuts; the blank items only make room in the bar.
-    const auto action = [this](const char *name, const QString &text, void (MainWindow::*command)()) {
+    const auto action = [this](const char *name, const QString &text, auto command) {
         auto *a = new QAction(text, this);
         a->setObjectName(QString::fromLatin1(name));
         if (command)
@@ -332,7 +333,6 @@ void MainWindow::showLoaded()
 {
     showGame();
     Anzeige_aktual();
-    checkWholeTable();
     // Nothing was read: the fields show no values that the table does not
     // hold, and take none, as there is no entry for them.
     const bool entries = m_document.table().entryCount() > 0;
@@ -345,20 +345,12 @@ void MainWindow::showLoaded()
 void MainWindow::showSaved()
 {
     setStatus(texts::countCaption(m_document.table().entryCount()));
-    checkWholeTable();
 }
 
-// The whole check, after a load or a save: the marks in the list, what holds
-// for the table as a whole, and the raw file's findings for "Befunde".
-void MainWindow::checkWholeTable()
+void MainWindow::showFindingsCount()
 {
-    const ParticleTable &table = m_document.table();
-    const std::vector<Finding> findings = checkTable(table, m_document.readFacts());
-    m_names->setLevels(worstLevels(findings, table.entryCount()));
-    m_names->setTableFindings(tableFindingTexts(table, findings));
     // The notes follow the raw file's findings, apart, and are not counted.
-    const std::vector<Finding> listed = listedFindings(findings);
-    m_findings->setFindings(table, listed);
+    const std::vector<Finding> listed = m_document.findings().listed();
     const auto counted = std::count_if(listed.begin(), listed.end(), isMarked);
     m_findingsAction->setText(QStringLiteral("Befunde (%1)").arg(counted));
     m_findingsAction->setEnabled(!listed.empty());
@@ -439,17 +431,10 @@ void MainWindow::changePath()
     Anzeige_aktual();
 }
 
-void MainWindow::save()
-{
-    saveToCurrentPath();
-}
-
-bool MainWindow::saveToCurrentPath()
+bool MainWindow::save()
 {
     usePathBox();
-    return m_document.maySave(m_dialogs, *this) && m_document.mayWriteGameErrors(m_dialogs)
-           && mayDropLinesAfterEnd(m_document.facts(), m_document.path(), m_dialogs)
-           && m_document.save(m_dialogs, *this);
+    return m_document.save(Document::SaveTo::Path, m_dialogs, *this);
 }
 
 void MainWindow::saveAs()
@@ -459,9 +444,7 @@ void MainWindow::saveAs()
     if (!name)
         return;
     showChosenPath(*name);
-    if (m_document.maySaveAs(m_dialogs, *this) && m_document.mayWriteGameErrors(m_dialogs)
-        && mayDropLinesAfterEnd(m_document.facts(), m_document.path(), m_dialogs))
-        m_document.saveAs(m_dialogs, *this);
+    m_document.save(Document::SaveTo::ChosenName, m_dialogs, *this);
 }
 
 void MainWindow::quit()
@@ -638,7 +621,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
         // A save the user asked for that did not happen keeps the window open,
         // with the reason in its title, instead of losing the edits.
-        if (answer == Dialogs::Answer::Yes && !saveToCurrentPath()) {
+        if (answer == Dialogs::Answer::Yes && !save()) {
             event->ignore();
             return;
         }

@@ -25,7 +25,8 @@ class PreviewWindow;
 
 // The editor: the name list, the path box and the 40 value fields over one
 // particle document, the menus and their commands, and the question at the
-// end. Every field change is checked and written straight into the table.
+// end. Every field change is written straight into the table, whose
+// findings the document keeps.
 // The window's title is the status line, and tells while another program
 // has changed the file of the table.
 class MainWindow : public QMainWindow, public StatusSink
@@ -71,7 +72,8 @@ private:
     // What the views show once a file was read or written.
     void showLoaded();
     void showSaved();
-    void checkWholeTable();
+    // "Befunde (N)": the marked ones of what the findings window lists.
+    void showFindingsCount();
     // Which game the loaded file is for; nothing while no entry was read.
     void showGame();
 
@@ -80,9 +82,8 @@ private:
     void load();
     void open();
     void changePath();
-    void save();
     // "Speichern", also at the end; false when nothing was written.
-    bool saveToCurrentPath();
+    bool save();
     void saveAs();
     void quit();
     void showInfo();

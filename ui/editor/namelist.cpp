@@ -31,6 +31,11 @@ NameList::NameList(const Document &document, QWidget *parent)
             showChosenEntry();
     });
     connect(&document, &Document::saved, this, &NameList::showChosenEntry);
+    connect(&document.findings(), &FindingsModel::findingsChanged, this, &NameList::showChosenEntry);
+    connect(&document.findings(), &FindingsModel::entryFindingsChanged, this, [this](int slot) {
+        if (slot == chosenSlot())
+            showChosenEntry();
+    });
 }
 
 void NameList::refill()
@@ -50,17 +55,6 @@ void NameList::choose(int slot)
     emit entryChosen(slot);
 }
 
-void NameList::setLevels(std::vector<signed char> levels)
-{
-    m_model->setLevels(std::move(levels));
-}
-
-void NameList::setTableFindings(const QStringList &texts)
-{
-    m_tableFindings = texts;
-    showChosenEntry();
-}
-
 void NameList::followComparison(const Comparison &comparison)
 {
     m_model->followComparison(comparison);
@@ -70,11 +64,11 @@ void NameList::showChosenEntry()
 {
     const int slot = chosenSlot();
     const ParticleTable &table = m_document.table();
-    std::vector<Finding> findings;
+    const FindingsModel &findings = m_document.findings();
     const bool loaded = slot >= 1 && slot <= table.entryCount();
-    if (loaded)
-        checkEntry(table, slot, m_document.readFacts(), findings);
-    const QStringList notes = groupByColumn(findings, gameOf(m_document.game())).entryTexts + m_tableFindings;
+    // What holds for the table as a whole is told with every entry.
+    const QStringList notes = groupByColumn(findings.entryFindings(slot), gameOf(m_document.game())).entryTexts
+                              + tableFindingTexts(table, findings.fileFindings());
     // The tooltip tells the type the game reads at the entry's place too.
     setToolTip(fieldhelp::wrapped(loaded ? notes + QStringList(fieldhelp::typeHelp(gameOf(m_document.game()), slot)) : notes));
     setAccessibleDescription(notes.join(QStringLiteral(". ")));

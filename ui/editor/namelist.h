@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <QStringList>
-
-#include <vector>
 
 namespace morvella {
 
@@ -13,8 +10,8 @@ class NameListModel;
 
 // The drop-down list of the entries. Closed, it shows the chosen entry's name
 // in bold while that entry has changed values, and tells in its tooltip what
-// the game check found about the entry's name or line and about the table as
-// a whole; open, it marks each entry by itself.
+// the document's findings say about the entry's name or line and about the
+// table as a whole; open, it marks each entry by itself.
 class NameList : public QComboBox
 {
     Q_OBJECT
@@ -28,10 +25,6 @@ public:
     void refill();
     // Chooses the entry in `slot`, as a click in the open list does.
     void choose(int slot);
-    // See NameListModel::setLevels.
-    void setLevels(std::vector<signed char> levels);
-    // What holds for the table as a whole, told with every entry.
-    void setTableFindings(const QStringList &texts);
     // See NameListModel::followComparison.
     void followComparison(const Comparison &comparison);
 
@@ -45,7 +38,6 @@ private:
 
     const Document &m_document;
     NameListModel *m_model;
-    QStringList m_tableFindings;
 };
 
 } // namespace morvella

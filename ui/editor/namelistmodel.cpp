@@ -18,8 +18,18 @@ NameListModel::NameListModel(const Document &document, QObject *parent)
 {
     m_bold.setBold(true);
     m_normal.setBold(false);
-    connect(&document, &Document::valueChanged, this, [this](int slot, int) { entryEdited(slot); });
-    connect(&document, &Document::saved, this, &NameListModel::allChangesShown);
+    // An edit may change the entry's mark of changed values, a save ends them all.
+    connect(&document, &Document::valueChanged, this, [this](int slot, int) {
+        rowChanged(slot, {Qt::FontRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    });
+    connect(&document, &Document::saved, this, [this] {
+        allRowsChanged({Qt::FontRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    });
+    const QList<int> findingRoles = {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole};
+    connect(&document.findings(), &FindingsModel::findingsChanged, this,
+            [this, findingRoles] { allRowsChanged(findingRoles); });
+    connect(&document.findings(), &FindingsModel::entryFindingsChanged, this,
+            [this, findingRoles](int slot) { rowChanged(slot, findingRoles); });
 }
 
 int NameListModel::rowCount(const QModelIndex &parent) const
@@ -38,8 +48,8 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
         return changed ? m_bold : m_normal;
     if (role != Qt::DecorationRole && role != Qt::ToolTipRole && role != Qt::AccessibleDescriptionRole)
         return QVariant();
-    const int level = size_t(index.row()) < m_levels.size() ? m_levels[size_t(index.row())] : kNoFinding;
     const int slot = index.row() + 1;
+    const int level = m_document.findings().worstLevel(slot);
     const bool compared = m_comparison && m_comparison->isActive();
     const int differing = compared ? std::popcount(m_comparison->differingColumns(slot)) : 0;
     const bool onlyHere = compared && m_comparison->onlyHere(slot);
@@ -70,15 +80,8 @@ void NameListModel::followComparison(const Comparison &comparison)
         allRowsChanged({Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
     });
     connect(&comparison, &Comparison::entryChanged, this, [this](int slot) {
-        if (slot >= 1 && slot <= m_names.size())
-            emit dataChanged(index(slot - 1), index(slot - 1));
+        rowChanged(slot, {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
     });
-}
-
-void NameListModel::allRowsChanged(const QList<int> &roles)
-{
-    if (!m_names.isEmpty())
-        emit dataChanged(index(0), index(int(m_names.size()) - 1), roles);
 }
 
 void NameListModel::refill()
@@ -92,32 +95,18 @@ void NameListModel::refill()
     endResetModel();
 }
 
-void NameListModel::setLevels(std::vector<signed char> levels)
-{
-    m_levels = std::move(levels);
-    if (!m_names.isEmpty())
-        emit dataChanged(index(0), index(int(m_names.size()) - 1), {Qt::DecorationRole, Qt::ToolTipRole,
-                                                                     Qt::AccessibleDescriptionRole});
-}
-
-// An edit changes the entry's mark of changed values and may end or bring a finding.
-void NameListModel::entryEdited(int slot)
+void NameListModel::rowChanged(int slot, const QList<int> &roles)
 {
     if (slot < 1 || slot > m_names.size())
         return;
-    std::vector<Finding> findings;
-    checkEntry(m_document.table(), slot, m_document.readFacts(), findings);
-    if (size_t(slot) <= m_levels.size())
-        m_levels[size_t(slot - 1)] = static_cast<signed char>(groupByColumn(findings, gameOf(m_document.game())).worst);
     const QModelIndex row = index(slot - 1);
-    emit dataChanged(row, row);
+    emit dataChanged(row, row, roles);
 }
 
-void NameListModel::allChangesShown()
+void NameListModel::allRowsChanged(const QList<int> &roles)
 {
     if (!m_names.isEmpty())
-        emit dataChanged(index(0), index(int(m_names.size()) - 1), {Qt::FontRole, Qt::ToolTipRole,
-                                                                     Qt::AccessibleDescriptionRole});
+        emit dataChanged(index(0), index(int(m_names.size()) - 1), roles);
 }
 
 } // namespace morvella

@@ -104,10 +104,14 @@ PreviewWindow::PreviewWindow(const Document &document, Dialogs &dialogs, QWidget
         restart();
     });
     // A save leaves the raw file's findings behind, and one under another
-    // name may put the file into a game folder.
+    // name may put the file into a game folder; an edit may end or bring a finding.
     connect(&document, &Document::saved, this, [this] {
         findDictionary();
         refresh();
+    });
+    connect(&document.findings(), &FindingsModel::entryFindingsChanged, this, [this](int slot) {
+        if (slot == m_slot && !m_stale)
+            describe();
     });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -346,20 +350,26 @@ void PreviewWindow::refresh()
     m_emitter.setAssumptions(assumed);
     m_plot->setBand(&m_band);
 
-    std::vector<Finding> findings;
-    checkEntry(table, m_slot, m_document.readFacts(), findings);
     const QString name = fromWindows1252(table.name(m_slot));
     setWindowTitle(QStringLiteral("Vorschau – %1").arg(name));
-    QStringList words = describeLife(game, m_type, m_params, m_band, findings, assumed);
+    describe();
+    showTextures();
+}
+
+void PreviewWindow::describe()
+{
+    const Game &game = gameOf(m_document.game());
+    const std::vector<Finding> &findings = m_document.findings().entryFindings(m_slot);
+    QStringList words = describeLife(game, m_type, m_params, m_band, findings, assumptions());
     const int interval = emissionInterval(m_type, m_band);
     words.append(interval == 1 ? QStringLiteral("Die Vorschau macht ein Teilchen je Bild.")
                                : QStringLiteral("Die Vorschau macht ein Teilchen alle %1 Bilder.").arg(interval));
     const QString text = words.join(QLatin1Char('\n'));
+    // Set only when the words change, so that a screen reader is not told the same again.
     if (m_description->toPlainText() != text)
         m_description->setPlainText(text);
     if (m_plot->accessibleDescription() != text)
         m_plot->setAccessibleDescription(text);
-    showTextures();
 }
 
 void PreviewWindow::showTextures()

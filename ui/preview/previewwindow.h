@@ -64,6 +64,8 @@ private:
     void startOrStopTimer();
     // Reads the entry, the assumptions and the textures anew into every view.
     void refresh();
+    // The words below the picture: the entry's life and the findings about it.
+    void describe();
     void findDictionary();
     void chooseDictionary();
     void showTextures();

@@ -1,5 +1,6 @@
-#include "findingsmodel.h"
+#include "findingslistmodel.h"
 
+#include "document.h"
 #include "findinggroups.h"
 #include "markpainter.h"
 
@@ -7,12 +8,27 @@
 
 namespace morvella {
 
-int FindingsModel::rowCount(const QModelIndex &parent) const
+FindingsListModel::FindingsListModel(const Document &document, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_document(document)
+{
+    // After a load or a save the places may name other entries, so the rows
+    // are made anew; an edit that leaves the list as it was keeps the chosen row.
+    connect(&document.findings(), &FindingsModel::findingsChanged, this,
+            [this] { show(m_document.findings().listed()); });
+    connect(&document.findings(), &FindingsModel::entryFindingsChanged, this, [this] {
+        if (std::vector<Finding> listed = m_document.findings().listed(); listed != m_listed)
+            show(std::move(listed));
+    });
+    show(document.findings().listed());
+}
+
+int FindingsListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-QVariant FindingsModel::data(const QModelIndex &index, int role) const
+QVariant FindingsListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || size_t(index.row()) >= m_rows.size())
         return QVariant();
@@ -39,20 +55,22 @@ QVariant FindingsModel::data(const QModelIndex &index, int role) const
     }
 }
 
-Qt::ItemFlags FindingsModel::flags(const QModelIndex &index) const
+Qt::ItemFlags FindingsListModel::flags(const QModelIndex &index) const
 {
     if (index.isValid() && size_t(index.row()) < m_rows.size() && m_rows[size_t(index.row())].level == kNoFinding)
         return Qt::ItemIsEnabled;
     return QAbstractListModel::flags(index);
 }
 
-void FindingsModel::setFindings(const ParticleTable &table, const std::vector<Finding> &findings)
+void FindingsListModel::show(std::vector<Finding> listed)
 {
+    const ParticleTable &table = m_document.table();
     beginResetModel();
+    m_listed = std::move(listed);
     m_rows.clear();
-    m_rows.reserve(findings.size());
+    m_rows.reserve(m_listed.size());
     bool notesBegun = false;
-    for (const Finding &f : findings) {
+    for (const Finding &f : m_listed) {
         if (!isMarked(f) && !notesBegun) {
             notesBegun = true;
             m_rows.push_back({QStringLiteral("Hinweise: harmlos, im Spiel ohne sichtbare Wirkung"), kNoFinding, 0});

@@ -23,6 +23,10 @@ ParticleParams::Special specialOf(const Game &game, int type)
         return S::Debris;
     if (name == "WATER_HYDRANT")
         return S::WaterHydrant;
+    if (name == "CAR_SPLASH" || name == "BOAT_SPLASH")
+        return S::Splash;
+    if (name == "WATERDROP" || name == "HEATHAZE" || name == "BEASTIE")
+        return S::OwnMotion;
     return S::None;
 }
 

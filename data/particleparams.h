@@ -20,6 +20,8 @@ struct ParticleParams
         TwiceTheSpeed,   // grows at twice its speed
         Debris,          // a random vertical speed
         WaterHydrant,    // a larger vertical position error
+        Splash,          // above size 1.2 shrinks and sinks; gone below the water
+        OwnMotion,       // the game's own code moves it, not the entry's numbers
     };
 
     int type = -1;        // the type's index in the game; -1: none

@@ -295,6 +295,8 @@ void TestPreview::livesBeyondTheRun_data()
     QTest::newRow("all beyond it") << Values{{28, "10000000"}} << "Lebt länger als 120 s, als erstes";
     // A wide spread of the life span: some end within the two minutes, some after.
     QTest::newRow("some beyond it") << Values{{28, "1200"}, {33, "255"}} << " ms bis länger als 120 s, als erstes";
+    // Gone at the first update, 33 ms on: the game still draws it once, as made.
+    QTest::newRow("drawn once") << Values{{28, "25"}} << "nur einmal gezeichnet, so wie es entsteht";
 }
 
 // The run ends after two minutes; a particle still there then is said to live

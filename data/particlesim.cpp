@@ -547,9 +547,11 @@ Spread spreadOf(const ParticleParams &p, const ParticleRules &rules)
         spread.brightestColour = colourWith(p.colour, GameRandom::wholeInRange(-v, v, GameRandom::kDrawCount - 1));
     }
 
+    // A negative error draws from its size down to minus it.
     const int64_t e = p.spinError;
-    const int64_t low = e != 0 ? GameRandom::wholeInRange(-e, e, 0) : 0;
-    const int64_t high = e != 0 ? GameRandom::wholeInRange(-e, e, GameRandom::kDrawCount - 1) : 0;
+    const int64_t first = e != 0 ? GameRandom::wholeInRange(-e, e, 0) : 0;
+    const int64_t last = e != 0 ? GameRandom::wholeInRange(-e, e, GameRandom::kDrawCount - 1) : 0;
+    const int64_t low = std::min(first, last), high = std::max(first, last);
     // Either way round, each range kept in 16 bits.
     const int64_t spin = p.spin;
     const auto [lowA, highA] = spinStepsKept(spin + low, spin + high);

@@ -622,6 +622,9 @@ void TestParticleSim::spread_data()
     QTest::newRow("spin across the wrap") << vc << Values{{C::Spin, 32767}, {C::RotationRateError, 3}}
                                           << QList<double>{1000, 1000} << QList<double>{0, 0}
                                           << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{-32768, 32767};
+    // -5 draws from 5 down to -4.
+    QTest::newRow("negative spin error") << vc << Values{{C::RotationRateError, -5}} << QList<double>{1000, 1000}
+                                         << QList<double>{0, 0} << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{-4, 5};
     QTest::newRow("spin error alone") << vc << Values{{C::RotationRateError, 3}} << QList<double>{1000, 1000}
                                       << QList<double>{0, 0} << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{-3, 2};
 }

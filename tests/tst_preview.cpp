@@ -7,6 +7,8 @@
 #include "namelist.h"
 #include "particlepainter.h"
 #include "previewcanvas.h"
+#include "previewdescription.h"
+#include "previewtype.h"
 #include "previewwindow.h"
 #include "testfiles.h"
 #include "txdbuilder.h"
@@ -132,6 +134,8 @@ private slots:
     void blendsAsTheGame();
     void turnsAndClips_data();
     void turnsAndClips();
+    void wordsSayWhatIsNotShown_data();
+    void wordsSayWhatIsNotShown();
 
 private:
     // A game folder of the test's own: data/particle.cfg and, unless empty, models/particle.txd.
@@ -561,6 +565,46 @@ void TestPreview::turnsAndClips()
     const QPoint beside = c + QPoint(7, 0);
     if (target.rect().contains(beside))
         QCOMPARE(QColor(target.pixel(beside)), QColor(Qt::black));
+}
+
+void TestPreview::wordsSayWhatIsNotShown_data()
+{
+    QTest::addColumn<bool>("gta3");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("shown");
+
+    const QString ownCode = QStringLiteral("mit eigenem Code");
+    const QString height = QStringLiteral("auf Höhe 5 entstehen");
+    QTest::newRow("WATERDROP moves by the game's code") << false << "WATERDROP" << ownCode << true;
+    QTest::newRow("HEATHAZE too") << false << "HEATHAZE" << ownCode << true;
+    QTest::newRow("SMOKE by its numbers") << false << "SMOKE" << ownCode << false;
+    QTest::newRow("CAR_SPLASH made above the water") << false << "CAR_SPLASH" << height << true;
+    QTest::newRow("BOAT_SPLASH too") << false << "BOAT_SPLASH" << height << true;
+    QTest::newRow("GTA III's CAR_SPLASH does not sink") << true << "CAR_SPLASH" << height << false;
+}
+
+// What the preview does not compute as the game does, it says.
+void TestPreview::wordsSayWhatIsNotShown()
+{
+    QFETCH(bool, gta3);
+    QFETCH(QString, type);
+    QFETCH(QString, said);
+    QFETCH(bool, shown);
+
+    const Game &game = gta3 ? morvella::gta3() : viceCity();
+    const int index = game.typeIndex(type.toLatin1().constData());
+    QVERIFY(index >= 0);
+    Row row{};
+    row[size_t(morvella::index(Col::FadeToBlackStart))] = 255;
+    row[size_t(morvella::index(Col::AlphaStart))] = 255;
+    row[size_t(morvella::index(Col::LifeSpan))] = 1000;
+    row[size_t(morvella::index(Col::InitialRadius))] = 1;
+    const ParticleParams params = paramsFromRow(row, game, index);
+    const LifeBand band = lifeBand(params, game.rules(), Assumptions{}, 1, 4);
+    const QString words = describeLife(game, previewType(game, index + 1), params, band, {}, kDefaultFrameRate)
+                              .join(QLatin1Char('\n'));
+    QVERIFY2(words.contains(said) == shown, qPrintable(words));
 }
 
 QTEST_MAIN(TestPreview)

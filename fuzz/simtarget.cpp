@@ -27,26 +27,31 @@ void checkLife(const ParticleParams &params, const ParticleRules &rules, const A
             check(c.colour[k] >= spread.darkestColour[k] && c.colour[k] <= spread.brightestColour[k],
                   "a colour outside the spread");
 
-    const double limitFrames = std::floor(assumptions.timeLimitMs * assumptions.framesPerSecond / 1000);
+    // Drawn as made, then after each update whose whole milliseconds are not past the limit or the life.
+    const int fps = assumptions.framesPerSecond;
+    const auto framesWithin = [fps](double ms) { return ms < 0 ? 1.0 : std::floor(((ms + 1) * fps - 1) / 1000) + 1; };
+    const double limitFrames = framesWithin(assumptions.timeLimitMs);
     check(double(life.frames.size()) <= limitFrames, "more frames than the time limit holds");
-    const bool outlived = double(life.frames.size()) == limitFrames
-                          && c.lifeMs * assumptions.framesPerSecond >= limitFrames * 1000;
+    // The limit is tested before anything else ends it.
+    const bool outlived = double(life.frames.size()) == limitFrames;
     check((life.end == EndReason::TimeLimit) == outlived,
           "the time limit reported for a particle that ended, or not for one that did not");
-    const double framesOfLife = c.lifeMs < 0 ? 0 : std::floor(c.lifeMs * assumptions.framesPerSecond / 1000);
-    check(life.end != EndReason::LifeSpanOver || double(life.frames.size()) == framesOfLife,
+    check(life.end != EndReason::LifeSpanOver || double(life.frames.size()) == framesWithin(c.lifeMs),
           "a life span over at another frame than its own");
-    double lastMs = 0;
+    double lastMs = -1;
     const int frameMask = (1 << params.frameBits) - 1;
     for (const ParticleState &s : life.frames) {
         check(s.ms > lastMs, "frames out of order");
+        check(s.ms == std::floor(s.ms), "a frame off the whole milliseconds");
+        // As made, an alpha of 0 is still drawn; the first update removes it.
+        check(s.alpha != 0 || lastMs < 0, "a frame drawn at alpha 0 after an update");
         lastMs = s.ms;
-        check(s.alpha != 0, "a frame drawn at alpha 0");
         check(s.frame >= 0 && s.frame <= frameMask, "an animation frame beyond its width");
         check(params.textureCount == 0 ? s.texture == -1 : s.texture == (params.lastFrame != 0 ? s.frame : 0),
               "a texture other than the frame picks");
-        // Vice City skips the size, and so its test, with SCREEN_TRAIL.
-        check(!(s.size < 0) || (rules.growthBySpeed && params.has(ScreenTrail)), "a frame drawn below size 0");
+        // Vice City skips the size, and so its test, with SCREEN_TRAIL; as made nothing is tested yet.
+        check(!(s.size < 0) || (rules.growthBySpeed && params.has(ScreenTrail)) || s.ms == 0,
+              "a frame drawn below size 0");
     }
 }
 
@@ -57,7 +62,7 @@ void checkBatch(const ParticleParams &params, const ParticleRules &rules, const 
 {
     const ParticleLife alone = simulateParticle(params, rules, assumptions, seed);
     ParticleBatch batch(params, rules, assumptions, seed, 4);
-    size_t frame = 0;
+    size_t frame = 1; // as made, the same draws
     while (batch.advance()) {
         if (batch.alive(0)) {
             check(frame < alone.frames.size(), "a particle of a batch lives longer than alone");

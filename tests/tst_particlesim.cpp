@@ -1,9 +1,12 @@
 #include "game.h"
+#include "gamerandom.h"
 #include "particleemitter.h"
 #include "particlefile.h"
 #include "particlesim.h"
 
 #include <QFile>
+#include <QMap>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -19,11 +22,11 @@ enum class Which { ViceCity, Gta3 };
 // What a row of the rule table looks at in each drawn frame.
 enum class Probe {
     Intensity, Alpha, Size, VelocityX, VelocityZ, Frame, Texture, ZAngle, OffsetX, OffsetY, ColourR, DrawnR,
-    SpinDegrees,
+    SpinDegrees, Ms, PositionZ,
 };
 
 using Values = QList<std::pair<Col, double>>;
-using FrameValues = QList<std::pair<int, double>>; // drawn frame (from 1) and the value expected in it
+using FrameValues = QList<std::pair<int, double>>; // updates done (0: as made) and the value expected then
 
 } // namespace
 
@@ -75,8 +78,21 @@ double probed(const ParticleState &s, Probe probe)
     case Probe::ColourR: return s.colour[0];
     case Probe::DrawnR: return s.drawn().r;
     case Probe::SpinDegrees: return s.spinDegrees;
+    case Probe::Ms: return s.ms;
+    case Probe::PositionZ: return s.position.z;
     }
     return 0;
+}
+
+// The frames drawn in a life of `lifeMs` at `fps`, as the sheet counts them:
+// once as made, then once after each update whose whole milliseconds since
+// the making are not past the life span.
+int framesOfLife(double lifeMs, int fps)
+{
+    int frames = 1;
+    while (std::floor(frames * 1000.0 / fps) <= lifeMs)
+        ++frames;
+    return frames;
 }
 
 QByteArray fixture()
@@ -94,6 +110,15 @@ class TestParticleSim : public QObject
     Q_OBJECT
 
 private slots:
+    void randomTable_data();
+    void randomTable();
+    void wholeDraws_data();
+    void wholeDraws();
+    void wholeDrawsFavourZero();
+    void drawsAreTheGamesRand();
+    void creationDraws_data();
+    void creationDraws();
+    void explosionDarkerWraps();
     void rules_data();
     void rules();
     void ends_data();
@@ -111,7 +136,135 @@ private slots:
     void fileLivesByItsGamesRules();
     void emitterKeepsToTheGamesPool_data();
     void emitterKeepsToTheGamesPool();
+    void emitterDrawsEachAsMade();
 };
+
+// The table as the sheet gives it: -1.0f plus 0.1f, summed in floats.
+void TestParticleSim::randomTable_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<double>("value");
+    QTest::newRow("first") << 0 << -1.0;
+    QTest::newRow("9th") << 8 << -0.199999928;
+    QTest::newRow("10th") << 9 << -0.0999999270;
+    QTest::newRow("11th, just above 0") << 10 << 0.0000000745;
+    QTest::newRow("12th") << 11 << 0.100000076;
+    QTest::newRow("last") << 19 << 0.900000155;
+}
+
+void TestParticleSim::randomTable()
+{
+    QFETCH(int, index);
+    QFETCH(double, value);
+    const double got = GameRandom::tableAt(index);
+    QVERIFY2(std::abs(got - value) < 1e-9, qPrintable(QString::number(got, 'g', 10)));
+    // The 11th takes every "r > 0" branch.
+    QCOMPARE(got > 0, value > 0);
+}
+
+// low + (high - low) × draw / 32768, truncated towards zero.
+void TestParticleSim::wholeDraws_data()
+{
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::addColumn<int>("draw");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("-v only on a draw of 0") << -15 << 15 << 0 << -15;
+    QTest::newRow("the next draw is -(v-1)") << -15 << 15 << 1 << -14;
+    QTest::newRow("just below the middle is 0") << -15 << 15 << 16383 << 0;
+    QTest::newRow("the middle") << -15 << 15 << 16384 << 0;
+    QTest::newRow("the last draw is v-1") << -15 << 15 << 32767 << 14;
+    QTest::newRow("v = 1, practically always 0") << -1 << 1 << 32767 << 0;
+    QTest::newRow("v = 1 on a draw of 0") << -1 << 1 << 0 << -1;
+}
+
+void TestParticleSim::wholeDraws()
+{
+    QFETCH(int, low);
+    QFETCH(int, high);
+    QFETCH(int, draw);
+    QFETCH(int, expected);
+    QCOMPARE(GameRandom::wholeInRange(low, high, uint16_t(draw)), int64_t(expected));
+}
+
+// Truncation towards zero gives 0 from both sides: twice as many draws as any other value.
+void TestParticleSim::wholeDrawsFavourZero()
+{
+    QMap<int64_t, int> counts;
+    for (int draw = 0; draw < GameRandom::kDrawCount; ++draw)
+        ++counts[GameRandom::wholeInRange(-15, 15, uint16_t(draw))];
+    QCOMPARE(counts.firstKey(), int64_t(-15));
+    QCOMPARE(counts.lastKey(), int64_t(14));
+    QCOMPARE(counts[-15], 1);
+    // 32768 draws over 30 units: 1092 or 1093 each, 0 twice that.
+    for (const int v : {-14, -1, 1, 14})
+        QVERIFY2(counts[v] >= 1092 && counts[v] <= 1093, qPrintable(QString::number(counts[v])));
+    QVERIFY2(counts[0] >= 2184 && counts[0] <= 2186, qPrintable(QString::number(counts[0])));
+}
+
+// The game's rand() gives 0 to 32767.
+void TestParticleSim::drawsAreTheGamesRand()
+{
+    GameRandom random(11);
+    int highest = 0;
+    for (int k = 0; k < 200'000; ++k)
+        highest = std::max<int>(highest, random.draw());
+    QVERIFY2(highest >= 32700 && highest <= 32767, qPrintable(QString::number(highest)));
+}
+
+// The creation's rules for one draw, worked by hand in single precision.
+void TestParticleSim::creationDraws_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<int>("table");   // the table's index drawn for the life span and the growth
+    QTest::addColumn<double>("lifeMs");
+    QTest::addColumn<double>("growth");
+
+    using C = Col;
+    // 1300 × -0.199999928 / 3 = -86.67, truncated on its own to -86.
+    QTest::newRow("life, shape 3, r = -0.2") << Values{{C::LifeSpan, 1300}, {C::LifeSpanErrorShape, 3}} << 8
+                                            << 1214.0 << 0.0;
+    QTest::newRow("life, shape 3, r = -1") << Values{{C::LifeSpan, 1300}, {C::LifeSpanErrorShape, 3}} << 0 << 867.0
+                                          << 0.0;
+    // The 11th value is above 0: × 3, not ÷ 3; 10 000 000 × 7.45e-8 × 3 = 2.2.
+    QTest::newRow("life, the 11th table value") << Values{{C::LifeSpan, 10'000'000}, {C::LifeSpanErrorShape, 3}}
+                                               << 10 << 10'000'002.0 << 0.0;
+    QTest::newRow("life, shape 2, r = 0.9") << Values{{C::LifeSpan, 1000}, {C::LifeSpanErrorShape, 2}} << 19
+                                           << 2800.0 << 0.0;
+    // 1 + 4e-8 × 0.9 stays 1, and 1 + 4e-8 again: summed as the game sums it the error is lost,
+    // where 1 + 4e-8 × 1.9 would be the next float above 1.
+    QTest::newRow("growth, rate + error × r + error") << Values{{C::ExpansionRate, 1}, {C::ExpansionRateError, 4e-8}}
+                                                      << 19 << 1000.0 << 1.0;
+    QTest::newRow("growth, r = -1 takes nothing") << Values{{C::ExpansionRate, 0.1}, {C::ExpansionRateError, 0.05}}
+                                                  << 0 << 1000.0 << double(0.1f);
+}
+
+void TestParticleSim::creationDraws()
+{
+    QFETCH(Values, values);
+    QFETCH(int, table);
+    QFETCH(double, lifeMs);
+    QFETCH(double, growth);
+
+    const ParticleParams p = paramsFromRow(entry(values), viceCity());
+    const float r = GameRandom::tableAt(table);
+    QCOMPARE(lifeSpanWith(p, r), lifeMs);
+    QCOMPARE(growthWith(p, kViceCityRules, r), float(growth));
+}
+
+// EXPLOSION_MEDIUM and _LARGE take 30 off the brightness of some, in a byte: 20 becomes 246.
+void TestParticleSim::explosionDarkerWraps()
+{
+    for (const char *name : {"EXPLOSION_MEDIUM", "EXPLOSION_LARGE"}) {
+        const ParticleParams p = paramsFromRow(entry({{Col::FadeToBlackStart, 20}}), viceCity(),
+                                               viceCity().typeIndex(name));
+        ParticleBatch batch(p, kViceCityRules, Assumptions{}, 5, 64);
+        QSet<int> intensities;
+        for (int k = 0; k < batch.count(); ++k)
+            intensities.insert(batch.state(k).intensity);
+        QCOMPARE(intensities, (QSet<int>{20, 246}));
+    }
+}
 
 // Each rule of a particle's life, worked by hand. At 25 frames a second the
 // step is exactly 2, at 10 it is 5 clamped to 3.
@@ -166,6 +319,14 @@ void TestParticleSim::rules_data()
     QTest::newRow("growth: none with SCREEN_TRAIL") << vc
         << Values{{C::ExpansionRate, 0.5}, {C::ExpansionRateError, 1}, {C::Flags, 8}} << 25 << rest << -1
         << Probe::Size << FrameValues{{1, 1}, {10, 1}};
+    // CAR_SPLASH above size 1.2 shrinks by what it would grow and loses 0.15 of its z speed; at 2 steps
+    // a frame it moves 0.3 down, then 0.6: 1 → 1.5 → 1 → 1 + 1.3 × 0.5 → 1 → 1 + 1.6 × 0.5.
+    QTest::newRow("splash shrinks above 1.2") << vc << Values{{C::ExpansionRate, 0.5}} << 25 << rest << 46
+        << Probe::Size << FrameValues{{0, 1}, {1, 1.5}, {2, 1}, {3, 1.65}, {4, 1}, {5, 1.8}};
+    QTest::newRow("splash sinks while it shrinks") << vc << Values{{C::ExpansionRate, 0.5}} << 25 << rest << 46
+        << Probe::VelocityZ << FrameValues{{1, 0}, {2, -0.15}, {3, -0.15}, {4, -0.3}};
+    QTest::newRow("splash: the height") << vc << Values{{C::ExpansionRate, 0.5}} << 25 << rest << 47
+        << Probe::PositionZ << FrameValues{{2, 0}, {3, -0.3}, {5, -1.2}};
     QTest::newRow("growth: GTA III, plain, moving") << iii << Values{{C::ExpansionRate, 0.5}} << 25
         << QList<double>{3, 4, 0} << -1 << Probe::Size << FrameValues{{1, 1.5}, {2, 2}};
     QTest::newRow("growth: GTA III, also with SCREEN_TRAIL") << iii << Values{{C::ExpansionRate, 0.5}, {C::Flags, 8}}
@@ -225,18 +386,31 @@ void TestParticleSim::rules_data()
     QTest::newRow("Z radius grows from 0") << vc << Values{{C::ZRadiusChangeTime, 0}, {C::ZRadiusChange, 0.5}} << 30
         << rest << -1 << Probe::OffsetX << FrameValues{{1, 0.5}, {2, 1}, {3, 1.5}};
 
-    // 300 ms at 40 ms a frame; each channel start + (end - start) × elapsed / time, whole.
+    // 300 ms at 40 ms a frame; each channel start + (end - start) × (1 - left / time) in floats,
+    // then truncated: 200 - 26.67 = 173.33 is 173.
     QTest::newRow("colour fade in milliseconds")
         << vc << Values{{C::ColourR, 200}, {C::ColourFadeTime, 300}} << 25 << rest << -1 << Probe::ColourR
-        << FrameValues{{1, 174}, {2, 147}, {7, 14}, {8, 0}, {9, 0}};
+        << FrameValues{{0, 200}, {1, 173}, {2, 146}, {7, 13}, {8, 0}, {9, 0}};
     QTest::newRow("colour fade drops the variation")
         << vc << Values{{C::ColourR, 200}, {C::ColourVariation, 50}, {C::ColourFadeTime, 300}} << 25 << rest << -1
-        << Probe::ColourR << FrameValues{{1, 174}};
+        << Probe::ColourR << FrameValues{{1, 173}};
+    // At 30 frames a second the clock adds 33 or 34 whole milliseconds a frame:
+    // 33 of 300 gone, 1 - 267 / 300 = 0.11, 200 - 22 = 178.
+    QTest::newRow("colour fade on the whole-millisecond clock")
+        << vc << Values{{C::ColourR, 200}, {C::ColourFadeTime, 300}} << 30 << rest << -1 << Probe::ColourR
+        << FrameValues{{1, 178}, {3, 133}, {9, 0}};
+    QTest::newRow("the clock counts whole milliseconds") << vc << Values{} << 30 << rest << -1 << Probe::Ms
+        << FrameValues{{0, 0}, {1, 33}, {2, 66}, {3, 100}, {4, 133}, {30, 1000}};
+    QTest::newRow("the clock at 120 frames a second") << vc << Values{} << 120 << rest << -1 << Probe::Ms
+        << FrameValues{{1, 8}, {2, 16}, {3, 25}, {40, 333}};
     QTest::newRow("drawn colour scaled by the intensity") << vc << Values{{C::ColourR, 200}, {C::FadeToBlackStart, 128}}
         << 30 << rest << -1 << Probe::DrawnR << FrameValues{{1, 100}};
     // One unit of spin is one degree in Vice City, one radian in GTA III.
     QTest::newRow("spin in degrees") << vc << Values{{C::Spin, 10}} << 30 << rest << -1 << Probe::SpinDegrees
         << FrameValues{{1, 10}, {2, 20}};
+    // The step is kept in 16 bits, signed: 40000 spins as -25536, and the angle wraps in 16 bits too.
+    QTest::newRow("spin past 32767 wraps") << vc << Values{{C::Spin, 40000}} << 30 << rest << -1 << Probe::SpinDegrees
+        << FrameValues{{0, 0}, {1, -25536}, {2, 14464}};
     QTest::newRow("spin: GTA III's radians") << iii << Values{{C::Spin, 1}} << 30 << rest << -1 << Probe::SpinDegrees
         << FrameValues{{1, 57.29578}, {2, 114.59156}};
     QTest::newRow("spin: GTA III keeps 0 to 359") << iii << Values{{C::Spin, 200}} << 30 << rest << -1
@@ -257,14 +431,14 @@ void TestParticleSim::rules()
     Assumptions assumptions;
     assumptions.framesPerSecond = fps;
     assumptions.velocity = {float(velocity[0]), float(velocity[1]), float(velocity[2])};
-    // The spin's direction is drawn; a seed that turns it the positive way.
+    // The spin's direction is drawn; a seed that turns it the entry's way.
     uint64_t seed = 1;
-    while (ParticleBatch(params, rulesOf(game), assumptions, seed).creation(0).spinStep < 0)
+    while (ParticleBatch(params, rulesOf(game), assumptions, seed).creation(0).spinStep != int16_t(params.spin))
         ++seed;
     const ParticleLife life = simulateParticle(params, rulesOf(game), assumptions, seed);
     for (const auto &[frame, value] : expected) {
-        QVERIFY2(size_t(frame) <= life.frames.size(), qPrintable(QStringLiteral("only %1 frames").arg(life.frames.size())));
-        const double got = probed(life.frames[frame - 1], probe);
+        QVERIFY2(size_t(frame) < life.frames.size(), qPrintable(QStringLiteral("only %1 frames").arg(life.frames.size())));
+        const double got = probed(life.frames[size_t(frame)], probe);
         QVERIFY2(std::abs(got - value) < 1e-4 * std::max(1.0, std::abs(value)),
                  qPrintable(QStringLiteral("frame %1: %2, not %3").arg(frame).arg(got).arg(value)));
     }
@@ -274,41 +448,62 @@ void TestParticleSim::rules()
 void TestParticleSim::ends_data()
 {
     QTest::addColumn<Values>("values");
+    QTest::addColumn<int>("type");
     QTest::addColumn<int>("fps");
     QTest::addColumn<EndReason>("reason");
-    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("frames");  // drawn, as made included
+    QTest::addColumn<double>("lastMs"); // of the last drawn frame
 
     using C = Col;
-    // Drawn while the time since creation is not past the life span.
-    QTest::newRow("life span over") << Values{{C::LifeSpan, 100}} << 30 << EndReason::LifeSpanOver << 3;
-    QTest::newRow("life span at 120 frames a second") << Values{} << 120 << EndReason::LifeSpanOver << 120;
-    QTest::newRow("life span 32 000 ms at 60 frames a second") << Values{{C::LifeSpan, 32000}} << 60
-                                                               << EndReason::LifeSpanOver << 1920;
-    QTest::newRow("life span 0") << Values{{C::LifeSpan, 0}} << 30 << EndReason::LifeSpanOver << 0;
-    QTest::newRow("negative life span") << Values{{C::LifeSpan, -5}} << 30 << EndReason::LifeSpanOver << 0;
-    QTest::newRow("alpha 0 from the start is never drawn") << Values{{C::AlphaStart, 0}} << 30 << EndReason::AlphaZero
-                                                           << 0;
-    QTest::newRow("alpha faded to 0") << Values{{C::AlphaStart, 30}, {C::AlphaFadeAmount, 10}} << 30
-                                      << EndReason::AlphaZero << 2;
-    // 0.75, 0.5, 0.25, 0 are drawn, -0.25 is not.
-    QTest::newRow("size below 0") << Values{{C::ExpansionRate, -0.25}} << 30 << EndReason::SizeBelowZero << 4;
-    QTest::newRow("still alive at the time limit") << Values{{C::LifeSpan, 10'000'000}} << 30 << EndReason::TimeLimit
-                                                   << 3600;
+    // Drawn as made, then while the whole milliseconds since are not past the life span: 0, 33, 66, 100.
+    QTest::newRow("life span over") << Values{{C::LifeSpan, 100}} << -1 << 30 << EndReason::LifeSpanOver << 4 << 100.0;
+    // 10, 20, 40 frames after its making the clock stands at 333 ms, not 333.3: still there.
+    QTest::newRow("333 ms at 30 frames a second") << Values{{C::LifeSpan, 333}} << -1 << 30 << EndReason::LifeSpanOver
+                                                  << 11 << 333.0;
+    QTest::newRow("333 ms at 60 frames a second") << Values{{C::LifeSpan, 333}} << -1 << 60 << EndReason::LifeSpanOver
+                                                  << 21 << 333.0;
+    QTest::newRow("333 ms at 120 frames a second") << Values{{C::LifeSpan, 333}} << -1 << 120
+                                                   << EndReason::LifeSpanOver << 41 << 333.0;
+    QTest::newRow("life span at 120 frames a second") << Values{} << -1 << 120 << EndReason::LifeSpanOver << 121
+                                                      << 1000.0;
+    QTest::newRow("life span 32 000 ms at 60 frames a second") << Values{{C::LifeSpan, 32000}} << -1 << 60
+                                                               << EndReason::LifeSpanOver << 1921 << 32000.0;
+    // GUNFLASH_NOANIM's 25 ms: gone at the first update, 33 ms on, but drawn as made.
+    QTest::newRow("25 ms at 30 frames a second is drawn once") << Values{{C::LifeSpan, 25}} << 16 << 30
+                                                               << EndReason::LifeSpanOver << 1 << 0.0;
+    QTest::newRow("life span 0") << Values{{C::LifeSpan, 0}} << -1 << 30 << EndReason::LifeSpanOver << 1 << 0.0;
+    QTest::newRow("negative life span") << Values{{C::LifeSpan, -5}} << -1 << 30 << EndReason::LifeSpanOver << 1
+                                        << 0.0;
+    QTest::newRow("alpha 0 from the start, gone at the first update") << Values{{C::AlphaStart, 0}} << -1 << 30
+                                                                      << EndReason::AlphaZero << 1 << 0.0;
+    QTest::newRow("alpha faded to 0") << Values{{C::AlphaStart, 30}, {C::AlphaFadeAmount, 10}} << -1 << 30
+                                      << EndReason::AlphaZero << 3 << 66.0;
+    // 1, 0.75, 0.5, 0.25, 0 are drawn, -0.25 is not.
+    QTest::newRow("size below 0") << Values{{C::ExpansionRate, -0.25}} << -1 << 30 << EndReason::SizeBelowZero << 5
+                                  << 133.0;
+    // Made at 5, the height of the water: after 6 updates at 2 steps a frame z is -1.8 and its size 1.
+    QTest::newRow("a splash sinks below the water") << Values{{C::ExpansionRate, 0.5}} << 46 << 25
+                                                    << EndReason::BelowWater << 6 << 200.0;
+    QTest::newRow("still alive at the time limit") << Values{{C::LifeSpan, 10'000'000}} << -1 << 30
+                                                   << EndReason::TimeLimit << 3601 << 120'000.0;
 }
 
 void TestParticleSim::ends()
 {
     QFETCH(Values, values);
+    QFETCH(int, type);
     QFETCH(int, fps);
     QFETCH(EndReason, reason);
     QFETCH(int, frames);
+    QFETCH(double, lastMs);
 
     Assumptions assumptions;
     assumptions.framesPerSecond = fps;
-    const ParticleLife life = simulateParticle(paramsFromRow(entry(values), viceCity()), kViceCityRules,
+    const ParticleLife life = simulateParticle(paramsFromRow(entry(values), viceCity(), type), kViceCityRules,
                                                assumptions, 7);
     QCOMPARE(life.end, reason);
     QCOMPARE(life.frames.size(), size_t(frames));
+    QCOMPARE(life.frames.back().ms, lastMs);
 }
 
 // The game reads the text the editor writes, with atoi or atof, and keeps
@@ -374,9 +569,13 @@ void TestParticleSim::spread_data()
     const Values colour = {{C::ColourR, 200}, {C::ColourG, 100}, {C::ColourB, 50}};
     const QList<int> plain = {200, 100, 50, 200, 100, 50};
 
-    // life × (1 - 1/S) at the table's -1.0, life × (1 + 0.9 S) at its 0.9.
+    // life × (1 - 1/S) at the table's -1.0, life × (1 + 0.9 S) at its 0.9, each added amount truncated.
     QTest::newRow("life span, shape 2") << vc << Values{{C::LifeSpanErrorShape, 2}} << QList<double>{500, 2800}
                                         << QList<double>{0, 0} << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{0, 0};
+    // 1300 - 433 (not 433.3), 1300 + 3510.
+    QTest::newRow("life span, shape 3") << vc << Values{{C::LifeSpan, 1300}, {C::LifeSpanErrorShape, 3}}
+                                        << QList<double>{867, 4810} << QList<double>{0, 0}
+                                        << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{0, 0};
     QTest::newRow("life span, shape 1") << vc << Values{{C::LifeSpanErrorShape, 1}} << QList<double>{0, 1900}
                                         << QList<double>{0, 0} << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{0, 0};
     QTest::newRow("life span, no shape") << vc << Values{} << QList<double>{1000, 1000} << QList<double>{0, 0}
@@ -396,6 +595,11 @@ void TestParticleSim::spread_data()
     QTest::newRow("colour variation") << vc << (colour + Values{{C::ColourVariation, 10}}) << QList<double>{1000, 1000}
                                       << QList<double>{0, 0} << QList<int>{180, 90, 45, 218, 109, 54}
                                       << QList<int>{0, 0};
+    // In floats, then truncated: 128 - 19.2 = 108.8 is 108, 133 - 19.95 is 113, 128 + 17.92 is 145.
+    QTest::newRow("colour variation -15 of 128") << vc << Values{{C::ColourR, 128}, {C::ColourG, 133},
+                                                                {C::ColourVariation, 15}}
+                                                 << QList<double>{1000, 1000} << QList<double>{0, 0}
+                                                 << QList<int>{108, 113, 0, 145, 151, 0} << QList<int>{0, 0};
     QTest::newRow("colour variation, clamped") << vc << Values{{C::ColourR, 250}, {C::ColourVariation, 10}}
                                                << QList<double>{1000, 1000} << QList<double>{0, 0}
                                                << QList<int>{225, 0, 0, 255, 0, 0} << QList<int>{0, 0};
@@ -410,6 +614,17 @@ void TestParticleSim::spread_data()
     QTest::newRow("spin and its error") << vc << Values{{C::Spin, 10}, {C::RotationRateError, 5}}
                                         << QList<double>{1000, 1000} << QList<double>{0, 0}
                                         << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{-15, 14};
+    // Kept in 16 bits, signed: +40000 is -25536, -40000 is 25536.
+    QTest::newRow("spin of 40000") << vc << Values{{C::Spin, 40000}} << QList<double>{1000, 1000}
+                                   << QList<double>{0, 0} << QList<int>{0, 0, 0, 0, 0, 0}
+                                   << QList<int>{-25536, 25536};
+    // 32764 ... 32769 passes the wrap: any step.
+    QTest::newRow("spin across the wrap") << vc << Values{{C::Spin, 32767}, {C::RotationRateError, 3}}
+                                          << QList<double>{1000, 1000} << QList<double>{0, 0}
+                                          << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{-32768, 32767};
+    // -5 draws from 5 down to -4.
+    QTest::newRow("negative spin error") << vc << Values{{C::RotationRateError, -5}} << QList<double>{1000, 1000}
+                                         << QList<double>{0, 0} << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{-4, 5};
     QTest::newRow("spin error alone") << vc << Values{{C::RotationRateError, 3}} << QList<double>{1000, 1000}
                                       << QList<double>{0, 0} << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{-3, 2};
 }
@@ -456,7 +671,7 @@ void TestParticleSim::drawsStayInTheSpread()
         QVERIFY(c.expansion >= s.smallestGrowth && c.expansion <= s.largestGrowth);
         QVERIFY(c.colour[0] >= s.darkestColour[0] && c.colour[0] <= s.brightestColour[0]);
         QCOMPARE(life.end, EndReason::LifeSpanOver);
-        QCOMPARE(life.frames.size(), size_t(std::floor(c.lifeMs * kDefaultFrameRate / 1000)));
+        QCOMPARE(int(life.frames.size()), framesOfLife(c.lifeMs, kDefaultFrameRate));
     }
     QCOMPARE(shortest, s.shortestLifeMs);
     QCOMPARE(longest, s.longestLifeMs);
@@ -504,18 +719,18 @@ void TestParticleSim::batchEndsEachOnItsOwn()
         const int drawn = batch.framesDrawn(k);
         longest = std::max(longest, drawn);
         reasons.insert(batch.end(k));
-        QCOMPARE(last.ms, drawn * 1000.0 / kDefaultFrameRate);
+        QCOMPARE(last.ms, std::floor((drawn - 1) * 1000.0 / kDefaultFrameRate));
         if (batch.end(k) == EndReason::SizeBelowZero) {
             QVERIFY(last.size >= 0 && last.size + c.expansion < 0);
-            QVERIFY(drawn < std::floor(c.lifeMs * kDefaultFrameRate / 1000));
+            QVERIFY(drawn < framesOfLife(c.lifeMs, kDefaultFrameRate));
         } else {
             QCOMPARE(batch.end(k), EndReason::LifeSpanOver);
-            QCOMPARE(drawn, int(std::floor(c.lifeMs * kDefaultFrameRate / 1000)));
+            QCOMPARE(drawn, framesOfLife(c.lifeMs, kDefaultFrameRate));
         }
     }
     QCOMPARE(reasons, (QSet<EndReason>{EndReason::SizeBelowZero, EndReason::LifeSpanOver}));
-    // The batch goes on while one of them is still drawn.
-    QCOMPARE(frames, longest);
+    // The batch goes on while one of them is still drawn; the frame as made is drawn before the first update.
+    QCOMPARE(frames + 1, longest);
 }
 
 // Every entry of a file shaped like the game's, under both games' rules, at
@@ -555,7 +770,7 @@ void TestParticleSim::gameFileLivesWhole()
             const ParticleLife life = simulateParticle(params, rulesOf(game), assumptions, seed);
             QVERIFY2(life.end != EndReason::TimeLimit, name);
             QVERIFY(life.creation.lifeMs >= spread.shortestLifeMs && life.creation.lifeMs <= spread.longestLifeMs);
-            QVERIFY(life.frames.size() <= size_t(std::max(0.0, spread.longestLifeMs)) * size_t(fps) / 1000);
+            QVERIFY(int(life.frames.size()) <= framesOfLife(spread.longestLifeMs, fps));
             for (const ParticleState &s : life.frames)
                 QVERIFY2(std::isfinite(s.position.x) && std::isfinite(s.position.z) && std::isfinite(s.size), name);
         }
@@ -606,8 +821,8 @@ void TestParticleSim::fileLivesByItsGamesRules()
     const ParticleParams params = paramsFromRow(table.row(1), model, 0);
     const ParticleLife life = simulateParticle(params, rules, Assumptions{}, 1);
     for (const auto &[frame, value] : intensity) {
-        QVERIFY(size_t(frame) <= life.frames.size());
-        QCOMPARE(double(life.frames[size_t(frame - 1)].intensity), value);
+        QVERIFY(size_t(frame) < life.frames.size());
+        QCOMPARE(double(life.frames[size_t(frame)].intensity), value);
     }
     // Every entry lives and ends by its game's rules.
     for (int slot = 1; slot <= table.entryCount(); ++slot) {
@@ -638,6 +853,23 @@ void TestParticleSim::emitterKeepsToTheGamesPool()
     for (int frame = 0; frame < 1100; ++frame)
         emitter.advance();
     QCOMPARE(int(emitter.live().size()), pool);
+}
+
+// The game updates the particles there before the world makes new ones: a
+// new one is drawn as made, and one of 25 ms at 30 frames a second only so.
+void TestParticleSim::emitterDrawsEachAsMade()
+{
+    ParticleEmitter emitter;
+    emitter.setEntry(paramsFromRow(entry({{Col::LifeSpan, 25}, {Col::ExpansionRate, 0.5}}), viceCity()), viceCity(),
+                     1);
+    for (int frame = 0; frame < 5; ++frame) {
+        emitter.advance();
+        QCOMPARE(int(emitter.live().size()), 1);
+        const ParticleEmitter::Live &made = emitter.live().front();
+        QCOMPARE(made.age, 0);
+        QCOMPARE(made.state.ms, 0.0);
+        QCOMPARE(made.state.size, 1.0f);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestParticleSim)

@@ -8,6 +8,8 @@
 #include "particlepainter.h"
 #include "previewcanvas.h"
 #include "previewplacement.h"
+#include "previewdescription.h"
+#include "previewtype.h"
 #include "previewwindow.h"
 #include "spritelevels.h"
 #include "testfiles.h"
@@ -145,6 +147,8 @@ private slots:
     void drawsOnlyTheTexelsThatShow_data();
     void drawsOnlyTheTexelsThatShow();
     void largeTextureDrawnSmallShowsItsMean();
+    void wordsSayWhatIsNotShown_data();
+    void wordsSayWhatIsNotShown();
 
 private:
     // A game folder of the test's own: data/particle.cfg and, unless empty, models/particle.txd.
@@ -431,6 +435,8 @@ void TestPreview::livesBeyondTheRun_data()
     // A wide spread of the life span: some end within the two minutes, some after.
     QTest::newRow("some beyond it") << Values{{28, "1200"}, {33, "255"}} << " ms bis länger als 120 s, als erstes"
                                     << QStringLiteral("; oder weil %1 (").arg(run);
+    // Gone at the first update, 33 ms on: the game still draws it once, as made.
+    QTest::newRow("drawn once") << Values{{28, "25"}} << "nur einmal gezeichnet, so wie es entsteht" << QString();
 }
 
 // The run ends after two minutes; a particle still there then is said to live
@@ -766,6 +772,46 @@ void TestPreview::largeTextureDrawnSmallShowsItsMean()
             QVERIFY2(qAbs(pixel.red() - 128) <= 1 && pixel.green() == 0 && qAbs(pixel.blue() - 128) <= 1,
                      qPrintable(pixel.name()));
         }
+}
+
+void TestPreview::wordsSayWhatIsNotShown_data()
+{
+    QTest::addColumn<bool>("gta3");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("shown");
+
+    const QString ownCode = QStringLiteral("mit eigenem Code");
+    const QString height = QStringLiteral("auf Höhe 5 entstehen");
+    QTest::newRow("WATERDROP moves by the game's code") << false << "WATERDROP" << ownCode << true;
+    QTest::newRow("HEATHAZE too") << false << "HEATHAZE" << ownCode << true;
+    QTest::newRow("SMOKE by its numbers") << false << "SMOKE" << ownCode << false;
+    QTest::newRow("CAR_SPLASH made above the water") << false << "CAR_SPLASH" << height << true;
+    QTest::newRow("BOAT_SPLASH too") << false << "BOAT_SPLASH" << height << true;
+    QTest::newRow("GTA III's CAR_SPLASH does not sink") << true << "CAR_SPLASH" << height << false;
+}
+
+// What the preview does not compute as the game does, it says.
+void TestPreview::wordsSayWhatIsNotShown()
+{
+    QFETCH(bool, gta3);
+    QFETCH(QString, type);
+    QFETCH(QString, said);
+    QFETCH(bool, shown);
+
+    const Game &game = gta3 ? morvella::gta3() : viceCity();
+    const int index = game.typeIndex(type.toLatin1().constData());
+    QVERIFY(index >= 0);
+    Row row{};
+    row[size_t(morvella::index(Col::FadeToBlackStart))] = 255;
+    row[size_t(morvella::index(Col::AlphaStart))] = 255;
+    row[size_t(morvella::index(Col::LifeSpan))] = 1000;
+    row[size_t(morvella::index(Col::InitialRadius))] = 1;
+    const ParticleParams params = paramsFromRow(row, game, index);
+    const LifeBand band = lifeBand(params, game.rules(), Assumptions{}, 1, 4);
+    const QString words = describeLife(game, previewType(game, index + 1), params, band, {}, Assumptions{})
+                              .join(QLatin1Char('\n'));
+    QVERIFY2(words.contains(said) == shown, qPrintable(words));
 }
 
 QTEST_MAIN(TestPreview)

@@ -230,6 +230,8 @@ constexpr TypeSpecial kExplosionLarge = TypeSpecial::ExplosionLarge;
 constexpr TypeSpecial kTwiceTheSpeed = TypeSpecial::TwiceTheSpeed;
 constexpr TypeSpecial kDebrisSpeed = TypeSpecial::Debris;
 constexpr TypeSpecial kHydrant = TypeSpecial::WaterHydrant;
+constexpr TypeSpecial kSinks = TypeSpecial::Splash;
+constexpr TypeSpecial kOwnMotion = TypeSpecial::OwnMotion;
 
 constexpr unsigned kDebris = PassedSize | PassedColour | PassedSpin | PassedFrame;
 constexpr unsigned kSplashes = PassedSize | PassedColour | PassedFrame | PassedLifeSpan;
@@ -276,14 +278,14 @@ const ParticleType kViceCityTypes[] = {
     {"RAIN_SPLASH_BIGGROW", kSplash, 0, 0},
     {"RAIN_SPLASHUP", kSplashUp, 0, 0},
     {"WATERSPRAY", kWaterSpray, 0, 0},
-    {"WATERDROP", {}, 0, 0},
+    {"WATERDROP", {}, 0, 0, 0, false, kOwnMotion},
     {"BLOODDROP", {}, 0, 0},
     {"EXPLOSION_MEDIUM", kExplosion, 0, kSizeAndColour, 0, false, kExplosionMedium},
     {"EXPLOSION_LARGE", kExplosion, 0, kSizeAndColour, 0, false, kExplosionLarge},
     {"EXPLOSION_MFAST", kExplosion, 0, 0},
     {"EXPLOSION_LFAST", kExplosion, 0, 0},
-    {"CAR_SPLASH", kCarSplash, 0, kSplashes},
-    {"BOAT_SPLASH", kBoatWake, 0, kSizeAndColour},
+    {"CAR_SPLASH", kCarSplash, 0, kSplashes, 0, false, kSinks},
+    {"BOAT_SPLASH", kBoatWake, 0, kSizeAndColour, 0, false, kSinks},
     {"BOAT_THRUSTJET", kRubber, 0, 0},
     {"WATER_HYDRANT", kCarSplash, 0, 0, 0, false, kHydrant},
     {"WATER_CANNON", kSmoke, 0, 0},
@@ -315,9 +317,9 @@ const ParticleType kViceCityTypes[] = {
     {"TEST", kCloudMasked, 0, 0},
     {"BIRD_FRONT", kBird, 0, 0},
     {"SHIP_SIDE", kBoats, 0, 0},
-    {"BEASTIE", kBeastie, 0, 0},
+    {"BEASTIE", kBeastie, 0, 0, 0, false, kOwnMotion},
     {"RAINDROP_2D", kRaindrop4, 0, 0},
-    {"HEATHAZE", {}, 0, 0, PassedStretch},
+    {"HEATHAZE", {}, 0, 0, PassedStretch, false, kOwnMotion},
     {"HEATHAZE_IN_DIST", {}, 0, 0},
 }; // 83 types
 
@@ -361,8 +363,8 @@ const ParticleType kGta3Types[] = {
     {"EXPLOSION_LARGE", kExplosion, 0, 0, 0, false, kExplosionLarge},
     {"EXPLOSION_MFAST", kExplosion, 0, 0},
     {"EXPLOSION_LFAST", kExplosion, 0, 0},
-    {"CAR_SPLASH", kCarSplash, 0, 0},
-    {"BOAT_SPLASH", kSmoke, 0, 0},
+    {"CAR_SPLASH", kCarSplash, 0, 0, 0, false, kSinks},
+    {"BOAT_SPLASH", kSmoke, 0, 0, 0, false, kSinks},
     {"BOAT_THRUSTJET", kSmokeII, 0, 0},
     {"BOAT_WAKE", kWakeOld, 0, 0},
     {"WATER_HYDRANT", kCarSplash, 0, 0, 0, false, kHydrant},

@@ -115,6 +115,8 @@ enum class TypeSpecial {
     TwiceTheSpeed,   // grows at twice its speed
     Debris,          // a random vertical speed
     WaterHydrant,    // a larger vertical position error
+    Splash,          // above size 1.2 shrinks and sinks; gone below the water
+    OwnMotion,       // the game's own code moves it, not the entry's numbers
 };
 
 struct ParticleType

@@ -1,12 +1,22 @@
 #include "gamerandom.h"
 
+#include <array>
+#include <cstddef>
+
 namespace morvella {
 
 namespace {
 
-constexpr float kTable[GameRandom::kTableSize] = {-1.0f, -0.9f, -0.8f, -0.7f, -0.6f, -0.5f, -0.4f,
-                                                  -0.3f, -0.2f, -0.1f, 0.0f,  0.1f,  0.2f,  0.3f,
-                                                  0.4f,  0.5f,  0.6f,  0.7f,  0.8f,  0.9f};
+// Summed step by step as the game makes it: typed-in decimals would differ.
+const std::array<float, GameRandom::kTableSize> kTable = [] {
+    std::array<float, GameRandom::kTableSize> table{};
+    float value = -1.0f;
+    for (float &entry : table) {
+        entry = value;
+        value += 0.1f;
+    }
+    return table;
+}();
 
 float fraction(uint16_t draw)
 {
@@ -24,7 +34,7 @@ uint16_t GameRandom::draw()
     uint64_t z = m_state;
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return uint16_t((z ^ (z >> 31)) >> 48);
+    return uint16_t((z ^ (z >> 31)) >> 48) & 0x7fff;
 }
 
 float GameRandom::inRange(float low, float high)
@@ -35,6 +45,11 @@ float GameRandom::inRange(float low, float high)
 float GameRandom::table(uint16_t draw)
 {
     return kTable[draw % kTableSize];
+}
+
+float GameRandom::tableAt(int index)
+{
+    return kTable[std::size_t(index) % kTableSize];
 }
 
 int64_t GameRandom::wholeInRange(int64_t low, int64_t high, uint16_t draw)

@@ -17,7 +17,8 @@ LifeBand lifeBand(const ParticleParams &params, const ParticleRules &rules, cons
         return std::max({std::abs(s.position.x), std::abs(s.position.z)}) + std::max(s.size, 0.f);
     };
     const double reachUntil = std::min(band.spread.shortestLifeMs, kFollowedMs);
-    while (batch.advance()) {
+    // As made, then after each update.
+    const auto record = [&] {
         LifeBand::Frame f;
         bool first = true;
         for (int k = 0; k < batch.count(); ++k) {
@@ -47,7 +48,10 @@ LifeBand lifeBand(const ParticleParams &params, const ParticleRules &rules, cons
             f.highestFrame = std::max(f.highestFrame, s.frame);
         }
         band.frames.push_back(f);
-    }
+    };
+    record();
+    while (batch.advance())
+        record();
     for (int k = 0; k < batch.count(); ++k) {
         ++band.ends[size_t(batch.end(k))];
         const float size = batch.state(k).size;

@@ -24,10 +24,10 @@ struct LifeBand
     };
 
     ParticleLife sample;        // the first particle's whole life
-    std::vector<Frame> frames;  // while any is there
+    std::vector<Frame> frames;  // while any is there, as made first
     Spread spread;              // the ends of every draw
     // How many of them ended for each reason, indexed by EndReason.
-    std::array<int, 4> ends{};
+    std::array<int, kEndReasons> ends{};
     // The size in the last drawn frame, smallest and largest.
     float smallestEndSize = 0, largestEndSize = 0;
     // How much room a picture of them needs: the largest size, and how far a

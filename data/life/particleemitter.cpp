@@ -50,10 +50,9 @@ void ParticleEmitter::advance()
     // The first one in the first frame, so that a restart shows one at once.
     const bool makes = m_hasEntry && (m_frame - 1) % m_interval == 0;
     if (makes && int(m_running.size()) < m_pool) {
-        auto batch = std::make_unique<ParticleBatch>(m_params, m_rules, m_assumptions, seedOf(m_seed, m_made++));
-        // Made in this frame and drawn in it, as the game updates a new particle before its first draw.
-        if (batch->advance())
-            m_running.push_back({std::move(batch), 1});
+        // Drawn as made: the game updates the particles there before the world makes new ones.
+        m_running.push_back(
+            {std::make_unique<ParticleBatch>(m_params, m_rules, m_assumptions, seedOf(m_seed, m_made++)), 0});
     }
     m_live.reserve(m_running.size());
     for (const Running &r : m_running)

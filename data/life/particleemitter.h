@@ -18,7 +18,7 @@ public:
     struct Live
     {
         ParticleState state;
-        int age = 0; // frames drawn
+        int age = 0; // updates since it was made: 0 as made
     };
 
     // One particle every `interval` frames, 1 and up, living by the rules of

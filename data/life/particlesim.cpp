@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace morvella {
 
@@ -32,30 +33,11 @@ bool skipsSize(const ParticleParams &p, const ParticleRules &rules)
     return rules.growthBySpeed && p.has(ScreenTrail);
 }
 
-// The life span with the error shape's draw `r`: r > 0 adds life × r × shape,
-// r ≤ 0 life × r / shape, in floats; the game keeps the whole milliseconds.
-double lifeMs(const ParticleParams &p, float r)
+// A float the game truncates towards zero into 32 bits; beyond them it is
+// held at their ends here.
+int64_t truncated32(float value)
 {
-    if (p.lifeSpanErrorShape == 0)
-        return double(p.lifeSpan);
-    const float life = float(p.lifeSpan);
-    const float shape = float(p.lifeSpanErrorShape);
-    const float added = r > 0 ? life * r * shape : life * r / shape;
-    return std::trunc(double(life + added));
-}
-
-float expansionWith(const ParticleParams &p, const ParticleRules &rules, float r)
-{
-    return skipsSize(p, rules) ? p.expansion : p.expansion + p.expansionError * (1 + r);
-}
-
-// One factor for all three channels: brighter or darker, never another hue.
-std::array<uint8_t, 3> variedColour(const std::array<uint8_t, 3> &colour, int64_t percent)
-{
-    std::array<uint8_t, 3> varied{};
-    for (size_t k = 0; k < 3; ++k)
-        varied[k] = clampedByte(colour[k] + colour[k] * percent / 100);
-    return varied;
+    return std::isnan(value) ? 0 : int64_t(int32_t(std::clamp(value, -2147483648.0f, 2147483520.0f)));
 }
 
 bool colourVaries(const ParticleParams &p)
@@ -83,10 +65,33 @@ const SineTable &sineTable()
     return table;
 }
 
-// The last frame whose time since creation is not past `ms`.
-int64_t framesWithin(double ms, int framesPerSecond)
+// The last frame whose whole milliseconds since creation are not past `ms`.
+int64_t lastFrameWithin(int64_t ms, int framesPerSecond)
 {
-    return int64_t(std::clamp(std::floor(ms * framesPerSecond / 1000), 0.0, 1e15));
+    return ms < 0 ? 0 : ((ms + 1) * framesPerSecond - 1) / 1000;
+}
+
+// A splash `z` above or below the height it was made at: the game removes it
+// once its height and its size together are below that height.
+bool sunk(float z, float size)
+{
+    return (kSplashHeight + z) + size < kSplashHeight;
+}
+
+// The spin step the game keeps in 16 bits, signed.
+int64_t spinStepKept(int64_t step)
+{
+    return int16_t(uint16_t(uint64_t(step) & 0xffff));
+}
+
+// The lowest and highest of steps `low` to `high` once kept in 16 bits: all of
+// them where the range passes the wrap.
+std::pair<int64_t, int64_t> spinStepsKept(int64_t low, int64_t high)
+{
+    const auto turn = [](int64_t step) { return (step + 0x8000) >> 16; };
+    if (turn(low) != turn(high))
+        return {INT16_MIN, INT16_MAX};
+    return {spinStepKept(low), spinStepKept(high)};
 }
 
 // A timer that counts frames up to `time` and fires on the frame after: every time + 1 frames.
@@ -101,6 +106,34 @@ bool onInterval(int &timer, int time)
 }
 
 } // namespace
+
+// The added amount is truncated on its own before it is added: r > 0 adds
+// life × r × shape, r ≤ 0 life × r / shape, each in floats.
+double lifeSpanWith(const ParticleParams &p, float r)
+{
+    if (p.lifeSpanErrorShape == 0)
+        return double(p.lifeSpan);
+    const float life = float(p.lifeSpan);
+    const float shape = float(p.lifeSpanErrorShape);
+    return double(int64_t(p.lifeSpan) + truncated32(r > 0 ? life * r * shape : life * r / shape));
+}
+
+// The error's share is summed in the game's order: rate + error × r + error.
+float growthWith(const ParticleParams &p, const ParticleRules &rules, float r)
+{
+    return skipsSize(p, rules) ? p.expansion : p.expansion + p.expansionError * r + p.expansionError;
+}
+
+// One factor for all three channels: brighter or darker, never another hue;
+// in floats, then truncated.
+std::array<uint8_t, 3> colourWith(const std::array<uint8_t, 3> &colour, int64_t percent)
+{
+    const float factor = float(percent) / 100.0f;
+    std::array<uint8_t, 3> varied{};
+    for (size_t k = 0; k < 3; ++k)
+        varied[k] = clampedByte(int64_t(float(colour[k]) + float(colour[k]) * factor));
+    return varied;
+}
 
 float timeStep(int framesPerSecond)
 {
@@ -122,10 +155,11 @@ ParticleBatch::ParticleBatch(const ParticleParams &params, const ParticleRules &
       m_wind(rules.wind ? assumptions.wind : 0)
 {
     m_step = timeStep(m_framesPerSecond);
-    m_msPerFrame = 1000.0 / m_framesPerSecond;
-    m_frameLimit = std::min<int64_t>(framesWithin(assumptions.timeLimitMs, m_framesPerSecond),
+    m_msPerFrame = 1000 / m_framesPerSecond;
+    m_msRemainderPerFrame = 1000 % m_framesPerSecond;
+    const double limitMs = std::clamp(assumptions.timeLimitMs, 0.0, 1e12);
+    m_frameLimit = std::min<int64_t>(lastFrameWithin(int64_t(limitMs), m_framesPerSecond),
                                      std::numeric_limits<int>::max() - 1);
-    m_colourFadeFrames = double(m_p.colourFadeTime) * m_framesPerSecond / 1000;
     if (m_p.dragSlows)
         m_drag = std::pow(float(m_p.drag) / 100.0f, m_step);
     if (m_p.special == ParticleParams::Special::TwiceTheSpeed)
@@ -149,6 +183,10 @@ ParticleBatch::ParticleBatch(const ParticleParams &params, const ParticleRules &
     m_end.assign(n, EndReason::TimeLimit);
     m_framesDrawn.assign(n, 0);
     m_push.assign(n, 0);
+    // Vice City's, whose size is not skipped.
+    m_sinks = m_p.special == ParticleParams::Special::Splash && m_rules.growthBySpeed && !skipsSize(m_p, m_rules);
+    if (m_sinks)
+        m_sunkVz.assign(n, 0);
     m_final.resize(n);
     m_lanes[0].resize(n);
     m_lanes[1].resize(n);
@@ -175,26 +213,28 @@ void ParticleBatch::create(size_t k, const Assumptions &assumptions)
 
     c.expansion = p.expansion;
     if (p.expansionError != 0)
-        c.expansion = expansionWith(p, m_rules, m_random.tableValue());
+        c.expansion = growthWith(p, m_rules, m_random.tableValue());
     m_expansion[k] = c.expansion;
-    c.lifeMs = lifeMs(p, p.lifeSpanErrorShape != 0 ? m_random.tableValue() : 0);
-    // Drawn while the time since creation is not past the life span.
-    m_lastFrameOfLife[k] = c.lifeMs < 0 ? 0 : framesWithin(c.lifeMs, m_framesPerSecond);
+    c.lifeMs = lifeSpanWith(p, p.lifeSpanErrorShape != 0 ? m_random.tableValue() : 0);
+    // Updated and drawn while the time since creation is not past the life span.
+    m_lastFrameOfLife[k] = lastFrameWithin(int64_t(c.lifeMs), m_framesPerSecond);
 
     lanes.intensity[k] = p.intensity;
+    // Taken off a byte: from below 30 it wraps.
     if (explosion && m_random.coin())
-        lanes.intensity[k] = std::max(int(p.intensity) - 30, 0);
+        lanes.intensity[k] = uint8_t(p.intensity - 30);
     lanes.frame[k] = p.firstFrame;
     lanes.timer[k] = explosion ? m_random.draw() & 7 : 0;
 
     c.colour = p.colour;
     if (colourVaries(p))
-        c.colour = variedColour(p.colour, m_random.wholeInRange(-p.colourVariation, p.colourVariation));
+        c.colour = colourWith(p.colour, m_random.wholeInRange(-p.colourVariation, p.colourVariation));
     m_colour[k] = c.colour;
 
-    c.spinStep = m_random.coin() ? -int64_t(p.spin) : int64_t(p.spin);
+    int64_t spinStep = m_random.coin() ? -int64_t(p.spin) : int64_t(p.spin);
     if (p.spinError != 0)
-        c.spinStep += m_random.wholeInRange(-int64_t(p.spinError), p.spinError);
+        spinStep += m_random.wholeInRange(-int64_t(p.spinError), p.spinError);
+    c.spinStep = spinStepKept(spinStep);
     const int64_t wrap = m_rules.spinInRadians ? 360 : 0x10000;
     m_spinStep[k] = int32_t((c.spinStep % wrap + wrap) % wrap);
     lanes.rotation[k] = 0;
@@ -254,7 +294,7 @@ void ParticleBatch::finish(size_t k, EndReason reason)
     m_final[k] = stateOf(k, m_lanes[m_current], m_shared);
     m_ended[k] = 1;
     m_end[k] = reason;
-    m_framesDrawn[k] = m_frame - 1;
+    m_framesDrawn[k] = m_frame; // as made, and after each update but this one
     --m_live;
     // Its lanes go on being computed with the others' and so must not look like an end again.
     m_expansion[k] = 0;
@@ -281,14 +321,22 @@ int ParticleBatch::fadeStep(int perFrame, int amount, int time, int &timer) cons
 void ParticleBatch::updateShared(Shared &next)
 {
     const ParticleParams &p = m_p;
-    next.ms = double(m_frame) * m_msPerFrame;
-    // From the type's start colour, so a variation is gone from the first frame on.
+    m_ms += m_msPerFrame;
+    m_msRemainder += m_msRemainderPerFrame;
+    if (m_msRemainder >= m_framesPerSecond) {
+        ++m_ms;
+        m_msRemainder -= m_framesPerSecond;
+    }
+    const int64_t ms = m_ms;
+    next.ms = double(ms);
+    // From the type's start colour, so a variation is gone from the first
+    // frame on; the share is the game's, from the time left, in floats.
     if (p.colourFadeTime != 0) {
         next.colourFaded = true;
-        if (m_frame < m_colourFadeFrames) {
-            const float share = float(next.ms / double(p.colourFadeTime));
+        if (ms < int64_t(p.colourFadeTime)) {
+            const float share = 1.0f - float(int64_t(p.colourFadeTime) - ms) / float(p.colourFadeTime);
             for (size_t k = 0; k < 3; ++k)
-                next.colour[k] = clampedByte(p.colour[k] + int64_t(float(p.fadeColour[k] - p.colour[k]) * share));
+                next.colour[k] = clampedByte(int64_t(float(p.colour[k]) + float(p.fadeColour[k] - p.colour[k]) * share));
         } else {
             next.colour = p.fadeColour;
         }
@@ -344,6 +392,16 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
             const float rate = m_expansion[k];
             to.size[k] = from.size[k] + (1 + m_speed[k] * (rate > 0 ? speedFactor : 0.0f)) * rate;
         }
+        // A splash above 1.2 shrinks by what it would grow, and sinks.
+        if (m_sinks) {
+            for (size_t k = 0; k < n; ++k) {
+                const float rate = m_expansion[k];
+                const bool shrinks = rate > 0 && from.size[k] > 1.2f;
+                if (shrinks)
+                    to.size[k] = from.size[k] - (1 + m_speed[k]) * rate;
+                m_sunkVz[k] = shrinks ? from.vz[k] - 0.15f : from.vz[k];
+            }
+        }
     } else if (grows) {
         for (size_t k = 0; k < n; ++k)
             to.size[k] = from.size[k] + m_expansion[k];
@@ -364,9 +422,10 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
     const float fall = g > 0 ? -50 * g : -std::numeric_limits<float>::infinity();
     const float rise = g < 0 ? -5 * g : std::numeric_limits<float>::infinity();
     const float gravityStep = g * step;
+    const float *vzBefore = m_sinks ? m_sunkVz.data() : from.vz.data(); // after the size's change, before the drag
     for (size_t k = 0; k < n; ++k) {
         to.z[k] = from.z[k] + from.vz[k] * step;
-        const float vz = from.vz[k] * drag;
+        const float vz = vzBefore[k] * drag;
         to.vz[k] = vz > fall && vz < rise ? vz - gravityStep : vz;
     }
 
@@ -416,10 +475,14 @@ bool ParticleBatch::advance()
 
     // Most frames end no particle: found so without a look at each.
     const bool sizeCounts = !skipsSize(m_p, m_rules);
+    const bool sinks = m_sinks;
     int belowZero = 0;
     if (sizeCounts)
         for (const float size : to.size)
             belowZero += size < 0;
+    if (sinks)
+        for (size_t k = 0; k < to.z.size(); ++k)
+            belowZero += sunk(to.z[k], to.size[k]);
     if (m_frame > m_earliestLifeEnd || belowZero > 0 || m_shared.alpha == 0 || next.alpha == 0) {
         // The game's order: the life span and an alpha of 0, then the size, then the alpha fade.
         for (size_t k = 0; k < m_ended.size(); ++k) {
@@ -431,6 +494,8 @@ bool ParticleBatch::advance()
                 finish(k, EndReason::AlphaZero);
             else if (sizeCounts && to.size[k] < 0)
                 finish(k, EndReason::SizeBelowZero);
+            else if (sinks && sunk(to.z[k], to.size[k]))
+                finish(k, EndReason::BelowWater);
             else if (next.alpha == 0)
                 finish(k, EndReason::AlphaZero);
         }
@@ -456,6 +521,7 @@ ParticleLife simulateParticle(const ParticleParams &params, const ParticleRules 
     ParticleBatch batch(params, rules, assumptions, seed);
     ParticleLife life;
     life.creation = batch.creation(0);
+    life.frames.push_back(batch.state(0));
     while (batch.advance())
         life.frames.push_back(batch.state(0));
     life.end = batch.end(0);
@@ -465,28 +531,33 @@ ParticleLife simulateParticle(const ParticleParams &params, const ParticleRules 
 
 Spread spreadOf(const ParticleParams &p, const ParticleRules &rules)
 {
-    constexpr float kLowest = -1.0f, kHighest = 0.9f;
+    const float lowest = GameRandom::tableAt(0), highest = GameRandom::tableAt(GameRandom::kTableSize - 1);
     Spread spread;
-    const double lifeLow = lifeMs(p, kLowest), lifeHigh = lifeMs(p, kHighest);
+    const double lifeLow = lifeSpanWith(p, lowest), lifeHigh = lifeSpanWith(p, highest);
     spread.shortestLifeMs = std::min(lifeLow, lifeHigh);
     spread.longestLifeMs = std::max(lifeLow, lifeHigh);
-    const float growthLow = expansionWith(p, rules, kLowest), growthHigh = expansionWith(p, rules, kHighest);
+    const float growthLow = growthWith(p, rules, lowest), growthHigh = growthWith(p, rules, highest);
     spread.smallestGrowth = std::min(growthLow, growthHigh);
     spread.largestGrowth = std::max(growthLow, growthHigh);
 
     spread.darkestColour = spread.brightestColour = p.colour;
     if (colourVaries(p) && p.colourFadeTime == 0) {
         const int64_t v = p.colourVariation;
-        spread.darkestColour = variedColour(p.colour, GameRandom::wholeInRange(-v, v, 0));
-        spread.brightestColour = variedColour(p.colour, GameRandom::wholeInRange(-v, v, GameRandom::kDrawCount - 1));
+        spread.darkestColour = colourWith(p.colour, GameRandom::wholeInRange(-v, v, 0));
+        spread.brightestColour = colourWith(p.colour, GameRandom::wholeInRange(-v, v, GameRandom::kDrawCount - 1));
     }
 
+    // A negative error draws from its size down to minus it.
     const int64_t e = p.spinError;
-    const int64_t low = e != 0 ? GameRandom::wholeInRange(-e, e, 0) : 0;
-    const int64_t high = e != 0 ? GameRandom::wholeInRange(-e, e, GameRandom::kDrawCount - 1) : 0;
+    const int64_t first = e != 0 ? GameRandom::wholeInRange(-e, e, 0) : 0;
+    const int64_t last = e != 0 ? GameRandom::wholeInRange(-e, e, GameRandom::kDrawCount - 1) : 0;
+    const int64_t low = std::min(first, last), high = std::max(first, last);
+    // Either way round, each range kept in 16 bits.
     const int64_t spin = p.spin;
-    spread.lowestSpin = std::min({spin + low, spin + high, -spin + low, -spin + high});
-    spread.highestSpin = std::max({spin + low, spin + high, -spin + low, -spin + high});
+    const auto [lowA, highA] = spinStepsKept(spin + low, spin + high);
+    const auto [lowB, highB] = spinStepsKept(-spin + low, -spin + high);
+    spread.lowestSpin = std::min(lowA, lowB);
+    spread.highestSpin = std::max(highA, highB);
     return spread;
 }
 

@@ -12,8 +12,10 @@
 // the entry does not hold is an assumption: the frame rate, the velocity the
 // game's code would give it, the weather's wind; there is no ground, no
 // camera and no value the calling code would pass instead of the entry's.
-// A particle is made in one frame and first updated and drawn in the next:
-// drawn frame k is k frames, k × 1000 / rate ms, after its making.
+// The game updates the particles there before the world makes new ones, so
+// a particle is drawn once as made and then once after each update. Its time
+// is whole milliseconds, as the game's clock counts: k frames after its making
+// it is k × 1000 / rate ms, the fraction dropped (33 or 34 ms a frame at 30).
 namespace morvella {
 
 // The rates a player may run the game at; the game holds itself to 30.
@@ -46,7 +48,7 @@ struct Rgba
 // One drawn frame.
 struct ParticleState
 {
-    double ms = 0;           // game time since creation
+    double ms = 0;           // game time since creation, whole milliseconds
     Vec3 position;           // the moving centre plus the circular offset
     Vec3 velocity;           // per step, as the next frame moves it; the trails follow it
     float offsetX = 0, offsetY = 0; // the circular offset around the vertical
@@ -73,7 +75,14 @@ enum class EndReason {
     AlphaZero,
     SizeBelowZero,
     TimeLimit, // still alive at the assumptions' time limit
+    BelowWater, // a splash sunk below the water: its height plus its size under the height it was made at
 };
+inline constexpr int kEndReasons = 5;
+
+// A splash is taken to be made at the lowest height the game makes one, 5,
+// just above the water; the game removes it once its height and its size
+// together fall below that. Its positions are from there.
+inline constexpr float kSplashHeight = 5;
 
 // What the random draws gave one particle at its creation.
 struct Creation
@@ -81,9 +90,17 @@ struct Creation
     double lifeMs = 0;
     float expansion = 0;
     std::array<uint8_t, 3> colour{};
-    int64_t spinStep = 0;
+    int64_t spinStep = 0; // per frame, as the game keeps it: 16 bits, signed
     float size = 0;
 };
+
+// The creation's rules for one draw each, as every particle and the spread take them.
+// The life span in whole milliseconds with the error shape's table value.
+double lifeSpanWith(const ParticleParams &params, float tableValue);
+// The growth a frame with the growth error's table value.
+float growthWith(const ParticleParams &params, const ParticleRules &rules, float tableValue);
+// The start colour with a variation of `percent`.
+std::array<uint8_t, 3> colourWith(const std::array<uint8_t, 3> &colour, int64_t percent);
 
 // Particles of one entry made in the same frame, each with its own draws,
 // frame by frame: each advance() is one frame for every one still there. What
@@ -102,7 +119,7 @@ public:
     int count() const { return int(m_creation.size()); }
     int framesDone() const { return m_frame; }
     bool alive(int particle) const { return !m_ended[size_t(particle)]; }
-    // Its last drawn frame; before the first advance(), as it was made.
+    // Its last drawn frame; before the first advance(), as it was made, which is drawn too.
     ParticleState state(int particle) const;
     const Creation &creation(int particle) const { return m_creation[size_t(particle)]; }
     // Once it is gone: why, and how many frames it was drawn.
@@ -146,9 +163,12 @@ private:
     GameRandom m_random;
     float m_step;
     int m_framesPerSecond;
-    double m_msPerFrame;
     int64_t m_frameLimit;
-    double m_colourFadeFrames = 0;
+    // The game's clock since the making, whole milliseconds: each frame adds
+    // 1000 / rate and the remainder carries.
+    int64_t m_ms = 0;
+    int m_msRemainder = 0;
+    int m_msPerFrame, m_msRemainderPerFrame;
     float m_wind;
     float m_drag = 1;
     float m_speedFactor = 1;
@@ -170,6 +190,8 @@ private:
     std::vector<ParticleState> m_final; // the last drawn frame of each one gone
     Lanes m_lanes[2];
     std::vector<float> m_push, m_speed; // each one's wind push and speed in this frame
+    bool m_sinks = false;               // a splash, which shrinks and sinks above size 1.2
+    std::vector<float> m_sunkVz;        // a splash's z speed, what it loses in this frame taken off
     int m_current = 0;
     Shared m_shared;
 };
@@ -177,7 +199,7 @@ private:
 struct ParticleLife
 {
     Creation creation;
-    std::vector<ParticleState> frames; // one per drawn frame, the first frame after creation first
+    std::vector<ParticleState> frames; // one per drawn frame, as made first
     EndReason end = EndReason::TimeLimit;
     bool negativeOffsetAngle = false;
 };

@@ -52,6 +52,8 @@ QString endText(EndReason reason, const Assumptions &assumptions)
     case EndReason::TimeLimit:
         return QStringLiteral("es nach %1 noch lebt (so weit folgt ihm die Vorschau)")
             .arg(limitText(assumptions.timeLimitMs));
+    case EndReason::BelowWater:
+        return QStringLiteral("es unter das Wasser sinkt");
     }
     return QString();
 }
@@ -70,12 +72,13 @@ QStringList describeLife(const Game &game, const PreviewType &type, const Partic
     else
         lines.append(QStringLiteral("Das Spiel hat an dieser Stelle keinen Typ; gezeigt wird, was die Werte ergäben."));
 
-    if (band.frames.empty()) {
-        lines.append(QStringLiteral("Es wird nie gezeichnet, weil %1, schon vor dem ersten Bild.")
+    if (band.frames.size() == 1) {
+        lines.append(QStringLiteral("Es wird nur einmal gezeichnet, so wie es entsteht: beim nächsten Bild ist es fort, "
+                                    "weil %1.")
                          .arg(endText(band.sample.end, assumptions)));
-    } else {
+    } else if (!band.frames.empty()) {
         const int count = std::accumulate(band.ends.begin(), band.ends.end(), 0);
-        const double firstMs = band.frames.front().ms, lastMs = band.frames.back().ms;
+        const double lastMs = band.frames.back().ms;
         // The last frame before the first of them is gone; the longest-lived is there until the end.
         double shortest = lastMs;
         for (size_t k = 1; k < band.frames.size(); ++k)
@@ -89,9 +92,9 @@ QStringList describeLife(const Game &game, const PreviewType &type, const Partic
             const QString beyond = QStringLiteral("länger als %1 s").arg(number(std::round(lastMs / 1000)));
             lives = shortest == lastMs ? beyond : number(std::round(shortest)) + QStringLiteral(" ms bis ") + beyond;
         }
-        lines.append(QStringLiteral("Lebt %1, als erstes Bild nach %2 ms gezeichnet (Lebensdauer mit Streuung: %3).")
-                         .arg(lives, number(std::round(firstMs)),
-                              msRange(band.spread.shortestLifeMs, band.spread.longestLifeMs)));
+        lines.append(QStringLiteral("Lebt %1, als erstes Bild gleich beim Entstehen gezeichnet (Lebensdauer mit "
+                                    "Streuung: %2).")
+                         .arg(lives, msRange(band.spread.shortestLifeMs, band.spread.longestLifeMs)));
         QStringList reasons;
         for (size_t r = 0; r < band.ends.size(); ++r)
             if (band.ends[r] > 0)
@@ -110,6 +113,15 @@ QStringList describeLife(const Game &game, const PreviewType &type, const Partic
 
     for (const Finding &f : findings)
         lines.append(levelWord(levelOf(f)) + QStringLiteral(": ") + findingText(f, game));
+
+    using S = ParticleParams::Special;
+    if (params.special == S::OwnMotion)
+        lines.append(QStringLiteral("Das Spiel bewegt diesen Typ mit eigenem Code, den die Vorschau nicht nachbildet: "
+                                    "gezeigt wird, was die Werte allein ergäben."));
+    if (params.special == S::Splash && game.rules().growthBySpeed)
+        lines.append(QStringLiteral("Die Vorschau lässt ihn auf Höhe 5 entstehen, der niedrigsten, auf der ihn das Spiel über "
+                                    "dem Wasser macht: über Größe 1,2 schrumpft er und sinkt, und sobald Höhe und Größe "
+                                    "zusammen unter 5 fallen, entfernt ihn das Spiel."));
 
     if (type.passesSize || type.passesColour) {
         const QString what = type.passesSize && type.passesColour ? QStringLiteral("Größe und Farbe")

@@ -928,17 +928,20 @@ void TestCommands::saveClearsTheFilesFindings()
 void TestCommands::findingsFollowAnEdit_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("another value") << "2";
+    QTest::addColumn<bool>("mends");
     // The typed value replaces the file's token, whose comma is gone with it.
-    QTest::newRow("the same value") << "1,5";
+    QTest::newRow("another value") << "2" << true;
+    // Typed back to the file's value: the file's token stands as it was, until a save writes it with a point.
+    QTest::newRow("the same value") << "1,5" << false;
 }
 
 // A comma in the file is a finding of the raw file; once the field is typed
-// over, the field's mark, the name list's, the window's row and the count go
-// at once, the window open, without a save.
+// over with another value, the field's mark, the name list's, the window's
+// row and the count go at once, the window open, without a save.
 void TestCommands::findingsFollowAnEdit()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, mends);
     const QString path = m_dir->filePath("particle.cfg");
     QVERIFY(writeFile(path, gameFileWith(5, {{8, "1,5"}})));
     load(path);
@@ -961,6 +964,15 @@ void TestCommands::findingsFollowAnEdit()
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, typed);
+    QCOMPARE(m_window->document().isModified(), mends);
+    if (!mends) {
+        QCOMPARE(box->findingLevel(), int(Level::Warning));
+        QCOMPARE(findings->text(), QStringLiteral("Befunde (1)"));
+        QCOMPARE(rows->rowCount(), 1);
+        m_dialogs->answers = {Answer::No}; // no backup
+        action("speichern")->trigger();
+        QVERIFY(!readAll(path).contains("\t1,5\t"));
+    }
     QCOMPARE(box->findingLevel(), kNoFinding);
     QVERIFY(names->model()->index(4, 0).data(Qt::DecorationRole).isNull());
     QCOMPARE(findings->text(), QStringLiteral("Befunde (0)"));

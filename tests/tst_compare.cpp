@@ -1,6 +1,7 @@
 #include "codepage.h"
 #include "comparison.h"
 #include "numberforms.h"
+#include "particlefile.h"
 #include "testfiles.h"
 #include "valuefield.h"
 #include "windowharness.h"
@@ -81,6 +82,10 @@ private slots:
     void droppedWithShift_data();
     void droppedWithShift();
     void mergeTakesTheModsChangesAndListsConflicts();
+    void takesAreOneUndoStep_data();
+    void takesAreOneUndoStep();
+    void loadingAnotherFileComparesItAnew_data();
+    void loadingAnotherFileComparesItAnew();
 
 private:
     // Writes `name` in the test's folder, loads `edited` as "edited.cfg", and
@@ -92,6 +97,8 @@ private:
     void choose(int slot);
     // The marked fields of every entry, chosen one after the other.
     std::set<Cell> markedFields();
+    // The entries the name list marks as differing, by slot.
+    std::set<int> listedEntries() const;
 };
 
 QString TestCompare::compareEdited(const QByteArray &edited, const QByteArray &other)
@@ -136,6 +143,16 @@ std::set<Cell> TestCompare::markedFields()
                 marked.insert({slot, column});
     }
     return marked;
+}
+
+std::set<int> TestCompare::listedEntries() const
+{
+    std::set<int> listed;
+    const QAbstractItemModel *names = child<QComboBox>("Nameindex")->model();
+    for (int row = 0; row < names->rowCount(); ++row)
+        if (names->index(row, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("Anders als in")))
+            listed.insert(row + 1);
+    return listed;
 }
 
 void TestCompare::marksExactlyTheEditedFields_data()
@@ -376,6 +393,139 @@ void TestCompare::mergeTakesTheModsChangesAndListsConflicts()
 
     QCOMPARE(readAll(modPath), mod);
     QCOMPARE(readAll(backup), original);
+}
+
+void TestCompare::takesAreOneUndoStep_data()
+{
+    QTest::addColumn<QString>("take"); // a button of "Unterschiede", or "merge"
+    QTest::addColumn<int>("left");     // differences after it
+    QTest::newRow("Übernehmen") << "takeRow" << 3;
+    QTest::newRow("Eintrag übernehmen") << "takeEntry" << 2;
+    QTest::newRow("Alle übernehmen") << "takeAll" << 0;
+    QTest::newRow("Änderungen übernehmen aus …") << "merge" << 0;
+}
+
+// A take is one step of the history however many values and entries it sets:
+// Ctrl+Z in the differences window takes all of it back, Ctrl+Y sets it
+// again, and the marks, the name list and the rows follow each.
+void TestCompare::takesAreOneUndoStep()
+{
+    QFETCH(QString, take);
+    QFETCH(int, left);
+    const QByteArray original = readAll(QStringLiteral(MORVELLA_FIXTURES "/vicecity_shipped_like.cfg"));
+    const QByteArray edited =
+        withTokens(original, {{{2, 0}, "77"}, {{2, 1}, "78"}, {{3, 8}, "0.9125"}, {{5, 0}, "79"}});
+    const std::set<Cell> allMarked = {{2, 0}, {2, 1}, {3, 8}, {5, 0}};
+    if (take == QLatin1String("merge")) {
+        // The mod sets back the four values the user's file has otherwise: the other file is the user's.
+        const QString modPath = m_dir->filePath(QStringLiteral("mod.cfg"));
+        const QString originalPath = m_dir->filePath(QStringLiteral("original.cfg"));
+        QVERIFY(writeFile(modPath, original) && writeFile(originalPath, edited));
+        compareEdited(edited, original);
+        m_dialogs->fileNames = {modPath, originalPath};
+        m_dialogs->answers = {Answer::Yes};
+        action("aenderungen")->trigger();
+        QCOMPARE(m_dialogs->asked.size(), 1);
+    } else {
+        compareEdited(edited, original);
+        auto *list = differencesWindow()->findChild<QTableView *>(QStringLiteral("Liste"));
+        list->setCurrentIndex(differences()->index(1, 0));
+        QTest::mouseClick(differencesWindow()->findChild<QPushButton *>(take), Qt::LeftButton);
+    }
+    const ParticleTable after = m_window->table();
+    QCOMPARE(m_window->comparison().differenceCount(), left);
+    const std::set<Cell> markedAfter = markedFields();
+    QCOMPARE(int(markedAfter.size()), left);
+    std::set<int> entries;
+    for (const Cell &cell : markedAfter)
+        entries.insert(cell.first);
+    QCOMPARE(differences()->rowCount(), left + int(entries.size()));
+    QCOMPARE(listedEntries(), entries);
+
+    const auto press = [this](Qt::KeyboardModifiers modifiers, Qt::Key key) {
+        differencesWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(differencesWindow()));
+        QTest::keyClick(differencesWindow()->findChild<QTableView *>(QStringLiteral("Liste")), key, modifiers);
+    };
+    press(Qt::ControlModifier, Qt::Key_Z);
+    QCOMPARE(particleText(m_window->table()), particleText([&] {
+                 ParticleTable t;
+                 Row row{};
+                 readParticleText(t, row, edited);
+                 return t;
+             }()));
+    QVERIFY(!m_window->document().isModified());
+    QVERIFY(!action("undo")->isEnabled());
+    QCOMPARE(m_window->comparison().differenceCount(), 4);
+    QCOMPARE(differences()->rowCount(), 7);
+    QCOMPARE(markedFields(), allMarked);
+    QCOMPARE(listedEntries(), (std::set<int>{2, 3, 5}));
+
+    press(Qt::ControlModifier, Qt::Key_Y);
+    QCOMPARE(particleText(m_window->table()), particleText(after));
+    QCOMPARE(m_window->comparison().differenceCount(), left);
+    QCOMPARE(markedFields(), markedAfter);
+    QCOMPARE(differences()->rowCount(), left + int(entries.size()));
+    QCOMPARE(listedEntries(), entries);
+    QVERIFY(!action("redo")->isEnabled());
+}
+
+void TestCompare::loadingAnotherFileComparesItAnew_data()
+{
+    QTest::addColumn<bool>("merged"); // the comparison a merge's conflicts, or one chosen with "Vergleichen mit …"
+    QTest::newRow("Vergleichen mit …") << false;
+    QTest::newRow("a merge's conflicts") << true;
+}
+
+// "Go" on another file starts a history of its own. A comparison chosen by
+// the user stays, against the table now loaded; a merge's conflicts belong
+// to the table they were found in and end.
+void TestCompare::loadingAnotherFileComparesItAnew()
+{
+    QFETCH(bool, merged);
+    const QByteArray original = readAll(QStringLiteral(MORVELLA_FIXTURES "/vicecity_shipped_like.cfg"));
+    const QByteArray edited = withTokens(original, {{{2, 0}, "77"}, {{6, 1}, "88"}});
+    if (merged) {
+        const QString modPath = m_dir->filePath(QStringLiteral("mod.cfg"));
+        const QString originalPath = m_dir->filePath(QStringLiteral("original.cfg"));
+        QVERIFY(writeFile(modPath, withTokens(original, {{{6, 1}, "99"}})) && writeFile(originalPath, original));
+        const QString editedPath = m_dir->filePath(QStringLiteral("edited.cfg"));
+        QVERIFY(writeFile(editedPath, edited));
+        load(editedPath);
+        m_dialogs->fileNames = {modPath, originalPath};
+        m_dialogs->answers = {Answer::Yes};
+        action("aenderungen")->trigger();
+        QVERIFY(m_window->comparison().onlyConflicts());
+    } else {
+        compareEdited(edited, original);
+        field(3)->selectAll();
+        QTest::keyClicks(field(3), QStringLiteral("5"));
+        QVERIFY(m_window->comparison().differenceCount() == 3);
+    }
+    QVERIFY(differencesWindow()->isVisible());
+    field(5)->selectAll();
+    QTest::keyClicks(field(5), QStringLiteral("6"));
+    m_dialogs->answers = {Answer::Yes}; // the edits may go
+    const QString third = m_dir->filePath(QStringLiteral("third.cfg"));
+    QVERIFY(writeFile(third, withTokens(original, {{{4, 0}, "44"}})));
+    load(third);
+
+    QCOMPARE(m_window->currentPath(), third);
+    QVERIFY(!action("undo")->isEnabled() && !action("redo")->isEnabled());
+    QCOMPARE(m_window->comparison().isActive(), !merged);
+    QCOMPARE(differencesWindow()->isVisible(), !merged);
+    QCOMPARE(action("vergleichende")->isEnabled(), !merged);
+    if (merged) {
+        QCOMPARE(markedFields(), std::set<Cell>{});
+        QCOMPARE(listedEntries(), std::set<int>{});
+        return;
+    }
+    QCOMPARE(markedFields(), (std::set<Cell>{{4, 0}}));
+    QCOMPARE(listedEntries(), std::set<int>{4});
+    QCOMPARE(differences()->rowCount(), 2);
+    QCOMPARE(differences()->index(1, 2).data().toString(), QStringLiteral("44"));
+    QVERIFY(differencesWindow()->findChild<QLabel *>(QStringLiteral("Anzahl"))->text().startsWith(
+        QStringLiteral("Verglichen mit particle.cfg: 1 Werte anders in 1 Einträgen")));
 }
 
 QTEST_MAIN(TestCompare)

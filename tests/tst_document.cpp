@@ -960,13 +960,26 @@ void TestDocument::findingsFollowTheDocument()
     // An edit that leaves the findings tells nothing.
     document.setValue(5, 3, document.table().value(5, 3));
     QCOMPARE(entry.size(), 0);
-    // The typed value replaces the token with its comma.
+    // The same value is no edit: the file's token stays, with its comma.
     document.setValue(5, 8, 1.5);
+    QCOMPARE(entry.size(), 0);
+    QVERIFY(found(5, Rule::CommaToken, 8));
+    // Another value replaces the token with its comma.
+    document.setValue(5, 8, 2);
     QCOMPARE(entry.size(), 1);
     QCOMPARE(entry.takeFirst(), QVariantList{5});
     QCOMPARE(commaWhenTold.back(), false);
     QVERIFY(findings.listed().empty());
     QVERIFY(asAWholeCheck());
+    // Undone, the file's token stands again, and so does its finding.
+    document.undo();
+    QCOMPARE(entry.takeFirst(), QVariantList{5});
+    QCOMPARE(commaWhenTold.back(), true);
+    QCOMPARE(findings.listed().size(), size_t(1));
+    QVERIFY(asAWholeCheck());
+    document.redo();
+    QCOMPARE(entry.takeFirst(), QVariantList{5});
+    QVERIFY(findings.listed().empty());
     // A colour's three values are one edit: a fraction in a whole-number column brings a finding.
     document.setValues(5, {{0, 1.5}, {1, 1}, {2, 1}});
     QCOMPARE(entry.size(), 1);

@@ -1,15 +1,20 @@
 #include "codepage.h"
+#include "colourswatch.h"
 #include "columns.h"
 #include "entryedits.h"
+#include "gamecheck.h"
 #include "gamereader.h"
 #include "numberforms.h"
 #include "particlefile.h"
 #include "testfiles.h"
 #include "texts.h"
+#include "valuefield.h"
 #include "windowharness.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -17,6 +22,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 
@@ -41,6 +48,11 @@ private slots:
     void badLinesChangeNothing_data();
     void badLinesChangeNothing();
     void takeOneGroupFromAnotherEntry();
+    void undoAndRedoFollowEveryView_data();
+    void undoAndRedoFollowEveryView();
+    void pastesAndTakesAreChanges_data();
+    void pastesAndTakesAreChanges();
+    void undoLeavesTheNoticeOfAnotherProgram();
 
 private:
     QComboBox *names() const { return child<QComboBox>("Nameindex"); }
@@ -53,6 +65,10 @@ private:
     // Those values as the game takes them from the file: whole numbers where it reads with atoi.
     static QList<double> asGameReads(QList<double> values);
     void typeInto(int column, const QString &text);
+    // What the views show of the first entry: the fields of the colour, the
+    // radius and the flags with their marks, the ticked boxes, the swatch,
+    // "Befunde (N)" and the rows of the findings window.
+    QStringList shown() const;
 };
 
 QString TestEditing::loadTwoEntries()
@@ -96,6 +112,30 @@ void TestEditing::typeInto(int column, const QString &text)
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, text);
+}
+
+QStringList TestEditing::shown() const
+{
+    QStringList views;
+    for (const int column : {0, 1, 2, 8, kFlagsColumn}) {
+        const auto *box = m_window->findChild<ValueField *>(QStringLiteral("dat(%1)").arg(column));
+        views.append(QStringLiteral("%1: %2%3, finding %4")
+                         .arg(column)
+                         .arg(box->text(), box->font().bold() ? QStringLiteral(" changed") : QString())
+                         .arg(box->findingLevel()));
+    }
+    QStringList ticked;
+    for (const QCheckBox *box : m_window->findChildren<QCheckBox *>())
+        if (box->objectName().startsWith(QLatin1String("Flag")) && box->isChecked())
+            ticked.append(box->objectName());
+    views.append(ticked.join(QLatin1Char(' ')));
+    views.append(child<ColourSwatch>("Farbe")->colour().value_or(QColor()).name());
+    views.append(action("befunde")->text());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Befunde"))
+            for (int row = 0; row < qobject_cast<QAbstractItemView *>(w)->model()->rowCount(); ++row)
+                views.append(qobject_cast<QAbstractItemView *>(w)->model()->index(row, 0).data().toString());
+    return views;
 }
 
 void TestEditing::theMenu()
@@ -373,6 +413,154 @@ void TestEditing::takeOneGroupFromAnotherEntry()
     QCOMPARE(gameRead(path, 2), asGameReads(second));
     action("undo")->trigger();
     QCOMPARE(lineValues(1), first);
+}
+
+void TestEditing::undoAndRedoFollowEveryView_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("mended"); // findings fewer after it
+    QTest::newRow("a typed value mending the 1,5") << "typed" << 1;
+    QTest::newRow("a flag ticked") << "tick" << 0;
+    QTest::newRow("a colour chosen") << "colour" << 0;
+}
+
+// FIRST_FX's radius reads "1,5", which the game takes as 1. Each kind of
+// edit, undone with Ctrl+Z and redone with Ctrl+Y, shows in every view as
+// it was before and after it: fields and their marks, flag boxes, swatch,
+// "Befunde (N)" and the findings window.
+void TestEditing::undoAndRedoFollowEveryView()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, mended);
+    const QString path = m_dir->filePath(QStringLiteral("particle.cfg"));
+    QByteArray bytes = readAll(QStringLiteral(MORVELLA_FIXTURES "/two_entries.cfg"));
+    bytes.replace(" 0.5 0.01 ", " 1,5 0.01 ");
+    QVERIFY(writeFile(path, bytes));
+    load(path);
+    action("befunde")->trigger();
+    const QStringList before = shown();
+    const auto count = [](const QStringList &views) { return views[7].section('(', 1).chopped(1).toInt(); };
+    QVERIFY(before.contains(QStringLiteral("8: 1,5, finding %1").arg(int(Level::Warning))));
+    QVERIFY2(before.filter(QStringLiteral("(1 statt 1,5)")).size() == 1, qPrintable(before.join('\n')));
+
+    if (edit == QLatin1String("typed")) {
+        typeInto(8, QStringLiteral("2"));
+    } else if (edit == QLatin1String("tick")) {
+        auto *box = child<QCheckBox>("Flag1");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    } else {
+        m_dialogs->colours = {Dialogs::Colour{10, 20, 30}};
+        QTest::mouseClick(child<ColourSwatch>("Farbe"), Qt::LeftButton);
+    }
+    const QStringList after = shown();
+    QVERIFY(after != before);
+    QCOMPARE(count(after), count(before) - mended);
+    QCOMPARE(after.filter(QStringLiteral("(1 statt 1,5)")).size(), 1 - mended);
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    names()->setFocus();
+    QTest::keyClick(names(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown(), before);
+    QVERIFY(!m_window->document().isModified());
+    QTest::keyClick(names(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(shown(), after);
+    QVERIFY(m_window->document().isModified());
+}
+
+void TestEditing::pastesAndTakesAreChanges_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("SECOND_FX's line pasted") << "paste";
+    QTest::newRow("its values taken over") << "take";
+    QTest::newRow("taken from a file compared with") << "compare";
+}
+
+// Each sets FIRST_FX's life to 800 ms: the preview tells it otherwise, and
+// the close question offers Ja; undone, the preview tells what it did at
+// first and the question offers Nein, since nothing is left to save.
+void TestEditing::pastesAndTakesAreChanges()
+{
+    QFETCH(QString, edit);
+    const QString path = loadTwoEntries();
+    action("vorschau")->trigger();
+    auto *words = m_window->findChild<QPlainTextEdit *>(QStringLiteral("vorschauText"));
+    QVERIFY(words);
+    const QString described = words->toPlainText();
+    QVERIFY(described.startsWith(QStringLiteral("Typ SPARK")));
+
+    if (edit == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(fromWindows1252(entryLineText(m_window->table(), 2)));
+        m_dialogs->answers = {Answer::Yes};
+        action("einfuegen")->trigger();
+    } else if (edit == QLatin1String("take")) {
+        action("uebernehmen")->trigger();
+        auto *dialog = m_window->findChild<QDialog *>("WerteUebernehmen");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->findChild<QComboBox *>("Wertegruppe")->currentText(), QStringLiteral("Alle Werte"));
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+    } else {
+        QByteArray other = readAll(path);
+        other.replace(" 1500 ", " 800 ");
+        const QString otherPath = m_dir->filePath(QStringLiteral("other.cfg"));
+        QVERIFY(writeFile(otherPath, other));
+        m_dialogs->answers = {Answer::No}; // not the backup: the dialog
+        m_dialogs->fileNames = {otherPath};
+        action("vergleichen")->trigger();
+        QCOMPARE(m_window->comparison().differenceCount(), 1);
+        QWidget *differences = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Unterschiede"))
+                differences = w;
+        QTest::mouseClick(differences->findChild<QPushButton *>(QStringLiteral("takeAll")), Qt::LeftButton);
+    }
+    QCOMPARE(m_window->table().value(1, 28), 800.0);
+    QVERIFY(words->toPlainText().startsWith(QStringLiteral("Typ SPARK")));
+    QVERIFY(words->toPlainText() != described);
+    m_dialogs->asked.clear();
+    QVERIFY(!m_window->close()); // left unanswered: the editor stays
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().text, texts::saveQuestion());
+    QCOMPARE(m_dialogs->asked.first().defaultAnswer, Answer::Yes);
+
+    action("undo")->trigger();
+    QCOMPARE(m_window->table().value(1, 28), 1500.0);
+    QCOMPARE(words->toPlainText(), described);
+    QVERIFY(!m_window->close());
+    QCOMPARE(m_dialogs->asked.size(), 2);
+    QCOMPARE(m_dialogs->asked.last().defaultAnswer, Answer::No);
+}
+
+// Another program changes the file while the user edits it: an undo back
+// to the values loaded keeps the caption's notice, and "Speichern" still asks
+// before it writes over that program's file.
+void TestEditing::undoLeavesTheNoticeOfAnotherProgram()
+{
+    const QString path = loadTwoEntries();
+    typeInto(8, QStringLiteral("2"));
+    QByteArray theirs = readAll(path);
+    theirs.replace(" 1500 ", " 1600 ");
+    QVERIFY(replaceFile(path, theirs));
+    QTRY_VERIFY(m_window->windowTitle().endsWith(texts::changedFileNotice()));
+    action("undo")->trigger();
+    QVERIFY(!m_window->document().isModified());
+    QVERIFY(m_window->windowTitle().endsWith(texts::changedFileNotice()));
+    action("redo")->trigger();
+    QVERIFY(m_window->windowTitle().endsWith(texts::changedFileNotice()));
+
+    m_dialogs->answers = {Answer::No};
+    action("speichern")->trigger();
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked.first().text, texts::changedFileQuestion());
+    QCOMPARE(m_dialogs->asked.first().defaultAnswer, Answer::No);
+    QCOMPARE(readAll(path), theirs);
+    // The edit and its history stay.
+    QCOMPARE(m_window->table().value(1, 8), 2.0);
+    action("undo")->trigger();
+    QCOMPARE(m_window->table().value(1, 8), 0.5);
+    QVERIFY(m_window->windowTitle().endsWith(texts::changedFileNotice()));
 }
 
 QTEST_MAIN(TestEditing)

@@ -38,6 +38,7 @@ ReadResult Document::load(StatusSink &status)
     m_source = m_held == Held::Nothing ? std::nullopt
                                        : std::optional(KnownFile{m_path, stamp.value_or(FileStamp{})});
     m_partialLine = m_held == Held::Part ? result.failedLine : 0;
+    m_fileTokens = m_facts.entries;
     m_written.clear();
     m_tablePath = m_path;
     forgetChanges();
@@ -150,13 +151,18 @@ bool Document::store(int slot, int column, double value)
         return false;
     const double old = m_table.value(slot, column);
     m_table.setValue(slot, column, value);
-    if (slot >= 1 && size_t(slot) <= m_facts.entries.size()) {
-        EntryFacts &entry = m_facts.entries[size_t(slot - 1)];
-        entry.commaTokens &= ~(std::uint64_t(1) << column);
-        entry.exponentTokens &= ~(std::uint64_t(1) << column);
-    }
     if (slot != 0)
         rememberFileValue(slot, column, old, value);
+    if (slot >= 1 && size_t(slot) <= m_facts.entries.size()) {
+        // A value the file holds again, undone or typed back, is the file's
+        // token again, with the comma or E that the game reads otherwise.
+        EntryFacts &entry = m_facts.entries[size_t(slot - 1)];
+        const std::uint64_t bit = std::uint64_t(1) << column;
+        const EntryFacts &read = m_fileTokens[size_t(slot - 1)];
+        const bool changed = m_fileValues.contains(key(slot, column));
+        entry.commaTokens = changed ? entry.commaTokens & ~bit : entry.commaTokens | (read.commaTokens & bit);
+        entry.exponentTokens = changed ? entry.exponentTokens & ~bit : entry.exponentTokens | (read.exponentTokens & bit);
+    }
     return true;
 }
 
@@ -281,6 +287,7 @@ void Document::wasSaved()
         m_written.push_back(std::move(written));
     m_tablePath = m_path;
     m_facts = {};
+    m_fileTokens.clear();
     forgetChanges();
     m_findings.checkAll(m_table, readFacts());
     watchTableFile();

@@ -63,8 +63,9 @@ public:
     const FileFacts *readFacts() const;
 
     // An edit: stores `value` and remembers what the file held there. Slot 0
-    // is no entry and never counts as changed. The typed value replaces the
-    // file's token, so its comma or E is gone. A column that the file's game
+    // is no entry and never counts as changed. A value other than the file's
+    // replaces the file's token, so its comma or E is gone until the value is
+    // the file's again (undone or typed back). A column that the file's game
     // has no number for stays 0: no save would write it.
     // Each edit is one step of the undo history.
     void setValue(int slot, int column, double value);
@@ -208,6 +209,8 @@ private:
     ParticleTable m_table;
     Row m_rowBuffer{};
     FileFacts m_facts;
+    // The entries' facts as the load read them, whose token forms stand again where a value is the file's again.
+    std::vector<EntryFacts> m_fileTokens;
     Held m_held = Held::Nothing;
     // The file of the last load that read anything.
     std::optional<KnownFile> m_source;

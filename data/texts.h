@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileaccess.h"
+#include "version.h"
 
 #include <QString>
 
@@ -67,7 +68,7 @@ QString outOfRangeHint(double min, double max);
 QString fileValueHint(double value);
 
 // The editor's first header line in every file it writes, and the maker's address on the third.
-inline constexpr char kHeaderLine[] = ";  Erstellt mit Morvella V1.1";
+inline constexpr char kHeaderLine[] = ";  Erstellt mit Morvella V" MORVELLA_VERSION;
 inline constexpr char kWebAddress[] = "https://morvella.example.org/";
 
 } // namespace morvella::texts

@@ -3,8 +3,8 @@
 # on Debian 12 and tests it under Wine. Qt's qtbase is cross-built from
 # Debian's own source package with Debian's MinGW-w64 once and kept in a cache
 # folder outside the source tree, which later runs reuse; then the editor is
-# cross-built in Release and CPack packs it (cmake/windows-package.cmake says
-# what goes into the ZIP).
+# cross-built in Release (the windows preset) and CPack packs it
+# (cmake/windows-package.cmake says what goes into the ZIP).
 #   bash scripts/windows.sh     builds what is missing, packs the ZIP, runs scripts/wine-check.sh
 # Environment:
 #   MORVELLA_CACHE=<dir>        where Qt for Windows is kept, by default
@@ -13,6 +13,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
+source scripts/own-clone.sh
+own_clone_check "windows desktop" build-windows
 bash scripts/deps.sh windows
 
 jobs=${MORVELLA_JOBS:-$(nproc)}
@@ -123,20 +125,16 @@ build_qt() {
   rm -rf "$source_cache"
 }
 
+# The windows preset takes the Qt built here and Debian's host tools from these two.
 build_editor() {
-  cmake -G Ninja -S "$source_dir" -B "$build" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$qt_prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$qt_prefix" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
-  cmake --build "$build" --parallel "$jobs"
+  export MORVELLA_WINDOWS_QT=$qt_prefix MORVELLA_QT_HOST_CMAKE_DIR=$host_cmake_dir
+  cmake --preset windows
+  cmake --build --preset windows --parallel "$jobs"
 }
 
 pack_zip() {
   rm -f "$build"/morvella-*-win64.zip
-  (cd "$build" && cpack -G ZIP >/dev/null)
+  cpack --preset windows >/dev/null
   zip_file=$(ls "$build"/morvella-*-win64.zip)
 }
 

@@ -124,23 +124,14 @@ program_dir=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d)
 # Waits up to 10 s until window $1's title contains $2.
 wait_for_title() {
   local title
-  for _ in $(seq 100); do
-    title=$(xdotool getwindowname "$1" 2>/dev/null || true)
-    [[ $title == *"$2"* ]] && return 0
-    sleep 0.1
-  done
+  title=$(xsession_wait_for_title "$1" "*$2*") && return 0
   echo "wine-check.sh: the title is \"$title\", not \"…$2…\"" >&2
   return 1
 }
 
 # Waits up to 10 s for a shown window titled exactly $1 and prints its id.
 wait_for_window() {
-  local window
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [[ -n "$window" ]] && { echo "$window"; return 0; }
-    sleep 0.1
-  done
+  xsession_wait_for_window "^$1\$" && return 0
   echo "wine-check.sh: no window \"$1\" appeared" >&2
   return 1
 }

@@ -137,6 +137,18 @@ xsession_wait_for_title() {
   [[ $title == $2 ]]
 }
 
+# Makes the Wine prefix $2 a copy of the prefix $1, which wineboot made and
+# no Wine server uses any more. Linked, not copied, as a prefix is 700 MB:
+# what runs in a copy only adds files, except for the registry, which is
+# copied.
+xsession_wine_prefix_copy() {
+  cp -al "$1" "$2" 2>/dev/null || { rm -rf "$2"; cp -a "$1" "$2"; }
+  local registry
+  for registry in "$1"/*.reg; do
+    cp --remove-destination "$registry" "$2/"
+  done
+}
+
 # Prints "x y width height" of a window, relative to the screen, also where a
 # window manager has put it into a frame of its own (xdotool counts the frame twice).
 xsession_geometry() {

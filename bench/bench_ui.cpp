@@ -5,6 +5,7 @@
 #include "numberforms.h"
 #include "qtdialogs.h"
 #include "summary.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -188,7 +189,7 @@ int startInThisProcess(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvella"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setApplicationVersion(QStringLiteral(MORVELLA_VERSION));
     installGermanQtTranslation();
 
     QtDialogs dialogs;

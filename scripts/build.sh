@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds one target into build/.
+# Installs what is missing and builds one target into build/ (the default preset).
 #   bash scripts/build.sh <target> [deps.sh purposes...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1
 shift
+source scripts/own-clone.sh
+own_clone_check "build $*" build
 bash scripts/deps.sh build "$@"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel --target "$target"
+cmake --preset default
+cmake --build --preset default --parallel --target "$target"

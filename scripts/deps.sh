@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for the given purposes:
+# Installs the Debian packages that are missing for the given purposes, and
+# nothing else: it is the one command to run as root (the build scripts refuse
+# to build in a clone that is not yours):
 #   build   compiler, CMake and Qt, and libsquish, the independent S3TC decoder
 #           that the texture tests compare with (always included)
 #   bench   Google Benchmark
@@ -36,10 +38,17 @@ done
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
   if ! command -v sudo >/dev/null; then
-    echo "deps.sh: these Debian packages are missing: ${missing[*]}" >&2
-    echo "deps.sh: installing them needs root, and this system has no sudo. Either run the command" >&2
-    echo "         as root (su -, then the command again), or install sudo once as root and add" >&2
-    echo "         yourself to its group (apt-get install sudo; adduser $(id -un) sudo; log in anew)." >&2
+    # Root installs the packages with this script alone and builds nothing:
+    # what root builds in this clone, its owner could not build over.
+    here=$(cd "$(dirname "$0")" && pwd)
+    cat >&2 <<MESSAGE
+deps.sh: these Debian packages are missing: ${missing[*]}
+deps.sh: installing them needs root, and this system has no sudo. Install them as root
+         with the command that does only that, then build as yourself ($(id -un)):
+    su -c 'bash $here/deps.sh ${*:-build}'
+         and then your command again, as $(id -un). (Or install sudo once as root and add
+         yourself to its group: apt-get install sudo; adduser $(id -un) sudo; log in anew.)
+MESSAGE
     exit 1
   fi
   sudo=(sudo)

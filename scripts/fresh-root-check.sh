@@ -17,25 +17,27 @@ skip() {
   exit 0
 }
 
-if [[ $(id -u) -ne 0 ]]; then
-  if sudo -n true 2>/dev/null; then
-    exec sudo -n bash "$0" "$@"
-  fi
-  skip "debootstrap and chroot need root, and there is no sudo that works without a password"
-fi
-
 # The archive addresses that apt's sources give for the suite, as apt itself
 # reads them.
 archive_address() {
   apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Release: $suite"
 }
 
+if [[ $(id -u) -ne 0 ]] && ! sudo -n true 2>/dev/null; then
+  skip "debootstrap and chroot need root, and there is no sudo that works without a password"
+fi
+
+# The package is built by the clone's owner, before the check becomes root.
 deb=${1:-}
 if [[ -z "$deb" ]]; then
   deb=$(ls build-release/morvella_*.deb 2>/dev/null | head -n 1 || true)
   [[ -n "$deb" ]] || { bash scripts/package.sh deb; deb=$(ls build-release/morvella_*.deb | head -n 1); }
 fi
 [[ -f "$deb" ]] || { echo "fresh-root-check.sh: no package $deb" >&2; exit 1; }
+
+if [[ $(id -u) -ne 0 ]]; then
+  exec sudo -n bash "$0" "$(readlink -f "$deb")"
+fi
 bash scripts/deps.sh package desktop
 
 mirror=$(archive_address | grep -E '^(https?|file):' | head -n 1 || true)

@@ -1,31 +1,28 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang into build-fuzz/ and runs each for a
-# bounded time: scripts/fuzz.sh [seconds per target, default 60].
+# Builds the fuzz targets with clang into build-fuzz/ (the fuzzing preset) and
+# runs them all side by side as CTest tests, each for a bounded time:
+#   bash scripts/fuzz.sh [seconds per target, default 60]
 # New inputs the fuzzer finds collect in build-fuzz/corpus/<target>; the seeds
 # in fuzz/corpus/<target> are only read. A broken property or a sanitizer
-# report stops the run and leaves the input as build-fuzz/crash-*.
+# report fails that target's test and leaves the input as build-fuzz/crash-<target>-*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+source scripts/own-clone.sh
+own_clone_check fuzz build-fuzz
 bash scripts/deps.sh fuzz
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DMORVELLA_FUZZ=ON -DBUILD_TESTING=OFF
-cmake --build build-fuzz --parallel --target morvella_fuzz
-# So that a report names functions and lines, not addresses.
-export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+cmake --preset fuzzing -DMORVELLA_FUZZ_SECONDS="$seconds"
+cmake --build --preset fuzzing --parallel
+status=0
+ctest --preset fuzzing --parallel 5 || status=$?
 
-for target in reader roundtrip numbers txd particle; do
-  mkdir -p "build-fuzz/corpus/$target"
-  log="build-fuzz/fuzz-$target.log"
-  echo "== fuzzing $target for ${seconds}s"
-  if ! (cd build-fuzz && MORVELLA_FUZZ_TARGET="$target" fuzz/morvella_fuzz -max_total_time="$seconds" \
-          -print_final_stats=1 "corpus/$target" "../fuzz/corpus/$target") >"$log" 2>&1; then
-    tail -n 60 "$log"
-    echo "fuzz.sh: $target failed; the input is in build-fuzz/crash-*" >&2
-    exit 1
-  fi
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-  took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log")
-  echo "$target: $runs executions in ${took}s ($speed per second); $(ls "build-fuzz/corpus/$target" | wc -l) inputs found so far"
+# libFuzzer's final statistics of each target, from CTest's log of the run.
+awk '/^[0-9]+\/[0-9]+ Testing: / { target = $3 }
+     /^stat::number_of_executed_units:/ { runs[target] = $2 }
+     /^stat::average_exec_per_sec:/ { speed[target] = $2 }
+     END { for (t in runs) printf "%s: %s executions (%s per second)\n", t, runs[t], speed[t] }' \
+  build-fuzz/Testing/Temporary/LastTest.log | sort
+for corpus in build-fuzz/corpus/*/; do
+  echo "$(basename "$corpus"): $(ls "$corpus" | wc -l) inputs found so far"
 done
+exit "$status"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Release into build-release/ and makes an
-# installable package of the editor there with CPack, its program stripped.
+# Installs what is missing, builds Release into build-release/ (the release
+# preset, without the tests and benchmarks it does not ship, since CPack
+# builds everything before it installs) and makes an installable package of
+# the editor there with CPack, its program stripped.
 #   bash scripts/package.sh deb   gives build-release/morvella_<version>_amd64.deb
 # scripts/install-check.sh checks the package, scripts/fresh-root-check.sh
 # installs and starts it on a freshly made Debian system.
@@ -12,11 +14,11 @@ if [[ "$kind" != deb ]]; then
   exit 2
 fi
 
+source scripts/own-clone.sh
+own_clone_check package build-release
 bash scripts/deps.sh package
-# CPack builds everything before it installs, so the package build leaves out
-# the tests and benchmarks it does not ship.
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DMORVELLA_BENCH=OFF
-cmake --build build-release --parallel
+cmake --preset release
+cmake --build --preset release --parallel
 rm -f build-release/morvella_*.deb
-(cd build-release && cpack -G DEB)
+cpack --preset deb
 echo "package: $(ls build-release/morvella_*.deb)"

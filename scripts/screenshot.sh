@@ -49,12 +49,7 @@ xdotool mousemove "$((x + 436))" "$((y + 37))" click --repeat 3 1
 xdotool type --delay 20 "data/particle.cfg"
 xdotool mousemove "$((x + 660))" "$((y + 37))" click 1
 
-for _ in $(seq 50); do
-  [[ $(xdotool getwindowname "$editor_window") == *"$found"* ]] && break
-  sleep 0.1
-done
-title=$(xdotool getwindowname "$editor_window")
-if [[ $title != *"$found"* ]]; then
+if ! title=$(xsession_wait_for_title "$editor_window" "*$found*" 5); then
   echo "screenshot.sh: the sample did not load; the title says: $title" >&2
   exit 1
 fi
@@ -128,13 +123,7 @@ if [[ "${1:-}" == preview ]]; then
   xdotool key Left
   sleep 0.2
   xdotool key Return
-  preview_window=
-  for _ in $(seq 50); do
-    preview_window=$(xdotool search --onlyvisible --name '^Vorschau' 2>/dev/null | head -n 1 || true)
-    [[ -n "$preview_window" ]] && break
-    sleep 0.1
-  done
-  if [[ -z "$preview_window" ]]; then
+  if ! preview_window=$(xsession_wait_for_window '^Vorschau' 5); then
     echo "screenshot.sh: the preview did not open" >&2
     exit 1
   fi
@@ -174,12 +163,7 @@ sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 20 "data/particle.cfg"
 xdotool key Return
-for _ in $(seq 50); do
-  [[ $(xdotool getwindowname "$editor_window") == *"6 Einträge gefunden"* ]] && break
-  sleep 0.1
-done
-title=$(xdotool getwindowname "$editor_window")
-if [[ $title != *"6 Einträge gefunden"* ]]; then
+if ! title=$(xsession_wait_for_title "$editor_window" "*6 Einträge gefunden*" 5); then
   echo "screenshot.sh: the sample did not load at 125 %; the title says: $title" >&2
   exit 1
 fi
@@ -214,12 +198,7 @@ sleep 1
 xdotool key ctrl+a
 xdotool type --delay 20 'data\particle.cfg'
 xdotool key Return
-for _ in $(seq 100); do
-  [[ $(xdotool getwindowname "$editor_window") == *"6 Einträge gefunden"* ]] && break
-  sleep 0.1
-done
-title=$(xdotool getwindowname "$editor_window")
-if [[ $title != *"6 Einträge gefunden"* ]]; then
+if ! title=$(xsession_wait_for_title "$editor_window" "*6 Einträge gefunden*"); then
   echo "screenshot.sh: the sample did not load under Wine; the title says: $title" >&2
   exit 1
 fi

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test (the default preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/own-clone.sh
+own_clone_check build build
 bash scripts/deps.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+cmake --preset default
+cmake --build --preset default --parallel
+ctest --preset default --parallel "$(nproc)"

@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh morvella desktop
-cmake --build build --parallel --target tst_preview
+cmake --build --preset default --parallel --target tst_preview
 
 source scripts/xsession.sh
 xsession_start_x
@@ -75,18 +75,14 @@ for key in Alt_L F10; do
   expect_exit "menu opened by $key"
 done
 
-# Waits up to 10 seconds for window $1 to be titled $2.
+# Waits up to 10 seconds for window $1 to be titled as the pattern $2 says.
 expect_title() {
-  local title=
-  for _ in $(seq 100); do
-    title=$(xdotool getwindowname "$1" 2>/dev/null || true)
-    [[ "$title" == "$2" ]] && return 0
-    sleep 0.1
-  done
+  local title
+  title=$(xsession_wait_for_title "$1" "$2") && return 0
   echo "window-check.sh: the title is \"$title\", not \"$2\" ($3)" >&2
   exit 1
 }
-loaded="Morvella V1.1   6 Einträge gefunden"
+loaded="Morvella V[0-9]*   6 Einträge gefunden"
 
 # A relative name is the shell's: the folder the editor starts in.
 xsession_start_editor "$PWD/build/morvella" "$PWD/examples" particle.cfg
@@ -99,12 +95,7 @@ echo "window-check.sh: a file on the command line loads at start"
 PATH="$PWD/build:$PATH" QT_QPA_PLATFORM=xcb gio launch resources/org.example.morvella.desktop \
   "$PWD/examples/particle.cfg" >"$xsession_dir/editor.log" 2>&1
 editor_pid=
-for _ in $(seq 100); do
-  editor_window=$(xdotool search --onlyvisible --name '^Morvella V1\.1' 2>/dev/null | head -n 1 || true)
-  [[ -n "$editor_window" ]] && break
-  sleep 0.1
-done
-if [[ -z "$editor_window" ]]; then
+if ! editor_window=$(xsession_wait_for_window '^Morvella V[0-9]'); then
   echo "window-check.sh: the desktop entry started no editor" >&2
   cat "$xsession_dir/editor.log" >&2
   exit 1
@@ -125,13 +116,7 @@ sleep 0.5
 xdotool key Left
 sleep 0.2
 xdotool key Return
-preview_window=
-for _ in $(seq 100); do
-  preview_window=$(xdotool search --onlyvisible --name '^Vorschau' 2>/dev/null | head -n 1 || true)
-  [[ -n "$preview_window" ]] && break
-  sleep 0.1
-done
-if [[ -z "$preview_window" ]]; then
+if ! preview_window=$(xsession_wait_for_window '^Vorschau'); then
   echo "window-check.sh: F10, Left, Return opened no preview" >&2
   exit 1
 fi
@@ -147,11 +132,7 @@ fi
 xdotool mousemove "$((px + 20))" "$((py + 20))"
 sleep 0.2
 xdotool key Escape
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Vorschau' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-if xdotool search --onlyvisible --name '^Vorschau' >/dev/null 2>&1; then
+if ! xsession_wait_for_no_window '^Vorschau' 5; then
   echo "window-check.sh: Escape did not close the preview" >&2
   exit 1
 fi

@@ -3,9 +3,10 @@
 # on Debian 12 and tests it under Wine. Qt's qtbase is cross-built from
 # Debian's own source package with Debian's MinGW-w64 once and kept in a cache
 # folder outside the source tree, which later runs reuse; then the editor is
-# cross-built in Release and CPack packs it (cmake/windows-package.cmake says
-# what goes into the ZIP).
+# cross-built in Release (the windows preset) and CPack packs it
+# (cmake/windows-package.cmake says what goes into the ZIP).
 #   bash scripts/windows.sh     builds what is missing, packs the ZIP, runs scripts/wine-check.sh
+#   bash scripts/windows.sh --qt-only   only builds Qt for Windows into the cache, if missing
 # Environment:
 #   MORVELLA_CACHE=<dir>        where Qt for Windows is kept, by default
 #                               ${XDG_CACHE_HOME:-$HOME/.cache}/morvella
@@ -13,6 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
+source scripts/own-clone.sh
+own_clone_check "windows desktop" build-windows
 bash scripts/deps.sh windows
 
 jobs=${MORVELLA_JOBS:-$(nproc)}
@@ -29,9 +32,13 @@ host_info=$(dpkg -L qt6-base-dev | grep '/Qt6HostInfo/Qt6HostInfoConfig.cmake$')
 host_cmake_dir=$(dirname "$(dirname "$host_info")")
 
 # Everything the editor does not use is switched off, which keeps the build
-# short. Debian's source lacks the Wintab headers (tablet events); without
-# OpenGL, the choice between OpenGL and its software form goes too; and
-# DirectWrite 3 does not link with MinGW-w64's import libraries.
+# short: it links Core, Gui, Widgets and Test, and of those it never loads the
+# graphics view, the MDI area, the calendar, colour and font dialogs, the
+# wizard, PDF, ODF and Markdown, movies or the tray icon. The Direct2D
+# platform plugin would compile the Windows platform's sources a second time.
+# Debian's source lacks the Wintab headers (tablet events); without OpenGL,
+# the choice between OpenGL and its software form goes too; and DirectWrite 3
+# does not link with MinGW-w64's import libraries.
 qt_options=(
   -DCMAKE_BUILD_TYPE=Release
   -DBUILD_SHARED_LIBS=ON
@@ -48,8 +55,28 @@ qt_options=(
   -DFEATURE_vulkan=OFF
   -DFEATURE_tabletevent=OFF
   -DFEATURE_directwrite3=OFF
+  -DFEATURE_direct2d=OFF
   -DFEATURE_jpeg=OFF
   -DFEATURE_gif=OFF
+  -DFEATURE_graphicsview=OFF
+  -DFEATURE_mdiarea=OFF
+  -DFEATURE_calendarwidget=OFF
+  -DFEATURE_datetimeedit=OFF
+  -DFEATURE_colordialog=OFF
+  -DFEATURE_fontdialog=OFF
+  -DFEATURE_fontcombobox=OFF
+  -DFEATURE_wizard=OFF
+  -DFEATURE_lcdnumber=OFF
+  -DFEATURE_dial=OFF
+  -DFEATURE_keysequenceedit=OFF
+  -DFEATURE_undoview=OFF
+  -DFEATURE_splashscreen=OFF
+  -DFEATURE_pdf=OFF
+  -DFEATURE_textodfwriter=OFF
+  -DFEATURE_textmarkdownreader=OFF
+  -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_movie=OFF
+  -DFEATURE_systemtrayicon=OFF
 )
 # A change of version, options, toolchain or compiler builds a new Qt beside the old.
 # The toolchain's emulator only runs the editor's tests, so it is no part of the key.
@@ -88,7 +115,7 @@ copy_qt_licences() {
   mkdir -p "$target/3rdparty"
   cp "$source/LICENSES/LGPL-3.0-only.txt" "$source/LICENSES/GPL-3.0-only.txt" "$target/"
   local library
-  for library in double-conversion easing freetype harfbuzz-ng icc libpng md4c pcre2 pixman tinycbor zlib; do
+  for library in double-conversion easing freetype harfbuzz-ng icc libpng pcre2 pixman tinycbor zlib; do
     mkdir -p "$target/3rdparty/$library"
     find "$source/src/3rdparty/$library" -maxdepth 1 -type f \
       \( -iname 'LICEN[CS]E*' -o -iname 'COPYING*' -o -iname '*-LICENSE.txt' \) \
@@ -123,20 +150,16 @@ build_qt() {
   rm -rf "$source_cache"
 }
 
+# The windows preset takes the Qt built here and Debian's host tools from these two.
 build_editor() {
-  cmake -G Ninja -S "$source_dir" -B "$build" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$qt_prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$qt_prefix" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
-  cmake --build "$build" --parallel "$jobs"
+  export MORVELLA_WINDOWS_QT=$qt_prefix MORVELLA_QT_HOST_CMAKE_DIR=$host_cmake_dir
+  cmake --preset windows
+  cmake --build --preset windows --parallel "$jobs"
 }
 
 pack_zip() {
   rm -f "$build"/morvella-*-win64.zip
-  (cd "$build" && cpack -G ZIP >/dev/null)
+  cpack --preset windows >/dev/null
   zip_file=$(ls "$build"/morvella-*-win64.zip)
 }
 
@@ -148,6 +171,7 @@ if [[ ! -f "$qt_prefix/morvella/debian-version" ]]; then
 else
   echo "windows.sh: using Qt $qt_version for Windows from $qt_prefix"
 fi
+[[ "${1:-}" == --qt-only ]] && exit 0
 
 start=$SECONDS
 build_editor

@@ -4,8 +4,9 @@
 # - CTest runs the cross-built tests in the build folder, with Wine as its
 #   emulator (cmake/mingw-w64.cmake): those labelled data, and with
 #   MORVELLA_WINE_WINDOW_TESTS=1 those labelled window too (about four
-#   minutes more, as long as tst_commands takes: under Wine every new window
-#   takes about two seconds).
+#   minutes more: under Wine every new window takes about two seconds). Each
+#   window test runs on an Xvfb display and in a Wine prefix of its own
+#   (scripts/wine-test.sh), so all run side by side.
 # - The real window, from the ZIP unpacked into a new folder, the way a user
 #   meets it: morvella.exe starts, a path typed into the box and "Go" load the
 #   sample, and the title shows the count; two fields are edited and
@@ -21,7 +22,8 @@
 # By default the ZIP and the build that scripts/windows.sh leaves in
 # build-windows/. MORVELLA_WINE_SCREENSHOT=<file.png> keeps a picture of the
 # program with its "Achtung" question; MORVELLA_WINE_JOBS=<n> is how many tests
-# run at once (by default twice the cores: the tests mostly wait for Wine).
+# run at once (by default six a core, which on two cores runs every window
+# test at once: they mostly wait for Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zip_file=${1:-$(find build-windows -maxdepth 1 -name 'morvella-*-win64.zip' 2>/dev/null | head -n 1)}
@@ -90,18 +92,25 @@ wine_faults_end() {
 trap wine_end EXIT
 
 xsession_start_x
-export WINEPREFIX=$xsession_dir/wine WINEDEBUG=-all
+export WINEDEBUG=-all
 # No Mono and no Gecko: Wine would offer to download them, and nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Qt's platform is Windows' own there; a Linux setting must not leak through.
 unset QT_QPA_PLATFORM
 start=$SECONDS
+# One new prefix is made, and each Wine prefix of the check is a copy of it:
+# that of the data tests and of the real window here, and one for each window
+# test, which runs on its own display (scripts/wine-test.sh).
+export MORVELLA_WINE_TEMPLATE=$xsession_dir/wine-template
+WINEPREFIX=$MORVELLA_WINE_TEMPLATE wineboot --init </dev/null >"$xsession_dir/wineboot.log" 2>&1
+WINEPREFIX=$MORVELLA_WINE_TEMPLATE wineserver -w
+export WINEPREFIX=$xsession_dir/wine
+xsession_wine_prefix_copy "$MORVELLA_WINE_TEMPLATE" "$WINEPREFIX"
 # Wine's server and services run for the whole check, started here apart from
 # CTest: one started by a test would hold CTest's pipe to that test open, and
 # CTest would wait for it to end.
-mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
-wineboot --init </dev/null >"$xsession_dir/wineboot.log" 2>&1
+wineboot </dev/null >>"$xsession_dir/wineboot.log" 2>&1
 echo "wine-check.sh: new Wine prefix in $((SECONDS - start)) s"
 wine_faults_start
 
@@ -109,7 +118,7 @@ failed=0
 # Qt Test's console output is lost under Wine, so each test writes its results
 # beside it (tests/CMakeLists.txt); those of a test that failed are shown.
 rm -f "$build_dir"/tests/tst_*.txt
-if ! ctest --test-dir "$build_dir" -L "$labels" --parallel "${MORVELLA_WINE_JOBS:-$(( $(nproc) * 2 ))}"; then
+if ! ctest --test-dir "$build_dir" -L "$labels" --parallel "${MORVELLA_WINE_JOBS:-$(( $(nproc) * 6 ))}"; then
   failed=1
   while IFS=: read -r _ test; do
     echo "wine-check.sh: $test FAILED under Wine:" >&2
@@ -124,23 +133,14 @@ program_dir=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d)
 # Waits up to 10 s until window $1's title contains $2.
 wait_for_title() {
   local title
-  for _ in $(seq 100); do
-    title=$(xdotool getwindowname "$1" 2>/dev/null || true)
-    [[ $title == *"$2"* ]] && return 0
-    sleep 0.1
-  done
+  title=$(xsession_wait_for_title "$1" "*$2*") && return 0
   echo "wine-check.sh: the title is \"$title\", not \"…$2…\"" >&2
   return 1
 }
 
 # Waits up to 10 s for a shown window titled exactly $1 and prints its id.
 wait_for_window() {
-  local window
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [[ -n "$window" ]] && { echo "$window"; return 0; }
-    sleep 0.1
-  done
+  xsession_wait_for_window "^$1\$" && return 0
   echo "wine-check.sh: no window \"$1\" appeared" >&2
   return 1
 }

@@ -82,19 +82,71 @@ xsession_start_editor() {
 # (10 if not given); sets editor_window.
 xsession_wait_for_editor() {
   local window
-  for _ in $(seq "$(( ${1:-10} * 10 ))"); do
-    window=$(xdotool search --onlyvisible --name '^Morvella V1\.1' 2>/dev/null | head -n 1 || true)
-    if [[ -n "$window" ]]; then
-      # shellcheck disable=SC2034
-      editor_window=$window
-      return 0
-    fi
-    kill -0 "$editor_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "no window titled \"Morvella V1.1\" appeared; the editor said:" >&2
+  if window=$(xsession_wait_for_window '^Morvella V[0-9]' "${1:-10}" "$editor_pid"); then
+    # shellcheck disable=SC2034
+    editor_window=$window
+    return 0
+  fi
+  echo "no editor window titled \"Morvella V…\" appeared; the editor said:" >&2
   cat "$xsession_dir/editor.log" >&2
   return 1
+}
+
+# The waits for what a window shows, a tenth of a second at a time. Each fails
+# when its time is up, and the caller says what was missing.
+
+# Waits up to $2 seconds (10 if not given) for a shown window whose title
+# matches the regular expression $1, and prints its id; gives up early when
+# process $3, if given, has ended.
+xsession_wait_for_window() {
+  local window
+  for _ in $(seq "$(( ${2:-10} * 10 ))"); do
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    if [[ -n "$window" ]]; then
+      echo "$window"
+      return 0
+    fi
+    [[ -z "${3:-}" ]] || kill -0 "$3" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $2 seconds (10 if not given) until no shown window's title
+# matches the regular expression $1.
+xsession_wait_for_no_window() {
+  for _ in $(seq "$(( ${2:-10} * 10 ))"); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $3 seconds (10 if not given) until the title of window $1
+# matches the glob pattern $2, and prints the title it had last.
+xsession_wait_for_title() {
+  local title=
+  for _ in $(seq "$(( ${3:-10} * 10 ))"); do
+    title=$(xdotool getwindowname "$1" 2>/dev/null || true)
+    # shellcheck disable=SC2053 # $2 is a pattern
+    [[ $title == $2 ]] && break
+    sleep 0.1
+  done
+  echo "$title"
+  # shellcheck disable=SC2053
+  [[ $title == $2 ]]
+}
+
+# Makes the Wine prefix $2 a copy of the prefix $1, which wineboot made and
+# no Wine server uses any more. Linked, not copied, as a prefix is 700 MB:
+# what runs in a copy only adds files, except for the registry, which is
+# copied.
+xsession_wine_prefix_copy() {
+  cp -al "$1" "$2" 2>/dev/null || { rm -rf "$2"; cp -a "$1" "$2"; }
+  local registry
+  for registry in "$1"/*.reg; do
+    cp --remove-destination "$registry" "$2/"
+  done
 }
 
 # Prints "x y width height" of a window, relative to the screen, also where a

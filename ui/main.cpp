@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "mainwindow.h"
 #include "qtdialogs.h"
+#include "version.h"
 
 #include <QApplication>
 
@@ -17,7 +18,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvella"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setApplicationVersion(QStringLiteral(MORVELLA_VERSION));
     // Lets the desktop match the window to its menu entry and software-centre listing.
     QApplication::setDesktopFileName(QStringLiteral("org.example.morvella"));
     const morvella::commandline::Start start = morvella::commandline::read(QApplication::arguments());

@@ -1,6 +1,7 @@
 #include "texts.h"
 
 #include "numberforms.h"
+#include "version.h"
 
 #include <QDir>
 
@@ -57,7 +58,7 @@ QString failureReason(FileError error)
 
 QString title()
 {
-    return QStringLiteral("Morvella V1.1");
+    return QStringLiteral("Morvella V" MORVELLA_VERSION);
 }
 
 QString countCaption(int entryCount)

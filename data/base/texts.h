@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileerror.h"
+#include "version.h"
 
 #include <QString>
 
@@ -91,7 +92,7 @@ QString pasteTargetQuestion(const QString &chosen, const QString &named, bool na
 QString pasteTargetQuestionTitle();
 
 // The editor's first header line in every file it writes, and the maker's address on the third.
-inline constexpr char kHeaderLine[] = ";  Erstellt mit Morvella V1.1";
+inline constexpr char kHeaderLine[] = ";  Erstellt mit Morvella V" MORVELLA_VERSION;
 inline constexpr char kWebAddress[] = MORVELLA_HOMEPAGE;
 
 } // namespace morvella::texts

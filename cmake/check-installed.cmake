@@ -1,0 +1,22 @@
+# Runs one checker on every file of its kind in an installed tree, so that
+# the tests follow the files' names:
+#   cmake -DTREE=<prefix> -DKIND=desktop|metainfo -DCHECKER=<program> -P check-installed.cmake
+if(KIND STREQUAL desktop)
+  file(GLOB files ${TREE}/share/applications/*.desktop)
+  set(arguments)
+elseif(KIND STREQUAL metainfo)
+  file(GLOB files ${TREE}/share/metainfo/*.metainfo.xml)
+  set(arguments validate --no-net --pedantic)
+else()
+  message(FATAL_ERROR "unknown kind '${KIND}'")
+endif()
+if(NOT files)
+  message(FATAL_ERROR "${TREE} holds no ${KIND} file")
+endif()
+foreach(file ${files})
+  execute_process(COMMAND ${CHECKER} ${arguments} ${file} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${file} does not pass ${CHECKER}")
+  endif()
+  message(STATUS "${file}: passes")
+endforeach()

@@ -527,6 +527,10 @@ void TestParticleSim::gameValues_data()
     QTest::newRow("frame: GTA III 16 bits") << iii << Col::LastFrame << 300.0 << 300.0;
     QTest::newRow("life-span error shape unsigned") << vc << Col::LifeSpanErrorShape << -1.0 << 4294967295.0;
     QTest::newRow("a decimal as a float") << vc << Col::Gravity << 0.1 << double(0.1f);
+    QTest::newRow("Z angle unsigned") << vc << Col::ZAngleStart << 70000.0 << 4464.0;
+    QTest::newRow("Z angle step signed") << iii << Col::ZAngleChange << 40000.0 << -25536.0;
+    QTest::newRow("alpha amount signed") << vc << Col::AlphaFadeAmount << -40000.0 << 25536.0;
+    QTest::newRow("spin unsigned") << iii << Col::Spin << -1.0 << 65535.0;
 }
 
 void TestParticleSim::gameValues()
@@ -548,6 +552,10 @@ void TestParticleSim::gameValues()
         case Col::LastFrame: return p.lastFrame;
         case Col::LifeSpanErrorShape: return p.lifeSpanErrorShape;
         case Col::Gravity: return p.gravity;
+        case Col::ZAngleStart: return p.zAngle;
+        case Col::ZAngleChange: return p.zAngleStep;
+        case Col::AlphaFadeAmount: return p.alphaFadeAmount;
+        case Col::Spin: return p.spin;
         default: return -1;
         }
     }();

@@ -400,8 +400,8 @@ static_assert(std::size(kViceCityTypes) == 83);
 static_assert(std::size(kGta3Types) == 68);
 
 // An entry is 148 bytes in Vice City, 136 in GTA III; its name starts 4 bytes in.
-constexpr GameLimits kViceCityLimits{55'000, 500, 20, 40, 750, 144, 30};
-constexpr GameLimits kGta3Limits{55'000, 500, 20, 37, 1000, 132, 30};
+constexpr GameLimits kViceCityLimits{55'000, 500, 20, 40, 750, 144, kHeldFrameRate};
+constexpr GameLimits kGta3Limits{55'000, 500, 20, 37, 1000, 132, kHeldFrameRate};
 
 // From here on the writer writes whole numbers in exponent form: "1E+15".
 constexpr double kExponentForm = 1e15;

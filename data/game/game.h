@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -55,9 +56,60 @@ constexpr int bitsOf(Stored stored)
     return stored == Stored::Unsigned8 ? 8 : stored == Stored::Unsigned16 || stored == Stored::Signed16 ? 16 : 32;
 }
 
+// The smallest whole number `stored` holds; for a float, minus infinity.
+constexpr double leastOf(Stored stored)
+{
+    switch (stored) {
+    case Stored::Signed16:
+        return -32768;
+    case Stored::Signed32:
+        return -2147483648.0;
+    case Stored::Float:
+        return -std::numeric_limits<double>::infinity();
+    case Stored::Unsigned8:
+    case Stored::Unsigned16:
+    case Stored::Unsigned32:
+        break;
+    }
+    return 0;
+}
+
+// How many whole numbers `stored` holds, where a count wraps; 0 for a float.
+constexpr int64_t valuesOf(Stored stored)
+{
+    return stored == Stored::Float ? 0 : int64_t(1) << bitsOf(stored);
+}
+
+// A whole number kept in `stored`: its low bits, read with the type's sign,
+// as the game's integer types wrap it; a float keeps it. Where `stored` is a
+// constant this folds to the cast the game's code makes.
+constexpr int64_t keptIn(Stored stored, int64_t whole)
+{
+    if (stored == Stored::Float)
+        return whole;
+    const int spare = 64 - bitsOf(stored);
+    const uint64_t low = uint64_t(whole) << spare;
+    return leastOf(stored) < 0 ? int64_t(low) >> spare : int64_t(low >> spare);
+}
+
+// The integer type the game keeps a whole number of `stored` in; its
+// conversion wraps as the game's does.
+template <Stored stored>
+using StoredInt = std::conditional_t<
+    stored == Stored::Unsigned8, uint8_t,
+    std::conditional_t<stored == Stored::Unsigned16, uint16_t,
+                       std::conditional_t<stored == Stored::Signed16, int16_t,
+                                          std::conditional_t<stored == Stored::Unsigned32, uint32_t, int32_t>>>>;
+
 // How a living particle of either game keeps its Z angle, whatever its
 // column's width: below 0 the circular offset reads outside the sine table.
 inline constexpr Stored kLiveZAngle = Stored::Signed16;
+// How it keeps its sprite spin: the step a frame and the angle the steps add up to.
+inline constexpr Stored kLiveSpinStep = Stored::Signed16;
+inline constexpr Stored kLiveSpin = Stored::Signed16;
+
+// The frame rate both games hold themselves to, unless a player lifts the limit.
+inline constexpr int kHeldFrameRate = 30;
 
 struct ColumnInfo
 {

@@ -7,7 +7,7 @@ const ParticleRules kViceCityRules = {
     /*growthBySpeed*/ true,
     /*wind*/ true,
     /*spinInRadians*/ false,
-    /*zAngleModulus*/ 1024,
+    /*zAngleModulus*/ kSineSteps,
 };
 
 const ParticleRules kGta3Rules = {
@@ -15,7 +15,7 @@ const ParticleRules kGta3Rules = {
     /*growthBySpeed*/ false,
     /*wind*/ false,
     /*spinInRadians*/ true,
-    /*zAngleModulus*/ 1023,
+    /*zAngleModulus*/ kSineSteps - 1,
 };
 
 } // namespace morvella

@@ -2,6 +2,9 @@
 
 namespace morvella {
 
+// The games' sine and cosine tables: a turn in this many steps, in both games.
+inline constexpr int kSineSteps = 1024;
+
 // Where the two games compute the same columns otherwise while a particle
 // lives. Each game of the model (game.h) holds its set, beside how it reads
 // and keeps the numbers.
@@ -22,6 +25,7 @@ struct ParticleRules
     bool wind;
     // The spin angle is kept in 0 to 359 and the renderer takes the number as radians.
     bool spinInRadians;
+    // The Z angle's index into the sine table is the angle modulo this.
     int zAngleModulus;
 };
 

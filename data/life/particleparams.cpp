@@ -1,6 +1,7 @@
 #include "particleparams.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace morvella {
 
@@ -25,45 +26,49 @@ ParticleParams paramsFromRow(const Row &row, const Game &game, int type)
     };
     const auto decimal = [&](Col column) { return game.hasColumn(column) ? float(value(column)) : 0.0f; };
 
+    // Into each field as it comes: the value is already kept in its column's width.
+    const auto keep = [&](auto &field, Col column) { field = std::remove_reference_t<decltype(field)>(whole(column)); };
+
     ParticleParams p;
     p.type = type;
     p.textureCount = type < 0 ? 1 : int(game.textureSet(type).size());
     p.special = specialOf(game, type);
-    p.frameBits = game.columnInfo(Col::FirstFrame).stored == Stored::Unsigned8 ? 8 : 16;
-    p.colour = {uint8_t(whole(Col::ColourR)), uint8_t(whole(Col::ColourG)), uint8_t(whole(Col::ColourB))};
-    p.colourVariation = int(whole(Col::ColourVariation));
-    p.fadeColour = {uint8_t(whole(Col::FadeColourR)), uint8_t(whole(Col::FadeColourG)), uint8_t(whole(Col::FadeColourB))};
-    p.colourFadeTime = uint32_t(whole(Col::ColourFadeTime));
+    p.frameBits = bitsOf(game.columnInfo(Col::FirstFrame).stored);
+    keep(p.colour[0], Col::ColourR), keep(p.colour[1], Col::ColourG), keep(p.colour[2], Col::ColourB);
+    keep(p.colourVariation, Col::ColourVariation);
+    keep(p.fadeColour[0], Col::FadeColourR), keep(p.fadeColour[1], Col::FadeColourG);
+    keep(p.fadeColour[2], Col::FadeColourB);
+    keep(p.colourFadeTime, Col::ColourFadeTime);
     p.radius = decimal(Col::InitialRadius);
     p.expansion = decimal(Col::ExpansionRate);
-    p.intensity = uint8_t(whole(Col::FadeToBlackStart));
-    p.intensityFadeTime = int(whole(Col::FadeToBlackTime));
-    p.intensityFadeAmount = int16_t(whole(Col::FadeToBlackAmount));
-    p.alpha = uint8_t(whole(Col::AlphaStart));
-    p.alphaFadeTime = int(whole(Col::AlphaFadeTime));
-    p.alphaFadeAmount = int16_t(whole(Col::AlphaFadeAmount));
-    p.zAngle = uint16_t(whole(Col::ZAngleStart));
-    p.zAngleTime = uint16_t(whole(Col::ZAngleChangeTime));
-    p.zAngleStep = int16_t(whole(Col::ZAngleChange));
+    keep(p.intensity, Col::FadeToBlackStart);
+    keep(p.intensityFadeTime, Col::FadeToBlackTime);
+    keep(p.intensityFadeAmount, Col::FadeToBlackAmount);
+    keep(p.alpha, Col::AlphaStart);
+    keep(p.alphaFadeTime, Col::AlphaFadeTime);
+    keep(p.alphaFadeAmount, Col::AlphaFadeAmount);
+    keep(p.zAngle, Col::ZAngleStart);
+    keep(p.zAngleTime, Col::ZAngleChangeTime);
+    keep(p.zAngleStep, Col::ZAngleChange);
     p.zRadius = decimal(Col::ZRadiusStart);
-    p.zRadiusTime = uint16_t(whole(Col::ZRadiusChangeTime));
+    keep(p.zRadiusTime, Col::ZRadiusChangeTime);
     p.zRadiusStep = decimal(Col::ZRadiusChange);
-    p.animationSpeed = uint16_t(whole(Col::AnimationSpeed));
-    p.firstFrame = int(whole(Col::FirstFrame));
-    p.lastFrame = int(whole(Col::LastFrame));
-    p.spin = uint16_t(whole(Col::Spin));
+    keep(p.animationSpeed, Col::AnimationSpeed);
+    keep(p.firstFrame, Col::FirstFrame);
+    keep(p.lastFrame, Col::LastFrame);
+    keep(p.spin, Col::Spin);
     p.gravity = decimal(Col::Gravity);
-    p.drag = int32_t(whole(Col::Drag));
+    keep(p.drag, Col::Drag);
     for (const int slowing : game.dragValues())
         p.dragSlows = p.dragSlows || (slowing != 0 && slowing == p.drag);
-    p.lifeSpan = int32_t(whole(Col::LifeSpan));
+    keep(p.lifeSpan, Col::LifeSpan);
     p.positionError = decimal(Col::PositionError);
     p.velocityError = decimal(Col::VelocityError);
     p.expansionError = decimal(Col::ExpansionRateError);
-    p.spinError = int32_t(whole(Col::RotationRateError));
-    p.lifeSpanErrorShape = uint32_t(whole(Col::LifeSpanErrorShape));
+    keep(p.spinError, Col::RotationRateError);
+    keep(p.lifeSpanErrorShape, Col::LifeSpanErrorShape);
     p.windFactor = decimal(Col::WindFactor);
-    p.flags = uint32_t(whole(Col::Flags));
+    keep(p.flags, Col::Flags);
     return p;
 }
 

@@ -8,7 +8,9 @@
 namespace morvella {
 
 // One entry as the game holds it: each column's number as the game reads
-// and keeps it, and what the game's model says of its type.
+// and keeps it, in the width and sign the game's model gives its column, and
+// what the model says of its type. Each field holds every value its column
+// keeps in either game.
 struct ParticleParams
 {
     // Types that the game's own code treats apart, as the game's model marks them.
@@ -28,20 +30,20 @@ struct ParticleParams
     float expansion = 0;
     uint8_t intensity = 0;
     int intensityFadeTime = 0; // frames
-    int16_t intensityFadeAmount = 0;
+    int intensityFadeAmount = 0;
     uint8_t alpha = 0;
     int alphaFadeTime = 0;
-    int16_t alphaFadeAmount = 0;
-    uint16_t zAngle = 0; // 1/1024 turn
-    uint16_t zAngleTime = 0;
-    int16_t zAngleStep = 0;
+    int alphaFadeAmount = 0;
+    int zAngle = 0; // in steps of the sine table
+    int zAngleTime = 0;
+    int zAngleStep = 0;
     float zRadius = 0;
-    uint16_t zRadiusTime = 0;
+    int zRadiusTime = 0;
     float zRadiusStep = 0;
-    uint16_t animationSpeed = 0;
+    int animationSpeed = 0;
     int firstFrame = 0;
     int lastFrame = 0;
-    uint16_t spin = 0; // per frame
+    int spin = 0; // per frame
     float gravity = 0;
     int32_t drag = 0;
     int32_t lifeSpan = 0; // ms

@@ -45,10 +45,10 @@ bool colourVaries(const ParticleParams &p)
     return p.colourVariation != 0;
 }
 
-// The game's own sine and cosine tables: a turn in 1024 steps.
+// The game's own sine and cosine tables.
 struct SineTable
 {
-    std::array<float, 1024> sine{}, cosine{};
+    std::array<float, kSineSteps> sine{}, cosine{};
     SineTable()
     {
         for (size_t k = 0; k < sine.size(); ++k) {
@@ -78,19 +78,20 @@ bool sunk(float z, float size)
     return (kSplashHeight + z) + size < kSplashHeight;
 }
 
-// The spin step the game keeps in 16 bits, signed.
+// The spin step as the game keeps it.
 int64_t spinStepKept(int64_t step)
 {
-    return int16_t(uint16_t(uint64_t(step) & 0xffff));
+    return keptIn(kLiveSpinStep, step);
 }
 
-// The lowest and highest of steps `low` to `high` once kept in 16 bits: all of
-// them where the range passes the wrap.
+// The lowest and highest of steps `low` to `high` once kept: all of them
+// where the range passes the wrap.
 std::pair<int64_t, int64_t> spinStepsKept(int64_t low, int64_t high)
 {
-    const auto turn = [](int64_t step) { return (step + 0x8000) >> 16; };
+    constexpr auto least = int64_t(leastOf(kLiveSpinStep)), most = int64_t(mostOf(kLiveSpinStep));
+    const auto turn = [](int64_t step) { return (step - least) >> bitsOf(kLiveSpinStep); };
     if (turn(low) != turn(high))
-        return {INT16_MIN, INT16_MAX};
+        return {least, most};
     return {spinStepKept(low), spinStepKept(high)};
 }
 
@@ -170,7 +171,7 @@ ParticleBatch::ParticleBatch(const ParticleParams &params, const ParticleRules &
 
     m_shared.colour = m_p.colour;
     m_shared.alpha = m_p.alpha;
-    m_shared.angle = int16_t(m_p.zAngle);
+    m_shared.angle = StoredInt<kLiveZAngle>(m_p.zAngle);
     m_shared.radius = m_p.zRadius;
 
     const size_t n = size_t(std::max(count, 0));
@@ -235,7 +236,7 @@ void ParticleBatch::create(size_t k, const Assumptions &assumptions)
     if (p.spinError != 0)
         spinStep += m_random.wholeInRange(-int64_t(p.spinError), p.spinError);
     c.spinStep = spinStepKept(spinStep);
-    const int64_t wrap = m_rules.spinInRadians ? 360 : 0x10000;
+    const int64_t wrap = m_rules.spinInRadians ? 360 : valuesOf(kLiveSpin);
     m_spinStep[k] = int32_t((c.spinStep % wrap + wrap) % wrap);
     lanes.rotation[k] = 0;
 
@@ -279,7 +280,7 @@ ParticleState ParticleBatch::stateOf(size_t k, const Lanes &lanes, const Shared 
     s.zAngle = shared.angle;
     s.zRadius = shared.radius;
     const int32_t rotation = lanes.rotation[k];
-    s.spinDegrees = m_rules.spinInRadians ? rotation * 180 / std::numbers::pi : double(int16_t(uint16_t(rotation)));
+    s.spinDegrees = m_rules.spinInRadians ? rotation * 180 / std::numbers::pi : double(keptIn(kLiveSpin, rotation));
     return s;
 }
 
@@ -344,7 +345,7 @@ void ParticleBatch::updateShared(Shared &next)
     next.alpha = clampedByte(int(next.alpha) - fadeStep(m_alphaStep, p.alphaFadeAmount, p.alphaFadeTime, m_alphaTimer));
 
     if (p.zAngleStep != 0 && onInterval(m_angleTimer, p.zAngleTime))
-        next.angle = int16_t(next.angle + p.zAngleStep);
+        next.angle = StoredInt<kLiveZAngle>(next.angle + p.zAngleStep);
     if (p.zRadiusStep != 0 && onInterval(m_radiusTimer, p.zRadiusTime))
         next.radius += p.zRadiusStep;
     // The game takes the previous frame's offset out and puts the new one in,
@@ -353,7 +354,7 @@ void ParticleBatch::updateShared(Shared &next)
         int a = next.angle % m_rules.zAngleModulus;
         if (a < 0) {
             m_negativeAngle = true;
-            a += 1024; // shown as the angle it means
+            a += kSineSteps; // shown as the angle it means
         }
         const SineTable &table = sineTable();
         const float c = table.cosine[size_t(a)], s = table.sine[size_t(a)];
@@ -454,8 +455,10 @@ void ParticleBatch::updateLanes(const Lanes &from, Lanes &to)
             to.rotation[k] = rotation >= 360 ? rotation - 360 : rotation;
         }
     } else {
+        // Kept as its low bits; read with their sign when drawn.
+        constexpr int32_t lowBits = int32_t(valuesOf(kLiveSpin) - 1);
         for (size_t k = 0; k < n; ++k)
-            to.rotation[k] = (from.rotation[k] + m_spinStep[k]) & 0xffff;
+            to.rotation[k] = (from.rotation[k] + m_spinStep[k]) & lowBits;
     }
 }
 

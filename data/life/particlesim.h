@@ -18,9 +18,9 @@
 // it is k × 1000 / rate ms, the fraction dropped (33 or 34 ms a frame at 30).
 namespace morvella {
 
-// The rates a player may run the game at; the game holds itself to 30.
-inline constexpr int kFrameRates[] = {25, 30, 60, 120};
-inline constexpr int kDefaultFrameRate = 30;
+// The rates a player may run the game at; the game holds itself to its own.
+inline constexpr int kDefaultFrameRate = kHeldFrameRate;
+inline constexpr int kFrameRates[] = {25, kDefaultFrameRate, 60, 120};
 
 struct Vec3
 {
@@ -58,7 +58,7 @@ struct ParticleState
     uint8_t alpha = 0;
     int frame = 0;           // the animation frame
     int texture = 0;         // index in the type's set; -1: none, the texture drawn before stays
-    int zAngle = 0;          // 1/1024 turn
+    int zAngle = 0;          // in steps of the sine table
     float zRadius = 0;
     double spinDegrees = 0;  // the angle the sprite is drawn at
 
@@ -90,7 +90,7 @@ struct Creation
     double lifeMs = 0;
     float expansion = 0;
     std::array<uint8_t, 3> colour{};
-    int64_t spinStep = 0; // per frame, as the game keeps it: 16 bits, signed
+    int64_t spinStep = 0; // per frame, as the game keeps it (kLiveSpinStep)
     float size = 0;
 };
 
@@ -137,7 +137,7 @@ private:
         std::array<uint8_t, 3> colour{};
         bool colourFaded = false; // the fade's colour replaces each particle's own
         uint8_t alpha = 0;
-        int16_t angle = 0;
+        StoredInt<kLiveZAngle> angle = 0;
         float radius = 0;
         float offsetX = 0, offsetY = 0;
     };

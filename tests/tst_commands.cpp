@@ -1489,7 +1489,9 @@ void TestCommands::commandLine()
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(MORVELLA_PROGRAM), arguments);
 #ifdef Q_OS_WIN
-    if (exitCode != 0) {
+    // The check answers build scripts, on their console alone: it shows no
+    // box, and ends without one being closed.
+    if (exitCode != 0 && !arguments.contains(QLatin1String("--check"))) {
         HWND box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = shownWindow(DWORD(program.processId()), texts::title())) != nullptr, 30000);
         // The program waits for the player to read it.

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #include <optional>
 #include <string>
@@ -1548,7 +1549,9 @@ void TestCommands::commandLine()
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(MORVELLA_PROGRAM), arguments);
 #ifdef Q_OS_WIN
-    if (exitCode != 0) {
+    // The check answers build scripts, on their console alone: it shows no
+    // box, and ends without one being closed.
+    if (exitCode != 0 && !arguments.contains(QLatin1String("--check"))) {
         HWND box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = shownWindow(DWORD(program.processId()), texts::title())) != nullptr, 30000);
         // The program waits for the player to read it.
@@ -1896,8 +1899,9 @@ void TestCommands::anotherProgramChangedTheFile_data()
 }
 
 // Another program changes the file between its load and a save: the caption
-// tells it as it happens, the save asks, Nein leaves that program's bytes and
-// "Go" loads them after the question before the edits are dropped.
+// tells it once the window is active again, the save asks, Nein leaves that
+// program's bytes and "Go" loads them after the question before the edits are
+// dropped.
 void TestCommands::anotherProgramChangedTheFile()
 {
     QFETCH(QString, change);
@@ -1913,12 +1917,25 @@ void TestCommands::anotherProgramChangedTheFile()
     const QByteArray theirs = changedByAnotherProgram(before);
     QCOMPARE(theirs.size(), before.size());
     const QDateTime modified = QFileInfo(path).lastModified();
-    QCOMPARE(asAnotherProgram([&] {
-                 return change == QLatin1String("replaced") ? replaceFile(path, theirs) : overwriteInPlace(path, theirs);
-             }),
-             0);
-    if (change == QLatin1String("in place"))
-        QCOMPARE(QFileInfo(path).lastModified(), modified);
+    {
+        // The user goes to the other program's window, changes the file
+        // there and comes back: where the system's watcher misses the change
+        // (Windows', for a file written in place at its old size and time),
+        // the window compares the file once it is active again.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(asAnotherProgram([&] {
+                     return change == QLatin1String("replaced") ? replaceFile(path, theirs)
+                                                                : overwriteInPlace(path, theirs);
+                 }),
+                 0);
+        if (change == QLatin1String("in place"))
+            QCOMPARE(QFileInfo(path).lastModified(), modified);
+    }
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QTRY_COMPARE(m_window->windowTitle(), texts::countCaption(83) + texts::changedFileNotice());
 
     m_dialogs->answers = {answer, Answer::Yes}; // then Ja to the backup question

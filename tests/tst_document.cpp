@@ -41,6 +41,19 @@ QByteArray changedByAnotherProgram(QByteArray bytes)
     return bytes;
 }
 
+// What the main window does when it is active again, as after the user
+// changed the file in another program. Windows' watcher compares a file's
+// time and size, so a file written in place at both shows there only then;
+// inotify reports every write, so elsewhere the watcher tells by itself.
+void lookAgain(Document &document)
+{
+#ifdef Q_OS_WIN
+    document.checkTableFile();
+#else
+    Q_UNUSED(document)
+#endif
+}
+
 } // namespace
 
 class TestDocument : public QObject
@@ -474,6 +487,7 @@ void TestDocument::changeElsewhereShows()
     document.setValue(1, 0, 42);
     QVERIFY(document.save(Document::SaveTo::Path, *m_dialogs, status));
     QTest::qWait(100);
+    document.checkTableFile();
     QVERIFY(told.isEmpty());
 
     const QByteArray changed = changedByAnotherProgram(readAll("particle.cfg"));
@@ -483,20 +497,24 @@ void TestDocument::changeElsewhereShows()
         QVERIFY(overwriteInPlace(file("particle.cfg"), changed));
     else
         QVERIFY(QFile::remove(file("particle.cfg")));
+    lookAgain(document);
     QTRY_VERIFY(document.changedElsewhere());
     QCOMPARE(told.size(), 1);
 
     if (change == QLatin1String("overwrite")) {
         // Written back as it was: the same file with the same bytes.
         QVERIFY(overwriteInPlace(file("particle.cfg"), particleText(document.table())));
+        lookAgain(document);
         QTRY_VERIFY(!document.changedElsewhere());
         QVERIFY(overwriteInPlace(file("particle.cfg"), changed));
+        lookAgain(document);
         QTRY_VERIFY(document.changedElsewhere());
     } else if (change == QLatin1String("replace")) {
         // The file put in the old one's place is watched in turn once loaded.
         document.load(status);
         QVERIFY(!document.changedElsewhere());
         QVERIFY(overwriteInPlace(file("particle.cfg"), changedByAnotherProgram(changed)));
+        lookAgain(document);
         QTRY_VERIFY(document.changedElsewhere());
     }
     document.setPath(file("partial.cfg"));

@@ -266,8 +266,8 @@ void TestPreview::placesBesideTheEditor()
     QVERIFY(screen.contains(place));
 }
 
-// Opened from the editor, the preview stands beside it on the test's desktop
-// of 1920 x 1080, and its title decodes the entry's name as Windows-1252,
+// Opened from the editor, the preview stands on the screen, beside it on the
+// test's desktop of 1920 x 1080, and its title decodes the entry's name as Windows-1252,
 // as the list does: byte 0x80 is the euro sign, not a control character.
 void TestPreview::opensBesideTheEditorWithItsNameInTheTitle()
 {
@@ -284,7 +284,13 @@ void TestPreview::opensBesideTheEditorWithItsNameInTheTitle()
     QVERIFY2(screen.contains(preview->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3 x %4")
                  .arg(preview->frameGeometry().x()).arg(preview->frameGeometry().y())
                  .arg(preview->frameGeometry().width()).arg(preview->frameGeometry().height())));
-    QVERIFY(!preview->frameGeometry().intersects(m_window->frameGeometry()));
+    // Beside it where the screen has room to the editor's right, as the
+    // test's desktop has. Wine's display of 1024 x 768 has none for either
+    // window's side: there the preview is kept wholly on the screen, and
+    // where it goes then is previewPlacement's own test.
+    const QRect editor = m_window->frameGeometry();
+    if (screen.right() - editor.right() >= preview->frameGeometry().width())
+        QVERIFY(!preview->frameGeometry().intersects(editor));
 }
 
 void TestPreview::timeAxisLabelsFit_data()

@@ -133,6 +133,12 @@ public:
     // Whether another program has changed, replaced or removed the file of
     // tablePath() since this document read or wrote it.
     bool changedElsewhere() const { return m_changedElsewhere; }
+    // Compares that file with what this document left there, for
+    // changedElsewhere(), and tells where that changed. The system's watcher
+    // calls it where it sees a change, but not every system sees every one
+    // (a file written in place at its old size and time passes Windows' by),
+    // so a view asks too when the user may have been in another program.
+    void checkTableFile();
 
     // The game check's findings of the table and the file it was read from,
     // up to date whenever the document tells of a load, a save or an edit.
@@ -194,8 +200,6 @@ private:
     bool changedSinceKnown(const QString &path) const;
     // Watches the file of tablePath() from now on, instead of any other.
     void watchTableFile();
-    // Whether that file is still as this document left it, for changedElsewhere().
-    void checkTableFile();
     void rememberFileValue(int slot, int column, double old, double value);
     // After a save: path() holds the table now, in the layout the game
     // reads; what the reader saw of the raw file is gone, and no value

@@ -585,6 +585,15 @@ void MainWindow::dropEvent(QDropEvent *event)
         loadPath(*file);
 }
 
+void MainWindow::changeEvent(QEvent *event)
+{
+    // Back from another program, where the file may have been changed in a
+    // way the system's watcher does not report: the file itself is compared.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_document.checkTableFile();
+    QMainWindow::changeEvent(event);
+}
+
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

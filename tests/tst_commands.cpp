@@ -1421,7 +1421,7 @@ void TestCommands::droppedFiles_data()
 }
 
 // A file dropped onto the window loads as if its path were typed and "Go"
-// pressed; the window takes nothing else.
+// pressed; several files load none and say so; the window takes nothing else.
 void TestCommands::droppedFiles()
 {
     QFETCH(QString, target);
@@ -1455,10 +1455,12 @@ void TestCommands::droppedFiles()
         QApplication::sendEvent(onto, &drop);
     }
 
-    QCOMPARE(enter.isAccepted(), files.size() == 1 && !files.first().startsWith(QLatin1String("https:")));
-    QCOMPARE(m_dialogs->asked.size(), edited && enter.isAccepted() ? 1 : 0);
+    // Several files are taken, to say that only one is read at a time.
+    QCOMPARE(enter.isAccepted(), !files.first().startsWith(QLatin1String("https:")));
+    QCOMPARE(m_dialogs->asked.size(), edited && files.size() == 1 ? 1 : 0);
     QCOMPARE(m_window->table().entryCount(), loads ? 6 : 2);
-    QCOMPARE(m_window->windowTitle(), texts::countCaption(loads ? 6 : 2));
+    QCOMPARE(m_window->windowTitle(),
+             files.size() > 1 ? texts::oneFileAtATimeCaption() : texts::countCaption(loads ? 6 : 2));
     QCOMPARE(child<QLineEdit>("Pfad")->text(), loads ? QDir::toNativeSeparators(m_dir->filePath("other.cfg")) : path);
     if (!loads)
         QCOMPARE(field(8)->text(), fieldText);

@@ -66,6 +66,11 @@ QString countCaption(int entryCount)
     return title() + QStringLiteral("   ") + QString::number(entryCount) + QStringLiteral(" Einträge gefunden");
 }
 
+QString oneFileAtATimeCaption()
+{
+    return title() + QStringLiteral("   Nur eine Datei auf einmal: keine wurde gelesen");
+}
+
 QString gameCaption(const QString &game)
 {
     return QStringLiteral("Spiel: ") + game;

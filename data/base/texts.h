@@ -10,6 +10,8 @@ namespace morvella::texts {
 QString title();
 // "Morvella V1.1   12 Einträge gefunden"
 QString countCaption(int entryCount);
+// Several files dropped onto the window at once: none is read.
+QString oneFileAtATimeCaption();
 // "Spiel: GTA III": which game the loaded file is for.
 QString gameCaption(const QString &game);
 // The reason of a failure, in the parentheses that end a failure caption:

@@ -43,13 +43,20 @@ namespace {
 const QString kFileFilter = QStringLiteral("Particle.cfg (particle.cfg);;CFG-Dateien (*.cfg);;Alle Dateien (*)");
 const QString kPathHint = QStringLiteral("GTA Vice City / GTA III CFG-File (/data/particle.cfg)");
 
-// The one local file that a drag brings, or nothing: a drop is a load, and a
-// load reads one file.
-std::optional<QString> droppedFile(const QMimeData *data)
+// The local files that a drag brings, or nothing where it brings anything
+// else. A drop is a load, and a load reads one file: several are taken only
+// to say so where the player looks.
+QStringList droppedFiles(const QMimeData *data)
 {
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
-        return std::nullopt;
-    return QDir::toNativeSeparators(data->urls().constFirst().toLocalFile());
+    if (!data || !data->hasUrls())
+        return {};
+    QStringList files;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files.append(QDir::toNativeSeparators(url.toLocalFile()));
+    }
+    return files;
 }
 
 } // namespace
@@ -568,21 +575,23 @@ void MainWindow::mergeChanges()
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (droppedFile(event->mimeData()))
+    if (!droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
-    const std::optional<QString> file = droppedFile(event->mimeData());
-    if (!file)
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
         return;
     event->acceptProposedAction();
+    if (files.size() > 1)
+        setStatus(texts::oneFileAtATimeCaption());
     // With Shift the file is compared with, not loaded.
-    if (event->modifiers() & Qt::ShiftModifier)
-        compareWithPath(*file);
+    else if (event->modifiers() & Qt::ShiftModifier)
+        compareWithPath(files.first());
     else
-        loadPath(*file);
+        loadPath(files.first());
 }
 
 void MainWindow::changeEvent(QEvent *event)

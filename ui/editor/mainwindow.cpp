@@ -114,6 +114,12 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The windows that observe the document and the comparison go first:
+    // as children they would be closed only after those members are gone,
+    // and a closing view still asks its model.
+    delete m_differences;
+    delete m_preview;
+    delete m_findings;
     delete m_info;
 }
 

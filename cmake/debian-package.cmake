@@ -20,10 +20,11 @@ and flags.
 
 It tells the file's game by its lines, lists the particle types by name and
 shows the values of the chosen one in labelled fields, grouped as the game
-uses them. "morvella --check FILE" checks a file in a build script. Every edit is checked
-against the range of its column at once, and saving writes the table back
-in the column layout the game reads, keeping the old file as a backup on
-request. Menus and messages are in German, the field captions in English.]=])
+uses them. Every edit is checked against the range of its column at once,
+and saving writes the table back in the column layout the game reads,
+keeping the old file as a backup on request. Menus and messages are in
+German, the field captions in English. From a build script, the command
+morvella --check FILE prints what the game reads otherwise in a file.]=])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

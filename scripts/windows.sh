@@ -62,7 +62,6 @@ qt_options=(
   -DFEATURE_mdiarea=OFF
   -DFEATURE_calendarwidget=OFF
   -DFEATURE_datetimeedit=OFF
-  -DFEATURE_colordialog=OFF
   -DFEATURE_fontdialog=OFF
   -DFEATURE_fontcombobox=OFF
   -DFEATURE_wizard=OFF

@@ -456,9 +456,12 @@ void TestDocument::manyEditsStaySparse()
 void TestDocument::changeElsewhereShows_data()
 {
     QTest::addColumn<QString>("change"); // "replace", "overwrite" or "remove", by another program
+    QTest::addColumn<int>("entries");    // of the file; 0: kFull's
 
     for (const char *change : {"replace", "overwrite", "remove"})
-        QTest::newRow(change) << change;
+        QTest::newRow(change) << change << 0;
+    // Far more bytes than one read of the file's check takes, changed near the end.
+    QTest::newRow("overwrite a long file") << "overwrite" << 2000;
 }
 
 // While the editor runs, another program's change shows as it happens, and
@@ -466,6 +469,15 @@ void TestDocument::changeElsewhereShows_data()
 void TestDocument::changeElsewhereShows()
 {
     QFETCH(QString, change);
+    QFETCH(int, entries);
+    if (entries > 0) {
+        QByteArray text;
+        for (int entry = 0; entry < entries; ++entry)
+            text += "ENTRY_" + QByteArray::number(entry) + " 10 20 0.5\r\n";
+        QVERIFY(writeFile(file("particle.cfg"), text));
+        // More entries and bytes than the game takes: saved all the same.
+        m_dialogs->answers = {Answer::Yes};
+    }
     Document document;
     QSignalSpy told(&document, &Document::changedElsewhereChanged);
     StatusText status;
@@ -992,3 +1004,4 @@ void TestDocument::findingsFollowTheDocument()
     QCOMPARE(all.size(), 2);
     QVERIFY(asAWholeCheck());
 }
+

@@ -71,6 +71,7 @@ private slots:
     void pasteSeveralLines();
     void takeValuesOfOneGroup();
     void findingsFollowTheDocument();
+    void eachTokenStandsAgainAlone();
 
 private:
     QString file(const QString &name) const;
@@ -954,8 +955,10 @@ void TestDocument::findingsFollowTheDocument()
     };
     const auto asAWholeCheck = [&document, &findings] {
         std::vector<Finding> kept = findings.fileFindings();
-        for (int slot = 1; slot <= document.table().entryCount(); ++slot)
-            kept.insert(kept.end(), findings.entryFindings(slot).begin(), findings.entryFindings(slot).end());
+        for (int slot = 1; slot <= document.table().entryCount(); ++slot) {
+            const std::vector<Finding> of = findings.entryFindings(slot);
+            kept.insert(kept.end(), of.begin(), of.end());
+        }
         return kept == checkTable(document.table(), document.readFacts());
     };
     QList<bool> commaWhenTold;
@@ -1005,3 +1008,45 @@ void TestDocument::findingsFollowTheDocument()
     QVERIFY(asAWholeCheck());
 }
 
+// Two tokens of one line with a comma: each is gone while its value is
+// another and stands again, alone, once its value is the file's again, and so
+// does the game's finding of it; the other's stays as its own value says.
+void TestDocument::eachTokenStandsAgainAlone()
+{
+    QByteArrayList lines = ::readAll(QStringLiteral(MORVELLA_FIXTURES "/vicecity_layout.cfg")).split('\n');
+    const auto sand = std::find_if(lines.begin(), lines.end(), [](const QByteArray &l) { return l.startsWith("SAND"); });
+    QVERIFY(sand != lines.end());
+    QByteArrayList tokens = sand->split('\t');
+    tokens[9] = "1,5";
+    tokens[10] = "2,5";
+    *sand = tokens.join('\t');
+    QVERIFY(writeFile(file("particle.cfg"), lines.join('\n')));
+
+    Document document;
+    StatusText status;
+    document.setPath(file("particle.cfg"));
+    QVERIFY(!document.load(status).failed);
+    const auto commas = [&document] {
+        QList<int> columns;
+        for (const Finding &f : document.findings().entryFindings(5))
+            if (f.rule == Rule::CommaToken)
+                columns.append(f.column);
+        return columns;
+    };
+    QCOMPARE(commas(), (QList<int>{8, 9}));
+
+    document.setValue(5, 8, 7);
+    QCOMPARE(commas(), QList<int>{9});
+    document.setValue(5, 9, 7);
+    QCOMPARE(commas(), QList<int>{});
+    document.undo();
+    QCOMPARE(commas(), QList<int>{9});
+    // Typed back instead of undone.
+    document.typeValue(5, 8, 1.5);
+    QCOMPARE(commas(), (QList<int>{8, 9}));
+    QVERIFY(!document.isModified());
+    // Another entry's edit leaves SAND's tokens alone.
+    document.setValue(6, 8, 7);
+    QCOMPARE(commas(), (QList<int>{8, 9}));
+    QCOMPARE(document.findings().listed().size(), size_t(2));
+}

@@ -145,6 +145,7 @@ void printSummary(const std::map<std::string, double> &seconds, const std::vecto
         {"Anzeige_aktual, 100 000 / 10 000", grows("Anzeige_aktual"), 12, false},
         {"Anzeige_aktual+paint, 100 000 / 10 000", grows("Anzeige_aktual+paint"), 12, false},
         {"gamecheck (game-like values) at 100 000, ms", ms("gamecheck/gamelike/100000"), 50, false},
+        {"comparing two files of 100 000 entries, ms", ms("compare/tables/100000"), 50, false},
         {"select at 10 000, ms", ms("select/10000"), 1, false},
         {"select at 100 000, ms", ms("select/100000"), 1, false},
         {"select+paint at 10 000, ms", ms("select+paint/10000"), 1, false},

@@ -84,6 +84,7 @@ private slots:
     void pasteSeveralLines();
     void takeValuesOfOneGroup();
     void findingsFollowTheDocument();
+    void eachTokenStandsAgainAlone();
 
 private:
     QString file(const QString &name) const;
@@ -469,9 +470,12 @@ void TestDocument::manyEditsStaySparse()
 void TestDocument::changeElsewhereShows_data()
 {
     QTest::addColumn<QString>("change"); // "replace", "overwrite" or "remove", by another program
+    QTest::addColumn<int>("entries");    // of the file; 0: kFull's
 
     for (const char *change : {"replace", "overwrite", "remove"})
-        QTest::newRow(change) << change;
+        QTest::newRow(change) << change << 0;
+    // Far more bytes than one read of the file's check takes, changed near the end.
+    QTest::newRow("overwrite a long file") << "overwrite" << 2000;
 }
 
 // While the editor runs, another program's change shows as it happens, and
@@ -479,6 +483,15 @@ void TestDocument::changeElsewhereShows_data()
 void TestDocument::changeElsewhereShows()
 {
     QFETCH(QString, change);
+    QFETCH(int, entries);
+    if (entries > 0) {
+        QByteArray text;
+        for (int entry = 0; entry < entries; ++entry)
+            text += "ENTRY_" + QByteArray::number(entry) + " 10 20 0.5\r\n";
+        QVERIFY(writeFile(file("particle.cfg"), text));
+        // More entries and bytes than the game takes: saved all the same.
+        m_dialogs->answers = {Answer::Yes};
+    }
     Document document;
     QSignalSpy told(&document, &Document::changedElsewhereChanged);
     StatusText status;
@@ -960,8 +973,10 @@ void TestDocument::findingsFollowTheDocument()
     };
     const auto asAWholeCheck = [&document, &findings] {
         std::vector<Finding> kept = findings.fileFindings();
-        for (int slot = 1; slot <= document.table().entryCount(); ++slot)
-            kept.insert(kept.end(), findings.entryFindings(slot).begin(), findings.entryFindings(slot).end());
+        for (int slot = 1; slot <= document.table().entryCount(); ++slot) {
+            const std::vector<Finding> of = findings.entryFindings(slot);
+            kept.insert(kept.end(), of.begin(), of.end());
+        }
         return kept == checkTable(document.table(), document.readFacts());
     };
     QList<bool> commaWhenTold;
@@ -1009,4 +1024,47 @@ void TestDocument::findingsFollowTheDocument()
     QVERIFY(document.save(Document::SaveTo::Path, *m_dialogs, status));
     QCOMPARE(all.size(), 2);
     QVERIFY(asAWholeCheck());
+}
+
+// Two tokens of one line with a comma: each is gone while its value is
+// another and stands again, alone, once its value is the file's again, and so
+// does the game's finding of it; the other's stays as its own value says.
+void TestDocument::eachTokenStandsAgainAlone()
+{
+    QByteArrayList lines = ::readAll(QStringLiteral(MORVELLA_FIXTURES "/vicecity_layout.cfg")).split('\n');
+    const auto sand = std::find_if(lines.begin(), lines.end(), [](const QByteArray &l) { return l.startsWith("SAND"); });
+    QVERIFY(sand != lines.end());
+    QByteArrayList tokens = sand->split('\t');
+    tokens[9] = "1,5";
+    tokens[10] = "2,5";
+    *sand = tokens.join('\t');
+    QVERIFY(writeFile(file("particle.cfg"), lines.join('\n')));
+
+    Document document;
+    StatusText status;
+    document.setPath(file("particle.cfg"));
+    QVERIFY(!document.load(status).failed);
+    const auto commas = [&document] {
+        QList<int> columns;
+        for (const Finding &f : document.findings().entryFindings(5))
+            if (f.rule == Rule::CommaToken)
+                columns.append(f.column);
+        return columns;
+    };
+    QCOMPARE(commas(), (QList<int>{8, 9}));
+
+    document.setValue(5, 8, 7);
+    QCOMPARE(commas(), QList<int>{9});
+    document.setValue(5, 9, 7);
+    QCOMPARE(commas(), QList<int>{});
+    document.undo();
+    QCOMPARE(commas(), QList<int>{9});
+    // Typed back instead of undone.
+    document.typeValue(5, 8, 1.5);
+    QCOMPARE(commas(), (QList<int>{8, 9}));
+    QVERIFY(!document.isModified());
+    // Another entry's edit leaves SAND's tokens alone.
+    document.setValue(6, 8, 7);
+    QCOMPARE(commas(), (QList<int>{8, 9}));
+    QCOMPARE(document.findings().listed().size(), size_t(2));
 }

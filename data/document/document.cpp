@@ -38,7 +38,7 @@ ReadResult Document::load(StatusSink &status)
     m_source = m_held == Held::Nothing ? std::nullopt
                                        : std::optional(KnownFile{m_path, stamp.value_or(FileStamp{})});
     m_partialLine = m_held == Held::Part ? result.failedLine : 0;
-    m_fileTokens = m_facts.entries;
+    m_fileTokens.clear();
     m_written.clear();
     m_tablePath = m_path;
     forgetChanges();
@@ -83,6 +83,12 @@ void Document::setEntryValues(const std::vector<ValueEdit> &edits)
 void Document::edit(const std::vector<ValueEdit> &edits, EditHistory::Merge merge)
 {
     const bool wasModified = isModified();
+    // Once for each entry of the whole edit, before any view is told of it.
+    QList<int> entries;
+    for (const ValueEdit &e : edits)
+        if (!entries.contains(e.slot))
+            entries.append(e.slot);
+    const std::vector<std::vector<Finding>> before = findingsOf(entries);
     std::vector<ValueChange> changes;
     for (const ValueEdit &e : edits) {
         const double old = m_table.value(e.slot, e.column);
@@ -91,12 +97,7 @@ void Document::edit(const std::vector<ValueEdit> &edits, EditHistory::Merge merg
             changes.push_back({e.slot, e.column, old, e.value});
     }
     m_history.record(changes, merge);
-    // Once for each entry of the whole edit, before any view is told of it.
-    QList<int> entries;
-    for (const ValueEdit &e : edits)
-        if (!entries.contains(e.slot))
-            entries.append(e.slot);
-    checkEntries(entries);
+    checkEntries(entries, before);
     for (const ValueEdit &e : edits)
         if (gameOf(game()).hasColumn(Col(e.column)))
             emit valueChanged(e.slot, e.column);
@@ -120,17 +121,18 @@ void Document::redo()
 void Document::replay(const std::vector<ValueChange> &step, bool undone)
 {
     const bool wasModified = isModified();
+    QList<int> changedSlots;
+    for (const ValueChange &c : step)
+        if (!changedSlots.contains(c.slot))
+            changedSlots.append(c.slot);
+    const std::vector<std::vector<Finding>> before = findingsOf(changedSlots);
     // Backwards when undone, so that a value changed twice in the step ends as it was before it.
     const auto put = [this, undone](const ValueChange &c) { store(c.slot, c.column, undone ? c.before : c.after); };
     if (undone)
         std::for_each(step.rbegin(), step.rend(), put);
     else
         std::for_each(step.begin(), step.end(), put);
-    QList<int> changedSlots;
-    for (const ValueChange &c : step)
-        if (!changedSlots.contains(c.slot))
-            changedSlots.append(c.slot);
-    checkEntries(changedSlots);
+    checkEntries(changedSlots, before);
     for (const ValueChange &c : step)
         emit valueChanged(c.slot, c.column);
     if (isModified() != wasModified)
@@ -139,10 +141,19 @@ void Document::replay(const std::vector<ValueChange> &step, bool undone)
     emit stepReplayed(changedSlots);
 }
 
-void Document::checkEntries(const QList<int> &entries)
+std::vector<std::vector<Finding>> Document::findingsOf(const QList<int> &entries) const
 {
+    std::vector<std::vector<Finding>> found;
+    found.reserve(size_t(entries.size()));
     for (const int slot : entries)
-        m_findings.checkEntry(m_table, readFacts(), slot);
+        found.push_back(m_findings.entryFindings(slot));
+    return found;
+}
+
+void Document::checkEntries(const QList<int> &entries, const std::vector<std::vector<Finding>> &before)
+{
+    for (qsizetype k = 0; k < entries.size(); ++k)
+        m_findings.checkEntry(entries[k], before[size_t(k)]);
 }
 
 bool Document::store(int slot, int column, double value)
@@ -158,10 +169,16 @@ bool Document::store(int slot, int column, double value)
         // token again, with the comma or E that the game reads otherwise.
         EntryFacts &entry = m_facts.entries[size_t(slot - 1)];
         const std::uint64_t bit = std::uint64_t(1) << column;
-        const EntryFacts &read = m_fileTokens[size_t(slot - 1)];
-        const bool changed = m_fileValues.contains(key(slot, column));
-        entry.commaTokens = changed ? entry.commaTokens & ~bit : entry.commaTokens | (read.commaTokens & bit);
-        entry.exponentTokens = changed ? entry.exponentTokens & ~bit : entry.exponentTokens | (read.exponentTokens & bit);
+        if (m_fileValues.contains(key(slot, column))) {
+            // Before the first token of the entry goes, what the load read of them all.
+            if ((entry.commaTokens | entry.exponentTokens) & bit)
+                m_fileTokens.try_emplace(slot, entry);
+            entry.commaTokens &= ~bit;
+            entry.exponentTokens &= ~bit;
+        } else if (const auto read = m_fileTokens.find(slot); read != m_fileTokens.end()) {
+            entry.commaTokens |= read->second.commaTokens & bit;
+            entry.exponentTokens |= read->second.exponentTokens & bit;
+        }
     }
     return true;
 }

@@ -188,8 +188,10 @@ private:
     void replay(const std::vector<ValueChange> &step, bool undone);
     // The game errors' question of save().
     bool mayWriteGameErrors(Dialogs &dialogs) const;
+    // The findings of each of `entries` before an edit, for checkEntries.
+    std::vector<std::vector<Finding>> findingsOf(const QList<int> &entries) const;
     // The findings of each of `entries` anew, before the views are told of their edit.
-    void checkEntries(const QList<int> &entries);
+    void checkEntries(const QList<int> &entries, const std::vector<std::vector<Finding>> &before);
     // Stores one value of an edit; false where the file's game has no such column.
     bool store(int slot, int column, double value);
     // Whether a save since the last load wrote the file at `path`.
@@ -213,8 +215,9 @@ private:
     ParticleTable m_table;
     Row m_rowBuffer{};
     FileFacts m_facts;
-    // The entries' facts as the load read them, whose token forms stand again where a value is the file's again.
-    std::vector<EntryFacts> m_fileTokens;
+    // The facts as the load read them of the entries whose comma or E tokens
+    // an edit replaced: those tokens stand again where a value is the file's again.
+    std::unordered_map<int, EntryFacts> m_fileTokens;
     Held m_held = Held::Nothing;
     // The file of the last load that read anything.
     std::optional<KnownFile> m_source;

@@ -77,10 +77,20 @@ bool changedSince(const QString &path, const FileStamp &stamp)
     if (openedFileIdentity(file) != stamp.identity || file.size() != stamp.size)
         return true;
     try {
+        // In pieces: the file was just read into the table, and a long one
+        // is not held a second time beside it.
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        QByteArray piece(qsizetype(64 * 1024), Qt::Uninitialized);
+        qint64 read = 0;
         // One byte more, for a file that grows while it is read.
-        const QByteArray bytes = file.read(stamp.size + 1);
-        return file.error() != QFileDevice::NoError || fileStamp(stamp.identity, bytes).hash != stamp.hash
-               || bytes.size() != stamp.size;
+        while (read <= stamp.size) {
+            const qint64 got = file.read(piece.data(), std::min(qint64(piece.size()), stamp.size + 1 - read));
+            if (got <= 0)
+                break;
+            hash.addData(QByteArrayView(piece.constData(), got));
+            read += got;
+        }
+        return file.error() != QFileDevice::NoError || read != stamp.size || hash.result() != stamp.hash;
     } catch (const std::bad_alloc &) {
         return true;
     }

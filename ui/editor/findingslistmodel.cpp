@@ -36,7 +36,8 @@ QVariant FindingsListModel::data(const QModelIndex &index, int role) const
     const bool heading = row.level == kNoFinding;
     switch (role) {
     case Qt::DisplayRole:
-        return row.text;
+        return heading ? QStringLiteral("Hinweise: harmlos, im Spiel ohne sichtbare Wirkung")
+                       : findingLine(m_document.table(), m_listed[row.finding]);
     case Qt::DecorationRole:
         return heading ? QVariant() : QVariant(MarkPainter::icon(row.level));
     case Qt::FontRole: {
@@ -64,18 +65,18 @@ Qt::ItemFlags FindingsListModel::flags(const QModelIndex &index) const
 
 void FindingsListModel::show(std::vector<Finding> listed)
 {
-    const ParticleTable &table = m_document.table();
     beginResetModel();
     m_listed = std::move(listed);
     m_rows.clear();
     m_rows.reserve(m_listed.size());
     bool notesBegun = false;
-    for (const Finding &f : m_listed) {
+    for (size_t k = 0; k < m_listed.size(); ++k) {
+        const Finding &f = m_listed[k];
         if (!isMarked(f) && !notesBegun) {
             notesBegun = true;
-            m_rows.push_back({QStringLiteral("Hinweise: harmlos, im Spiel ohne sichtbare Wirkung"), kNoFinding, 0});
+            m_rows.push_back({0, kNoFinding, 0});
         }
-        m_rows.push_back({findingLine(table, f), levelOf(f), f.slot});
+        m_rows.push_back({k, levelOf(f), f.slot});
     }
     endResetModel();
 }

@@ -29,10 +29,12 @@ public:
 private:
     void show(std::vector<Finding> listed);
 
+    // The words are made as the view asks for a row: a long file of odd
+    // values lists many, and an edit may list them anew.
     struct Row
     {
-        QString text;
-        int level; // kNoFinding for the heading
+        size_t finding; // into m_listed
+        int level;      // kNoFinding for the heading
         int slot;
     };
     const Document &m_document;

@@ -32,10 +32,13 @@ EntryFindings groupByColumn(const std::vector<Finding> &findings, const Game &ga
 
 std::vector<Finding> listedFindings(const std::vector<Finding> &findings)
 {
+    // The raw file's findings, then the notes, each in their order; two
+    // passes, since a long file lists many and the views ask at each edit.
     std::vector<Finding> listed;
-    std::copy_if(findings.begin(), findings.end(), std::back_inserter(listed),
-                 [](const Finding &f) { return !isMarked(f) || ruleInfo(f.rule).fromFile; });
-    std::stable_partition(listed.begin(), listed.end(), isMarked);
+    for (const bool marked : {true, false})
+        for (const Finding &f : findings)
+            if (isMarked(f) == marked && (!marked || ruleInfo(f.rule).fromFile))
+                listed.push_back(f);
     return listed;
 }
 
